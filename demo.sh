@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts a demonstration program.
+#   ./demo.sh [bar|calendar|timeview|treeview]
+# Without a display the demo writes a PNG screenshot of its window instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+source scripts/setup.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build build
+
+declare -A PROGRAMS=(
+  [bar]=demos/bar/QXBarDemo
+  [calendar]=demos/calendar/QXCalendarDemo
+  [timeview]=demos/timeview/QXTimeViewDemo
+  [treeview]=demos/treeview/QXTreeViewDemo
+)
+
+available=()
+for name in bar calendar timeview treeview; do
+  [ -x "build/${PROGRAMS[$name]}" ] && available+=("$name")
+done
+
+which="${1:-}"
+if [ -z "$which" ]; then
+  if [ ${#available[@]} -eq 0 ]; then
+    echo "No demonstration program is built yet."
+  else
+    echo "Demos: ${available[*]}"
+    echo "Run: $0 <demo>"
+  fi
+  exit 0
+fi
+
+if [ -z "${PROGRAMS[$which]+x}" ]; then
+  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview" >&2
+  exit 2
+fi
+program="build/${PROGRAMS[$which]}"
+if [ ! -x "$program" ]; then
+  echo "The $which demo does not exist yet. Built demos: ${available[*]:-none}" >&2
+  exit 1
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  shot="$PWD/build/${which}-demo.png"
+  echo "No display: writing a screenshot of the $which demo to $shot"
+  QT_QPA_PLATFORM=offscreen "$program" --screenshot "$shot"
+  exit 0
+fi
+exec "$program"

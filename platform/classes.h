@@ -1,0 +1,331 @@
+// Objects, persistent objects, components, lists, string lists and threads.
+#pragma once
+
+#include "sysutils.h"
+#include "types.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFiler;
+class TStream;
+class TObject;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Every class names itself; form files and error messages use the name.
+#define QX_CLASS(Name) \
+public: \
+    static constexpr const char* StaticClassName() { return #Name; } \
+    const char* ClassName() const override { return #Name; } \
+private:
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+    static constexpr const char* StaticClassName() { return "TObject"; }
+    virtual const char* ClassName() const { return "TObject"; }
+    // Runs while the object is still whole, before the destructor chain.
+    virtual void BeforeDestruction() {}
+    template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+    template <class T> T* As() { return dynamic_cast<T*>(this); }
+};
+
+// Destroys an object the way the platform does: BeforeDestruction, then the
+// destructor. Does nothing for none.
+void FreeObject(TObject* obj);
+template <class T> void FreeAndNil(T*& obj) {
+    T* tmp = obj;
+    obj = nullptr;
+    FreeObject(tmp);
+}
+
+// ---------------------------------------------------------------- persistent
+
+class TPersistent : public TObject {
+    QX_CLASS(TPersistent)
+public:
+    // Copies Source into this object; falls back to Source->AssignTo(this).
+    virtual void Assign(TPersistent* Source);
+    // The dotted name the form designer uses for this object.
+    virtual std::string GetNamePath();
+    // Declares extra (unpublished) properties for form files.
+    virtual void DefineProperties(TFiler* Filer);
+    virtual TPersistent* GetOwner();
+protected:
+    // Default: raises EConvertError "Cannot assign a <source> to a <dest>".
+    virtual void AssignTo(TPersistent* Dest);
+    void AssignError(TPersistent* Source);
+};
+
+// ---------------------------------------------------------------- component
+
+enum TComponentStateItem {
+    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
+    csInline, csDesignInstance
+};
+using TComponentState = TSet<TComponentStateItem>;
+
+enum TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+    QX_CLASS(TComponent)
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    void BeforeDestruction() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const std::string& GetName() const { return FName; }
+    virtual void SetName(const std::string& NewName);
+    int ComponentCount() const { return int(FComponents.size()); }
+    TComponent* Components(int Index) const;
+    int ComponentIndex() const;
+    TComponent* FindComponent(const std::string& AName) const;
+
+    TComponentState ComponentState() const { return FComponentState; }
+    bool IsLoading() const { return FComponentState.Contains(csLoading); }
+    bool IsDesigning() const { return FComponentState.Contains(csDesigning); }
+    bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
+    // Marks this component and the ones it owns as being in the form designer.
+    void SetDesigning(bool Value, bool SetChildren = true);
+    // The form reader brackets reading with these.
+    void SetLoadingState(bool Loading);
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Ask AComponent to notify this one when it goes away (and the reverse).
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+    // Destroys every owned component, last created first.
+    void DestroyComponents();
+    void Destroying();
+
+    // Called on this component when another one is inserted or removed.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // After a form file has been read into this component.
+    virtual void Loaded();
+
+    std::string GetNamePath() override { return FName; }
+    TPersistent* GetOwner() override { return FOwner; }
+
+    int32_t GetTag() const { return FTag; }
+    void SetTag(int32_t Value) { FTag = Value; }
+
+    // Handler names bound to event properties by the form reader, kept so that
+    // a form written back names the same handlers.
+    std::map<std::string, std::string>& EventBindings() { return FEventBindings; }
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+    void RemoveNotification(TComponent* AComponent);
+
+    TComponent* FOwner = nullptr;
+    std::string FName;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    TComponentState FComponentState;
+    int32_t FTag = 0;
+    std::map<std::string, std::string> FEventBindings;
+};
+
+// ---------------------------------------------------------------- lists
+
+// An ordered list of untyped pointers; bad indexes raise EListError.
+class TList : public TObject {
+    QX_CLASS(TList)
+public:
+    int Count() const { return int(FItems.size()); }
+    void* Get(int Index) const;
+    void Put(int Index, void* Item);
+    int Add(void* Item);
+    void Insert(int Index, void* Item);
+    void Delete(int Index);
+    int Remove(void* Item);
+    int IndexOf(void* Item) const;
+    void Move(int CurIndex, int NewIndex);
+    void Exchange(int Index1, int Index2);
+    void Clear() { FItems.clear(); }
+    void* First() const { return Get(0); }
+    void* Last() const { return Get(Count() - 1); }
+    void Sort(const std::function<int(void*, void*)>& Compare);
+    static void Error(int Index);
+private:
+    std::vector<void*> FItems;
+};
+
+class TStrings;
+using TStringListSortCompare = std::function<int(TStrings* List, int Index1, int Index2)>;
+
+// A list of strings, each with an optional object.
+class TStrings : public TPersistent {
+    QX_CLASS(TStrings)
+public:
+    virtual int GetCount() const = 0;
+    virtual std::string Get(int Index) const = 0;
+    virtual void Put(int Index, const std::string& S);
+    virtual TObject* GetObject(int Index) const;
+    virtual void PutObject(int Index, TObject* AObject);
+    virtual void Insert(int Index, const std::string& S) = 0;
+    virtual void Delete(int Index) = 0;
+    virtual void Clear() = 0;
+    virtual int Add(const std::string& S);
+    virtual int AddObject(const std::string& S, TObject* AObject);
+    void InsertObject(int Index, const std::string& S, TObject* AObject);
+    void AddStrings(TStrings* Strings);
+    virtual int IndexOf(const std::string& S) const;
+    int IndexOfObject(TObject* AObject) const;
+    int IndexOfName(const std::string& Name) const;
+    void Move(int CurIndex, int NewIndex);
+    virtual void Exchange(int Index1, int Index2);
+    void Assign(TPersistent* Source) override;
+    bool Equals(TStrings* Strings) const;
+
+    int Count() const { return GetCount(); }
+    std::string operator[](int Index) const { return Get(Index); }
+    std::string Strings(int Index) const { return Get(Index); }
+
+    // Lines joined with CR LF, each line ending in one. Setting splits at
+    // CR LF, a lone CR or a lone LF; a final break adds no empty line.
+    std::string GetText() const;
+    virtual void SetText(const std::string& Text);
+    std::string GetCommaText() const;
+
+    // name=value lines; the name is looked up case-insensitively, first match.
+    std::string GetName(int Index) const;
+    std::string GetValue(const std::string& Name) const;
+    // An empty value removes the line.
+    void SetValue(const std::string& Name, const std::string& Value);
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    virtual void LoadFromStream(TStream* Stream);
+    virtual void SaveToStream(TStream* Stream) const;
+    void LoadFromFile(const std::string& FileName);
+    void SaveToFile(const std::string& FileName) const;
+protected:
+    // Heard by descendants when the outermost update starts and ends.
+    virtual void SetUpdateState(bool Updating);
+    static void Error(int Index);
+private:
+    int FUpdateCount = 0;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList : public TStrings {
+    QX_CLASS(TStringList)
+public:
+    TStringList() = default;
+    ~TStringList() override;
+    int GetCount() const override { return int(FList.size()); }
+    std::string Get(int Index) const override;
+    void Put(int Index, const std::string& S) override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* AObject) override;
+    void Insert(int Index, const std::string& S) override;
+    int Add(const std::string& S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    void Exchange(int Index1, int Index2) override;
+    int IndexOf(const std::string& S) const override;
+    // Quicksort: equal strings may change their order.
+    virtual void Sort();
+    virtual void CustomSort(const TStringListSortCompare& Compare);
+    bool Find(const std::string& S, int& Index) const;
+    bool GetSorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    TDuplicates GetDuplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+    bool GetCaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+    // When set, the list frees its objects when lines are deleted or cleared.
+    bool OwnsObjects = false;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+protected:
+    void SetUpdateState(bool Updating) override;
+    virtual void Changed();
+    virtual void Changing();
+    int CompareStrings(const std::string& a, const std::string& b) const;
+private:
+    void QuickSort(int L, int R, const TStringListSortCompare& Compare);
+    void InsertItem(int Index, const std::string& S, TObject* AObject);
+    struct Item {
+        std::string S;
+        TObject* Obj = nullptr;
+    };
+    std::vector<Item> FList;
+    bool FSorted = false;
+    bool FCaseSensitive = false;
+    TDuplicates FDuplicates = dupIgnore;
+};
+
+// ---------------------------------------------------------------- threads
+
+using TThreadMethod = std::function<void()>;
+
+// A worker thread. Created suspended or running; Execute runs on the worker.
+// Synchronize runs a call on the user-interface thread and waits for it.
+class TThread : public TObject {
+    QX_CLASS(TThread)
+public:
+    explicit TThread(bool CreateSuspended);
+    ~TThread() override;
+
+    void Start();
+    void Resume() { Start(); }
+    void Terminate();
+    bool GetTerminated() const;
+    bool GetFinished() const;
+    // Waits for Execute to return, serving the thread's synchronised calls
+    // meanwhile when called on the user-interface thread. Returns ReturnValue.
+    int WaitFor();
+
+    bool FreeOnTerminate = false;
+    int ReturnValue = 0;
+    TNotifyEvent OnTerminate;
+
+    // Runs Method on the user-interface thread; blocks until it has run.
+    // Exceptions it raises are raised again in the calling thread.
+    static void Synchronize(TThread* Thread, const TThreadMethod& Method);
+    static bool IsMainThread();
+protected:
+    virtual void Execute() = 0;
+    void Synchronize(const TThreadMethod& Method) { Synchronize(this, Method); }
+    bool Terminated() const { return GetTerminated(); }
+private:
+    struct State;
+    void Run();
+    std::shared_ptr<State> FState;
+};
+
+// Runs the synchronised calls that worker threads are waiting on. Returns true
+// when at least one ran. Waits up to TimeoutMs for a request when none is queued.
+bool CheckSynchronize(int TimeoutMs = 0);
+// Lets the application's event loop learn that a synchronised call is waiting.
+void SetWakeMainThread(std::function<void()> Wake);
+
+// ---------------------------------------------------------------- class registry
+
+using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+
+// Component classes that form files may create by name.
+void RegisterComponentClass(const std::string& ClassName, TComponentFactory Factory);
+template <class T> void RegisterClass() {
+    RegisterComponentClass(T::StaticClassName(), [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+}
+// Returns an empty factory when the class is unknown.
+TComponentFactory FindComponentClass(const std::string& ClassName);

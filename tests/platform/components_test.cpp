@@ -1,0 +1,167 @@
+#include "classes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class TProbe : public TComponent {
+    QX_CLASS(TProbe)
+public:
+    using TComponent::TComponent;
+    ~TProbe() override { gLog.push_back("destroy " + GetName()); }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (AComponent != this)
+            gLog.push_back(GetName() + (Operation == opInsert ? " +" : " -") + AComponent->GetName());
+        if (Operation == opRemove && AComponent == Peer) Peer = nullptr;
+    }
+    void Loaded() override {
+        TComponent::Loaded();
+        gLog.push_back("loaded " + GetName());
+    }
+    TComponent* Peer = nullptr;
+};
+
+class TPoint3 : public TPersistent {
+    QX_CLASS(TPoint3)
+public:
+    int X = 0;
+    void Assign(TPersistent* Source) override {
+        if (auto p = dynamic_cast<TPoint3*>(Source)) {
+            X = p->X;
+            return;
+        }
+        TPersistent::Assign(Source);
+    }
+};
+
+class TOther : public TPersistent {
+    QX_CLASS(TOther)
+};
+
+}  // namespace
+
+TEST(Persistent, AssignFromForeignClassRaisesConvertError) {
+    TPoint3 a, b;
+    b.X = 7;
+    a.Assign(&b);
+    EXPECT_EQ(a.X, 7);
+    TOther o;
+    try {
+        a.Assign(&o);
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TOther to a TPoint3");
+    }
+    EXPECT_EQ(a.X, 7);
+}
+
+TEST(Component, OwnerFreesOwnedComponentsLastCreatedFirst) {
+    gLog.clear();
+    auto* owner = new TProbe(nullptr);
+    owner->SetName("Owner");
+    auto* a = new TProbe(owner);
+    a->SetName("A");
+    auto* b = new TProbe(owner);
+    b->SetName("B");
+    EXPECT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->FindComponent("b"), b);
+    gLog.clear();
+    FreeObject(owner);
+    // B goes first and the survivors hear about it.
+    EXPECT_EQ(gLog.front(), "destroy Owner");
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "A -B"), gLog.end());
+    auto posB = std::find(gLog.begin(), gLog.end(), "destroy B");
+    auto posA = std::find(gLog.begin(), gLog.end(), "destroy A");
+    EXPECT_LT(posB, posA);
+}
+
+TEST(Component, InsertNotifiesOwnerAndSiblings) {
+    gLog.clear();
+    TProbe owner(nullptr);
+    owner.SetName("Owner");
+    auto* a = new TProbe(&owner);
+    a->SetName("A");
+    gLog.clear();
+    auto* b = new TProbe(nullptr);
+    b->SetName("B");
+    owner.InsertComponent(b);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A +B", "Owner +B"}));  // inherited handling first
+}
+
+TEST(Component, DuplicateNameRaises) {
+    TProbe owner(nullptr);
+    auto* a = new TProbe(&owner);
+    a->SetName("Same");
+    auto* b = new TProbe(&owner);
+    EXPECT_THROW(b->SetName("SAME"), EInvalidOperation);
+    EXPECT_EQ(b->GetName(), "");
+}
+
+TEST(Component, FreeNotificationAcrossOwners) {
+    TProbe ownerA(nullptr), ownerB(nullptr);
+    auto* user = new TProbe(&ownerA);
+    user->SetName("User");
+    auto* used = new TProbe(&ownerB);
+    used->SetName("Used");
+    user->Peer = used;
+    used->FreeNotification(user);
+    FreeObject(used);
+    EXPECT_EQ(user->Peer, nullptr);
+}
+
+TEST(Component, FreeNotificationRemovedIsNotCalled) {
+    TProbe ownerA(nullptr), ownerB(nullptr);
+    auto* user = new TProbe(&ownerA);
+    auto* used = new TProbe(&ownerB);
+    user->Peer = used;
+    used->FreeNotification(user);
+    used->RemoveFreeNotification(user);
+    FreeObject(used);
+    EXPECT_NE(user->Peer, nullptr);  // not told
+}
+
+TEST(Component, DesigningAndLoadingStates) {
+    TProbe owner(nullptr);
+    auto* a = new TProbe(&owner);
+    owner.SetDesigning(true);
+    EXPECT_TRUE(a->IsDesigning());
+    auto* b = new TProbe(&owner);
+    EXPECT_TRUE(b->IsDesigning());  // inserted into a designing owner
+    a->SetLoadingState(true);
+    EXPECT_TRUE(a->IsLoading());
+    a->Loaded();
+    EXPECT_FALSE(a->IsLoading());
+}
+
+TEST(Component, NamePath) {
+    TProbe owner(nullptr);
+    owner.SetName("Form1");
+    EXPECT_EQ(owner.GetNamePath(), "Form1");
+    TPoint3 p;
+    EXPECT_EQ(p.GetNamePath(), "TPoint3");
+}
+
+TEST(List, IndexErrors) {
+    TList l;
+    int a = 1, b = 2;
+    l.Add(&a);
+    l.Add(&b);
+    EXPECT_EQ(l.IndexOf(&b), 1);
+    l.Move(0, 1);
+    EXPECT_EQ(l.Get(0), &b);
+    try {
+        l.Get(2);
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (2)");
+    }
+    EXPECT_THROW(l.Insert(3, &a), EListError);
+    EXPECT_THROW(l.Delete(-1), EListError);
+    EXPECT_EQ(l.Count(), 2);
+}

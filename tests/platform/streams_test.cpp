@@ -1,0 +1,89 @@
+#include "streams.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(MemoryStream, ReadWriteSeekAndSize) {
+    TMemoryStream m;
+    m.WriteInt32(100);
+    m.WriteLString("abc");
+    m.WriteByte(7);
+    EXPECT_EQ(m.GetSize(), 4 + 4 + 3 + 1);
+    const uint8_t expected[] = {100, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 7};
+    EXPECT_EQ(std::vector<uint8_t>(m.Memory(), m.Memory() + m.GetSize()),
+              std::vector<uint8_t>(std::begin(expected), std::end(expected)));
+    m.SetPosition(0);
+    EXPECT_EQ(m.ReadInt32(), 100);
+    EXPECT_EQ(m.ReadLString(), "abc");
+    EXPECT_EQ(m.ReadByte(), 7);
+    EXPECT_THROW(m.ReadByte(), EReadError);
+    m.Seek(-1, soEnd);
+    EXPECT_EQ(m.ReadByte(), 7);
+}
+
+TEST(MemoryStream, ShortReadRaisesAndKeepsWhatWasRead) {
+    TMemoryStream m;
+    m.WriteUInt16(0x0102);
+    m.SetPosition(0);
+    uint8_t buf[4] = {0, 0, 0, 0};
+    EXPECT_THROW(m.ReadBuffer(buf, 4), EReadError);
+    EXPECT_EQ(buf[0], 2);
+    EXPECT_EQ(buf[1], 1);
+}
+
+TEST(MemoryStream, ImpossibleStringLengthRaisesBeforeAllocating) {
+    for (int32_t len : {-1, 5, 0x7FFFFFFF}) {
+        TMemoryStream m;
+        m.WriteInt32(len);
+        m.WriteBuffer("abcd", 4);
+        m.SetPosition(0);
+        EXPECT_THROW(m.ReadLString(), EReadError) << len;
+    }
+}
+
+TEST(MemoryStream, NegativeCountIsAnError) {
+    TMemoryStream m;
+    char c;
+    EXPECT_THROW(m.ReadBuffer(&c, -1), EReadError);
+    EXPECT_THROW(m.WriteBuffer(&c, -1), EWriteError);
+}
+
+TEST(FileStream, CreateWriteReopenRead) {
+    TempDir dir;
+    std::string name = dir.File("data.bin");
+    {
+        TFileStream f(name, fmCreate);
+        f.WriteLString("hello");
+    }
+    {
+        TFileStream f(name, fmOpenRead | fmShareDenyWrite);
+        EXPECT_EQ(f.GetSize(), 9);
+        EXPECT_EQ(f.ReadLString(), "hello");
+        EXPECT_THROW(f.ReadByte(), EReadError);
+    }
+    {
+        TFileStream f(name, fmCreate);  // truncates
+        EXPECT_EQ(f.GetSize(), 0);
+    }
+}
+
+TEST(FileStream, ErrorsNameTheFile) {
+    TempDir dir;
+    std::string missing = dir.File("missing.bin");
+    try {
+        TFileStream f(missing, fmOpenRead);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file " + missing);
+    }
+    std::string bad = dir.File("no/such/folder/x.bin");
+    try {
+        TFileStream f(bad, fmCreate);
+        FAIL();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file " + bad);
+    }
+    EXPECT_THROW(TFileStream(dir.Path(), fmOpenRead), EFOpenError);  // a folder is no file
+}

@@ -1,0 +1,134 @@
+#include "classes.h"
+#include "streams.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<std::string> Lines(const TStrings& s) {
+    std::vector<std::string> r;
+    for (int i = 0; i < s.Count(); ++i) r.push_back(s[i]);
+    return r;
+}
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST(StringList, TextSplitsAtEveryKindOfLineBreak) {
+    struct Case {
+        const char* text;
+        V lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\rb\n", {"a", "", "b"}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : cases) {
+        TStringList s;
+        s.SetText(c.text);
+        EXPECT_EQ(Lines(s), c.lines) << "text: " << testing::PrintToString(std::string(c.text));
+    }
+    TStringList s;
+    s.SetText("x\ny");
+    EXPECT_EQ(s.GetText(), "x\r\ny\r\n");
+}
+
+TEST(StringList, NamesAndValues) {
+    TStringList s;
+    s.Add("Alpha=1");
+    s.Add("beta=2");
+    s.Add("ALPHA=3");
+    s.Add("noequals");
+    EXPECT_EQ(s.GetValue("alpha"), "1");  // first match, case-insensitive
+    EXPECT_EQ(s.GetValue("BETA"), "2");
+    EXPECT_EQ(s.GetValue("gamma"), "");
+    EXPECT_EQ(s.GetName(1), "beta");
+    EXPECT_EQ(s.GetName(3), "");
+    s.SetValue("Beta", "20");
+    EXPECT_EQ(s[1], "Beta=20");
+    s.SetValue("gamma", "5");
+    EXPECT_EQ(s[4], "gamma=5");
+    s.SetValue("alpha", "");  // removes the first match only
+    EXPECT_EQ(Lines(s), (V{"Beta=20", "ALPHA=3", "noequals", "gamma=5"}));
+}
+
+TEST(StringList, SortAndCustomSort) {
+    TStringList s;
+    s.SetText("pear\nApple\nbanana\napple2");
+    s.Sort();
+    EXPECT_EQ(Lines(s), (V{"Apple", "apple2", "banana", "pear"}));
+    s.CustomSort([](TStrings* l, int a, int b) { return int(l->Get(b).size()) - int(l->Get(a).size()); });
+    EXPECT_EQ(s[0], "banana");
+    EXPECT_EQ(s[3], "pear");
+}
+
+TEST(StringList, ObjectsFollowTheirLines) {
+    TStringList s;
+    TObject a, b;
+    s.AddObject("b", &b);
+    s.AddObject("a", &a);
+    s.Sort();
+    EXPECT_EQ(s.GetObject(0), &a);
+    EXPECT_EQ(s.IndexOfObject(&b), 1);
+    EXPECT_THROW(s.GetObject(2), EListError);
+}
+
+TEST(StringList, UpdateNestingIsHeardOnce) {
+    TStringList s;
+    int changes = 0;
+    s.OnChange = [&](TObject*) { ++changes; };
+    s.BeginUpdate();
+    s.BeginUpdate();
+    s.Add("a");
+    s.Add("b");
+    s.EndUpdate();
+    EXPECT_EQ(changes, 0);
+    s.EndUpdate();
+    EXPECT_EQ(changes, 1);
+    s.Add("c");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(StringList, StreamRoundTrip) {
+    TStringList s;
+    s.SetText("one\ntwo");
+    TMemoryStream m;
+    s.SaveToStream(&m);
+    m.SetPosition(0);
+    TStringList t;
+    t.LoadFromStream(&m);
+    EXPECT_EQ(Lines(t), (V{"one", "two"}));
+}
+
+TEST(Format, Conversions) {
+    EXPECT_EQ(Format("%d items", {int64_t(5)}), "5 items");
+    EXPECT_EQ(Format("%2.2d:%2.2d", {int64_t(7), int64_t(5)}), "07:05");
+    EXPECT_EQ(Format("%s and %s", {std::string("a"), std::string("b")}), "a and b");
+    EXPECT_EQ(Format("Invalid level %d with string %s", {int64_t(3), std::string("x")}),
+              "Invalid level 3 with string x");
+    EXPECT_EQ(Format("%5d|%-4s|", {int64_t(42), std::string("ab")}), "   42|ab  |");
+    EXPECT_EQ(Format("%d%%", {int64_t(-12)}), "-12%");
+    EXPECT_EQ(Format("%x", {int64_t(255)}), "FF");
+    EXPECT_THROW(Format("%d", {std::string("x")}), EConvertError);
+    EXPECT_THROW(Format("%d %d", {int64_t(1)}), EConvertError);
+}
+
+TEST(Format, IntegerConversions) {
+    EXPECT_EQ(IntToStr(-42), "-42");
+    EXPECT_EQ(StrToInt(" 17 "), 17);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToIntDef("x", 9), 9);
+    try {
+        StrToInt("12a");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
+    }
+    EXPECT_THROW(StrToInt("2147483648"), EConvertError);
+    EXPECT_THROW(StrToInt(""), EConvertError);
+}
