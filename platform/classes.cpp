@@ -172,6 +172,18 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
+std::any TComponent::FindMethod(const std::string& Name) const {
+    auto it = FMethods.find(UpperCase(Name));
+    return it == FMethods.end() ? std::any() : it->second;
+}
+
+bool TComponent::BindComponentField(const std::string& Name, TComponent* Component) {
+    auto it = FFieldBinders.find(UpperCase(Name));
+    return it == FFieldBinders.end() || it->second(Component);
+}
+
+bool TComponent::HasField(const std::string& Name) const { return FFieldBinders.count(UpperCase(Name)) > 0; }
+
 // ---------------------------------------------------------------- TList
 
 void TList::Error(int Index) { throw EListError(Format(SysConsts::SListIndexError, {int64_t(Index)})); }

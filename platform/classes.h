@@ -124,6 +124,27 @@ public:
     // a form written back names the same handlers.
     std::map<std::string, std::string>& EventBindings() { return FEventBindings; }
 
+    // Form-file binding: a component read from a form file whose name matches
+    // a bound field lands in that field, and event properties bind to the
+    // root component's methods by name.
+    template <class T> void BindField(const std::string& Name, T*& Field) {
+        FFieldBinders[UpperCase(Name)] = [&Field](TComponent* C) -> bool {
+            T* t = dynamic_cast<T*>(C);
+            if (!t) return false;
+            Field = t;
+            return true;
+        };
+    }
+    template <class C, class... A> void BindMethod(const std::string& Name, void (C::*M)(A...)) {
+        C* self = static_cast<C*>(this);
+        FMethods[UpperCase(Name)] = std::function<void(A...)>([self, M](A... args) { (self->*M)(args...); });
+    }
+    // The bound method (a std::function of the handler's signature), or empty.
+    std::any FindMethod(const std::string& Name) const;
+    // False when a field of that name exists but holds another class.
+    bool BindComponentField(const std::string& Name, TComponent* Component);
+    bool HasField(const std::string& Name) const;
+
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
@@ -136,6 +157,8 @@ private:
     TComponentState FComponentState;
     int32_t FTag = 0;
     std::map<std::string, std::string> FEventBindings;
+    std::map<std::string, std::function<bool(TComponent*)>> FFieldBinders;
+    std::map<std::string, std::any> FMethods;
 };
 
 // ---------------------------------------------------------------- lists
@@ -189,6 +212,8 @@ public:
     virtual void Exchange(int Index1, int Index2);
     void Assign(TPersistent* Source) override;
     bool Equals(TStrings* Strings) const;
+    // Declares "Strings", the lines as a list of strings in form files.
+    void DefineProperties(TFiler* Filer) override;
 
     int Count() const { return GetCount(); }
     std::string operator[](int Index) const { return Get(Index); }
