@@ -212,8 +212,6 @@ public:
     virtual void Exchange(int Index1, int Index2);
     void Assign(TPersistent* Source) override;
     bool Equals(TStrings* Strings) const;
-    // Declares "Strings", the lines as a list of strings in form files.
-    void DefineProperties(TFiler* Filer) override;
 
     int Count() const { return GetCount(); }
     std::string operator[](int Index) const { return Get(Index); }
