@@ -172,6 +172,8 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+
 std::any TComponent::FindMethod(const std::string& Name) const {
     auto it = FMethods.find(UpperCase(Name));
     return it == FMethods.end() ? std::any() : it->second;

@@ -109,6 +109,14 @@ public:
     void DestroyComponents();
     void Destroying();
 
+    // Form files nest child controls inside their parent's block: the writer
+    // asks a component for the children it writes inside itself, and the
+    // reader hands each nested component the enclosing one.
+    virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent*) {}
+
     // Called on this component when another one is inserted or removed.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // After a form file has been read into this component.

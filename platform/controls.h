@@ -20,6 +20,7 @@ class TDragObject;
 class TPopupMenu;
 class TCustomAction;
 struct TWindowHandle;  // the window behind a windowed control, private to the platform
+struct TPaintRegion;   // an area being painted, private to the platform
 
 // A window handle: the windowed control itself. Valid while the control's
 // window exists (HandleAllocated).
@@ -294,6 +295,10 @@ public:
     void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Form files nest a control inside its parent's block.
+    bool HasParent() const override;
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
 
     // Platform side: the window that shows this control (its own or, for a
     // control without one, none).
@@ -426,6 +431,7 @@ class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
+    void BeforeDestruction() override;
 
     // The window: created on demand (when the control gets a parent that has
     // one, when shown, or when the handle is asked for).
@@ -518,6 +524,9 @@ public:
     // Platform side: the native widget behind the window, for embedding the
     // control in an application's own layouts (a QWidget*).
     void* NativeWidget();
+    // Platform side: the window system moved or resized the window.
+    void SyncFromWidget();
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
@@ -525,7 +534,13 @@ protected:
     virtual void CreateWindowHandle(const TCreateParams& Params);
     virtual void DestroyWnd();
     virtual void CreateHandle();
+    // Connects a freshly created window to this control.
+    void AttachWindow();
     void UpdateBounds();
+    // The canvas WM_PAINT draws with (the control's own, for custom controls).
+    virtual TCanvas* PaintCanvas();
+    void BindClientCanvas(TCanvas* Canvas);
+    void PaintControls(const TPaintRegion& Region);
     void BoundsChanged() override;
     void VisibleChanging() override;
     virtual void DoEnter();
@@ -561,6 +576,7 @@ protected:
     void CMFontChanged(TMessage& Message) override;
     void CMColorChanged(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
 
     friend class TControl;
     friend struct TWindowHandle;
@@ -575,6 +591,9 @@ protected:
     bool FDockSite = false;
     bool FUseDockManager = false;
     int FAlignLevel = 0;
+    bool FAligning = false;
+    bool FSyncing = false;
+    std::unique_ptr<TCanvas> FPaintCanvas;
 
 private:
     TKeyEvent FOnKeyDown, FOnKeyUp;
@@ -593,6 +612,7 @@ protected:
     virtual void Paint();
     void PaintWindow(TCanvas* DC) override;
     void WMPaint(TMessage& Message) override;
+    TCanvas* PaintCanvas() override;
 private:
     std::unique_ptr<TCanvas> FCanvas;
 };
@@ -604,12 +624,14 @@ public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
     TCanvas* GetCanvas() { return FCanvas.get(); }
-    // The parent paints its graphic children through this, in z order.
+    // The parent paints its graphic children through these, in z order.
     void PaintOn(TCanvas* ParentCanvas);
+    void PaintIn(const TPaintRegion& ParentRegion);
 protected:
     virtual void Paint();
 private:
     std::unique_ptr<TCanvas> FCanvas;
+    bool FPainting = false;
 };
 
 // ---------------------------------------------------------------- window functions
@@ -657,6 +679,8 @@ inline constexpr uint32_t SWP_NOZORDER = 0x0004;
 inline constexpr uint32_t SWP_NOACTIVATE = 0x0010;
 inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
 inline constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
+// Makes a child window top-level (NewParent none) or a child of NewParent.
+bool SetParentWindow(HWND Child, HWND NewParent);
 bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, uint32_t Flags);
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
@@ -673,6 +697,11 @@ void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas);
 // The drag threshold of the platform, in pixels.
 int DragThreshold();
 
+// Hooks the actions unit fills in: linking a control to an action, and
+// running an action for a control's click.
+extern void (*GActionLinkHook)(TControl* Control, TCustomAction* Action);
+extern void (*GActionExecuteHook)(TCustomAction* Action, TControl* Control);
+
 // ---------------------------------------------------------------- TTimer
 
 class TTimer : public TComponent {
@@ -688,6 +717,8 @@ public:
     void SetOnTimer(TNotifyEvent Value);
     // Fires the timer as if its interval had elapsed (tests).
     void Fire();
+    bool IsRunning() const;
+    void Loaded() override;
 protected:
     virtual void Timer();
 private:

@@ -140,7 +140,10 @@ protected:
     void SetVisible(bool Value) override;
     void WMSize(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override;
-
+    void CMTextChanged(TMessage& Message) override;
+public:
+    void WndProc(TMessage& Message) override;
+protected:
     friend class TApplication;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
@@ -218,6 +221,8 @@ public:
     void CancelHint();
     // Hints: called by the mouse router for the control under the pointer.
     void HintMouseMessage(TControl* Control, TPoint ScreenPos);
+    // A control going away is forgotten by the hint machinery.
+    void ControlDestroyed(TControl* Control);
 
     TNotifyEvent OnIdle;
     // Runs the actions' update handlers (and OnIdle).
@@ -225,7 +230,11 @@ public:
 
     // A screenshot request from the command line ("--screenshot file.png").
     static std::string ScreenshotRequest(int argc, char** argv);
+    // When set, Run shows the main form, writes a PNG of it there and returns.
+    void SetScreenshotFile(const std::string& FileName) { FScreenshotFile = FileName; }
 private:
+    friend class TCustomForm;
+    std::string FScreenshotFile;
     void ShowHintFor(TControl* Control);
     std::string FTitle;
     TCustomForm* FMainForm = nullptr;
@@ -273,6 +282,8 @@ private:
 };
 
 extern TApplication* Application;
+// Run when the application is idle (the actions' update handlers).
+extern void (*GIdleHook)();
 extern TScreen* Screen;
 
 // Creates the application object and the screen on first use.

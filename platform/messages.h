@@ -96,6 +96,7 @@ inline constexpr uint32_t CM_BIDIMODECHANGED = CM_BASE + 60;
 inline constexpr uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 inline constexpr uint32_t CM_MOUSEWHEEL = CM_BASE + 67;
 inline constexpr uint32_t CM_RELEASE = CM_BASE + 33;
+inline constexpr uint32_t CM_CHANGED = CM_BASE + 37;
 
 // Mouse message key flags (WParam).
 inline constexpr uintptr_t MK_LBUTTON = 0x0001;
