@@ -365,6 +365,7 @@ protected:
     TControlState FControlState;
     TColor FColor = clWindow;
     bool FDesktopFont = false;
+    std::string FText;
 
 private:
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
@@ -396,7 +397,6 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     TCustomAction* FAction = nullptr;
     std::unique_ptr<TObject> FActionLink;
-    std::string FText;
 
     TNotifyEvent FOnClick, FOnDblClick, FOnResize;
     TMouseEvent FOnMouseDown, FOnMouseUp;

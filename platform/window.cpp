@@ -183,7 +183,7 @@ public:
     TWindowHandle* H;
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!H || o != H->Widget.data()) return false;
+        if (!H || !H->Widget) return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -196,7 +196,8 @@ protected:
                                                                         : TMouseKind::Move;
             bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control);
             QPointer<QObject> alive(o);
-            InputTranslator::Mouse(H, me, kind);
+            TWindowHandle* h = H;
+            InputTranslator::Mouse(h, me, kind);
             return foreign || !alive;
         }
         case QEvent::KeyPress:
@@ -372,6 +373,10 @@ void TWindowHandle::Show(const QRect& R) {
 }
 
 // ---------------------------------------------------------------- handle creation
+
+void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
+    Watched->installEventFilter(new QxFilter(Handle, Watched));
+}
 
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags) {
     return new QxWindow(Handle, Parent, Flags);

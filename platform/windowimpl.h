@@ -78,6 +78,9 @@ struct TWindowHandle {
 // An owner-drawn window's widget for a handle.
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags);
 
+// Routes a wrapped widget's (or one of its parts') input into the control's messages.
+void InstallInputFilter(TWindowHandle* Handle, QObject* Watched);
+
 // A posted window message.
 class TPostedMessageEvent : public QEvent {
 public:
