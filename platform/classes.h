@@ -137,6 +137,10 @@ public:
     // root component's methods by name.
     template <class T> void BindField(const std::string& Name, T*& Field) {
         FFieldBinders[UpperCase(Name)] = [&Field](TComponent* C) -> bool {
+            if (!C) {  // the component went away with a failed read
+                Field = nullptr;
+                return true;
+            }
             T* t = dynamic_cast<T*>(C);
             if (!t) return false;
             Field = t;
@@ -220,6 +224,8 @@ public:
     virtual void Exchange(int Index1, int Index2);
     void Assign(TPersistent* Source) override;
     bool Equals(TStrings* Strings) const;
+    // Declares "Strings", the lines as a list of strings in form files.
+    void DefineProperties(TFiler* Filer) override;
 
     int Count() const { return GetCount(); }
     std::string operator[](int Index) const { return Get(Index); }

@@ -97,6 +97,15 @@ void RegisterClassProps(TClassProps Props);
 // Builds one class's table.
 template <class T>
 class TPublished {
+    // Value types taken from a getter; aliases keep the defaults out of
+    // template argument deduction, so a plain enumerator or set converts.
+    template <class G> using GetterValue = std::decay_t<std::invoke_result_t<G, T*>>;
+    template <class E, class G>
+    using EnumOf = typename std::conditional_t<std::is_void_v<E>, std::type_identity<GetterValue<G>>,
+                                               std::type_identity<E>>::type;
+    template <class E, class G>
+    using SetOf = typename std::conditional_t<std::is_void_v<E>, std::type_identity<GetterValue<G>>,
+                                              std::type_identity<TSet<E>>>::type;
 public:
     explicit TPublished(TClassProps& Props) : FProps(Props) {}
 
@@ -116,23 +125,27 @@ public:
         if (Default) SetDefault(p, int64_t(*Default ? 1 : 0));
         return *this;
     }
-    template <class E, class G, class S>
+    // The enumeration type comes from the getter unless given explicitly.
+    template <class E = void, class G, class S>
     TPublished& Enum(const char* Name, const std::vector<std::string>& Names, G Get, S Set,
-                     std::optional<E> Default = {}) {
+                     std::optional<EnumOf<E, G>> Default = {}) {
+        using EE = EnumOf<E, G>;
         TPropInfo& p = Add(Name, pkEnumeration);
         p.EnumNames = Names;
         p.GetOrd = [Get](TPersistent* o) -> int64_t { return int64_t(std::invoke(Get, Self(o))); };
-        p.SetOrd = [Set](TPersistent* o, int64_t v) { std::invoke(Set, Self(o), E(v)); };
+        p.SetOrd = [Set](TPersistent* o, int64_t v) { std::invoke(Set, Self(o), EE(v)); };
         if (Default) SetDefault(p, int64_t(*Default));
         return *this;
     }
-    template <class E, class G, class S>
+    // The set type comes from the getter unless its element type is given.
+    template <class E = void, class G, class S>
     TPublished& Set(const char* Name, const std::vector<std::string>& Names, G Get, S Set,
-                    std::optional<TSet<E>> Default = {}) {
+                    std::optional<SetOf<E, G>> Default = {}) {
+        using SS = SetOf<E, G>;
         TPropInfo& p = Add(Name, pkSet);
         p.EnumNames = Names;
         p.GetOrd = [Get](TPersistent* o) -> int64_t { return int64_t(std::invoke(Get, Self(o)).Bits()); };
-        p.SetOrd = [Set](TPersistent* o, int64_t v) { std::invoke(Set, Self(o), TSet<E>::FromBits(uint64_t(v))); };
+        p.SetOrd = [Set](TPersistent* o, int64_t v) { std::invoke(Set, Self(o), SS::FromBits(uint64_t(v))); };
         if (Default) SetDefault(p, int64_t(Default->Bits()));
         return *this;
     }
