@@ -697,6 +697,21 @@ void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas);
 // The drag threshold of the platform, in pixels.
 int DragThreshold();
 
+// Synthetic input that takes the same path as the window system's: mouse
+// positions are in Control's client coordinates; buttons stay held from a
+// press until its release.
+void InputMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+void InputMouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
+void InputMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+// The second press of a double click (then release it with InputMouseUp).
+void InputDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+// The pointer leaves the control's window.
+void InputMouseLeave(TControl* Control);
+// A key pressed and released on Control as if it had the focus; Text is the
+// character the key produces, if any ("\r" for Enter, "a" for A, ...).
+// Returns true when the control swallowed the key.
+bool InputKey(TWinControl* Control, uint16_t Key, TShiftState Shift = {}, const std::string& Text = {});
+
 // Hooks the actions unit fills in: linking a control to an action, and
 // running an action for a control's click.
 extern void (*GActionLinkHook)(TControl* Control, TCustomAction* Action);

@@ -240,7 +240,7 @@ private:
         using Arg = typename SetterArg<S>::type;
         std::invoke(Set, Self(o), Arg(v));
     }
-    template <class S> struct SetterArg;
+    template <class S> struct SetterArg { using type = int64_t; };  // plain callables take the value as it is
     template <class C, class A> struct SetterArg<void (C::*)(A)> { using type = std::decay_t<A>; };
     TPropInfo& Add(const char* Name, TPropKind Kind) {
         TPropInfo p;
