@@ -709,8 +709,7 @@ void InputDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft
 void InputMouseLeave(TControl* Control);
 // A key pressed and released on Control as if it had the focus; Text is the
 // character the key produces, if any ("\r" for Enter, "a" for A, ...).
-// Returns true when the control swallowed the key.
-bool InputKey(TWinControl* Control, uint16_t Key, TShiftState Shift = {}, const std::string& Text = {});
+void InputKey(TWinControl* Control, uint16_t Key, TShiftState Shift = {}, const std::string& Text = {});
 
 // Hooks the actions unit fills in: linking a control to an action, and
 // running an action for a control's click.
