@@ -146,11 +146,14 @@ protected:
         BusyGuard guard(this);
         RouteMouseLeave(H->Control);
     }
+    // Keys belong to the focused window alone: never passed on to the parent.
     void keyPressEvent(QKeyEvent* e) override {
-        if (!H || !InputTranslator::Key(H, e, false)) QWidget::keyPressEvent(e);
+        if (H) InputTranslator::Key(H, e, false);
+        e->accept();
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        if (!H || !InputTranslator::Key(H, e, true)) QWidget::keyReleaseEvent(e);
+        if (H) InputTranslator::Key(H, e, true);
+        e->accept();
     }
     void focusInEvent(QFocusEvent*) override {
         if (H && !H->SettingFocus) {
@@ -204,7 +207,11 @@ protected:
         case QEvent::KeyRelease: {
             QPointer<QObject> alive(o);
             bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease);
-            return swallowed || !alive;
+            // The widget itself handles what was not swallowed; the key never
+            // travels on to the parent window.
+            if (!swallowed && alive) o->event(e);
+            e->accept();
+            return true;
         }
         case QEvent::FocusIn:
             if (!H->SettingFocus) {

@@ -6,6 +6,7 @@ TOwned<TForm> MakeTestForm(int ClientWidth, int ClientHeight) {
     f->SetPosition(poDesigned);
     f->SetBounds(100, 100, 100, 100);
     f->SetClientSize(ClientWidth, ClientHeight);
+    f->Show();
     return f;
 }
 
