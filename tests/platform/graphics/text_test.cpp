@@ -1,0 +1,255 @@
+#include "canvas.h"
+#include "graphics.h"
+#include "pixels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kLong = "The quick brown fox jumps over the lazy dog and keeps running far away";
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextOut
+
+TEST(TextOut, DrawsInItsCellAndMovesThePen) {
+    auto b = WhiteBitmap(200, 40);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetStyle(bsClear);
+    const int w = c->TextWidth("Hello"), h = c->TextHeight("Hello");
+    EXPECT_EQ(c->TextExtent("Hello"), (TSize{w, h}));
+    EXPECT_GE(h, 11);
+    c->TextOut(10, 5, "Hello");
+    const TRect ink = InkBox(*b);
+    EXPECT_TRUE(Inside(ink, TRect(10, 5, 10 + w, 5 + h))) << RectText(ink);
+    EXPECT_GT(ink.Width(), w / 2);
+    EXPECT_EQ(c->GetPenPos(), TPoint(10 + w, 5));
+}
+
+TEST(TextOut, BackgroundFollowsTheBrushAndTheBackgroundMode) {
+    struct Case {
+        const char* What;
+        TBrushStyle Style;
+        bool Transparent;  // SetBkMode after choosing the brush
+        bool Filled;
+    } cases[] = {{"solid brush", bsSolid, false, true},
+                 {"clear brush", bsClear, false, false},
+                 {"solid brush, transparent mode", bsSolid, true, false}};
+    for (const Case& k : cases) {
+        auto b = WhiteBitmap(100, 30);
+        TCanvas* c = b->GetCanvas();
+        c->GetBrush()->SetColor(clYellow);
+        c->GetBrush()->SetStyle(k.Style);
+        EXPECT_EQ(c->GetBkMode(), k.Style == bsClear ? TRANSPARENT : OPAQUE) << k.What;
+        if (k.Transparent) c->SetBkMode(TRANSPARENT);
+        c->GetFont()->SetColor(clRed);
+        c->TextOut(4, 3, "Wall");
+        const int w = c->TextWidth("Wall"), h = c->TextHeight("Wall");
+        if (k.Filled) {
+            EXPECT_EQ(InkBox(*b), TRect(4, 3, 4 + w, 3 + h)) << k.What;
+            EXPECT_EQ(b->GetPixel(4, 3), clYellow) << k.What;
+        } else {
+            EXPECT_EQ(CountColor(*b, clYellow), 0) << k.What;
+        }
+        const int all = b->GetWidth() * b->GetHeight();
+        EXPECT_GT(all - CountColor(*b, clWhite) - CountColor(*b, clYellow), 5) << k.What << ": glyphs drawn";
+    }
+}
+
+TEST(TextOut, RotatedFontRunsUpwardInsideItsStrip) {
+    auto b = WhiteBitmap(60, 200);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetStyle(bsClear);
+    const std::string text = "M          ";  // ink only at the start
+    const int w = c->TextWidth(text), h = c->TextHeight(text), mw = c->TextWidth("M");
+    TLogFont lf;
+    lf.lfHeight = c->GetFont()->GetHeight();
+    lf.lfEscapement = 900;
+    lf.lfOrientation = 900;
+    lf.lfFaceName = c->GetFont()->GetName();
+    c->GetFont()->SetHandle(CreateFontIndirect(lf));
+    c->TextOut(20, 150, text);
+    const TRect ink = InkBox(*b);
+    EXPECT_TRUE(Inside(ink, TRect(20, 150 - w, 20 + h, 150))) << RectText(ink);
+    // The first character sits at the bottom: the text runs upward.
+    EXPECT_GE(ink.Top, 150 - mw - 2) << RectText(ink);
+    EXPECT_GT(ink.Height(), mw / 2);
+    EXPECT_LT(ink.Width(), h + 1);
+}
+
+// ---------------------------------------------------------------- DrawText
+
+TEST(DrawText, CalculateRectangleMeasuresWithoutDrawing) {
+    auto b = WhiteBitmap(300, 100);
+    TCanvas* c = b->GetCanvas();
+    const int h = c->TextHeight("x");
+    TRect r(10, 10, 20, 20);
+    EXPECT_EQ(DrawText(c, "Hello world", r, DT_CALCRECT | DT_SINGLELINE), h);
+    EXPECT_EQ(r, TRect(10, 10, 10 + c->TextWidth("Hello world"), 10 + h));
+
+    r = TRect(0, 0, 5, 5);
+    EXPECT_EQ(DrawText(c, "a\nbb\r\nccc", r, DT_CALCRECT), 3 * h);
+    EXPECT_EQ(r, TRect(0, 0, c->TextWidth("ccc"), 3 * h));
+
+    r = TRect(0, 0, 80, 5);
+    const int height = DrawText(c, kLong, r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(r.Right, 80) << "a word-broken measure keeps the width";
+    EXPECT_GT(height, 2 * h);
+    EXPECT_EQ(height % h, 0);
+    EXPECT_EQ(r.Bottom, height);
+    EXPECT_EQ(InkBox(*b), TRect()) << "nothing drawn";
+}
+
+TEST(DrawText, EndEllipsisShortensAndModifyStringHandsItBack) {
+    auto b = WhiteBitmap(300, 40);
+    TCanvas* c = b->GetCanvas();
+    TRect r(10, 5, 90, 25);
+    std::string shown;
+    DrawText(c, kLong, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX, &shown);
+    EXPECT_TRUE(EndsWith(shown, kEllipsis)) << shown;
+    EXPECT_LT(shown.size(), kLong.size());
+    EXPECT_EQ(kLong.compare(0, shown.size() - kEllipsis.size(), shown, 0, shown.size() - kEllipsis.size()), 0);
+    EXPECT_LE(c->TextWidth(shown), 80);
+    EXPECT_TRUE(Inside(InkBox(*b), r));
+
+    // Measuring with the same flags gives the shortened text's size.
+    TRect m(0, 0, 80, 20);
+    std::string measured;
+    DrawText(c, kLong, m, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX, &measured);
+    EXPECT_EQ(measured, shown);
+    EXPECT_EQ(m.Right, c->TextWidth(shown));
+
+    // Text that fits comes back unchanged.
+    std::string fits;
+    TRect wide(0, 0, 300, 20);
+    DrawText(c, "Short", wide, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT, &fits);
+    EXPECT_EQ(fits, "Short");
+}
+
+TEST(DrawText, ClipsToItsRectangleUnlessToldNot) {
+    for (bool noclip : {false, true}) {
+        auto b = WhiteBitmap(300, 40);
+        TCanvas* c = b->GetCanvas();
+        TRect r(10, 5, 60, 25);
+        DrawText(c, kLong, r, DT_SINGLELINE | (noclip ? DT_NOCLIP : 0));
+        const TRect ink = InkBox(*b);
+        if (noclip) { EXPECT_GT(ink.Right, 100); }
+        else { EXPECT_TRUE(Inside(ink, r)) << RectText(ink); }
+    }
+}
+
+TEST(DrawText, AlignmentAndVerticalCentre) {
+    struct Case {
+        uint32_t Flags;
+        const char* What;
+    } cases[] = {{DT_LEFT, "left"}, {DT_CENTER, "centre"}, {DT_RIGHT, "right"}};
+    for (const Case& k : cases) {
+        auto b = WhiteBitmap(200, 60);
+        TCanvas* c = b->GetCanvas();
+        TRect r(20, 0, 180, 60);
+        DrawText(c, "HHHH", r, k.Flags | DT_SINGLELINE | DT_VCENTER);
+        const TRect ink = InkBox(*b);
+        const int w = c->TextWidth("HHHH");
+        if (k.Flags == DT_LEFT) { EXPECT_NEAR(ink.Left, 20, 2) << k.What; }
+        if (k.Flags == DT_CENTER) { EXPECT_NEAR((ink.Left + ink.Right) / 2, 100, 2) << k.What; }
+        if (k.Flags == DT_RIGHT) { EXPECT_NEAR(ink.Right, 180, 2) << k.What; }
+        EXPECT_NEAR(ink.Right - ink.Left, w, 3) << k.What;
+        EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 30, 3) << k.What;
+    }
+}
+
+TEST(DrawText, WordBreakWrapsInsideTheWidth) {
+    auto b = WhiteBitmap(200, 200);
+    TCanvas* c = b->GetCanvas();
+    const int h = c->TextHeight("x");
+    TRect r(10, 10, 90, 190);
+    const int height = DrawText(c, kLong, r, DT_WORDBREAK);
+    const TRect ink = InkBox(*b);
+    EXPECT_TRUE(Inside(ink, r)) << RectText(ink);
+    EXPECT_GT(ink.Height(), 2 * h);
+    EXPECT_GE(height, 3 * h);
+}
+
+TEST(DrawText, EditControlBreaksLongWordsAndHidesAPartlyVisibleLastLine) {
+    const std::string word = "Supercalifragilisticexpialidocious";
+    {
+        auto b = WhiteBitmap(200, 100);
+        TCanvas* c = b->GetCanvas();
+        TRect r(10, 10, 50, 90);
+        DrawText(c, word, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP);
+        const TRect ink = InkBox(*b);
+        EXPECT_LE(ink.Right, 50) << "broken between characters";
+        EXPECT_GT(ink.Height(), c->TextHeight(word));
+    }
+    {
+        auto b = WhiteBitmap(200, 100);
+        TCanvas* c = b->GetCanvas();
+        TRect r(10, 10, 50, 90);
+        DrawText(c, word, r, DT_WORDBREAK | DT_NOCLIP);
+        EXPECT_GT(InkBox(*b).Right, 50) << "without edit-control breaking the word overflows";
+    }
+    for (bool edit : {true, false}) {
+        auto b = WhiteBitmap(200, 100);
+        TCanvas* c = b->GetCanvas();
+        const int h = c->TextHeight("x");
+        TRect r(10, 10, 110, 10 + 2 * h + h / 2);
+        DrawText(c, kLong, r, DT_WORDBREAK | (edit ? DT_EDITCONTROL : 0));
+        const TRect ink = InkBox(*b);
+        if (edit) { EXPECT_LE(ink.Bottom, 10 + 2 * h) << "two whole lines only"; }
+        else { EXPECT_GT(ink.Bottom, 10 + 2 * h) << "the third line shows in part"; }
+    }
+}
+
+TEST(DrawText, WordBrokenTextEndsWithAnEllipsisWhenSomeRemains) {
+    auto b = WhiteBitmap(200, 100);
+    TCanvas* c = b->GetCanvas();
+    const int h = c->TextHeight("x");
+    TRect r(10, 10, 110, 10 + 2 * h);
+    std::string shown;
+    DrawText(c, kLong, r, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_MODIFYSTRING, &shown);
+    EXPECT_TRUE(EndsWith(shown, kEllipsis)) << shown;
+    EXPECT_LT(shown.size(), kLong.size());
+    EXPECT_TRUE(Inside(InkBox(*b), r)) << RectText(InkBox(*b)) << " in " << RectText(r);
+}
+
+TEST(DrawText, PrefixCharacters) {
+    auto b = WhiteBitmap(200, 40);
+    TCanvas* c = b->GetCanvas();
+    TRect r(0, 0, 10, 10);
+    DrawText(c, "a&&b", r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.Right, c->TextWidth("a&b"));
+    r = TRect(0, 0, 10, 10);
+    DrawText(c, "a&&b", r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(r.Right, c->TextWidth("a&&b"));
+    r = TRect(0, 0, 10, 10);
+    DrawText(c, "&File", r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.Right, c->TextWidth("File"));
+
+    // "&F" underlines the F: ink reaches below the baseline of a word without descenders.
+    TRect plain(10, 5, 190, 35);
+    DrawText(c, "File", plain, DT_SINGLELINE | DT_NOPREFIX);
+    const TRect plainInk = InkBox(*b);
+    auto u = WhiteBitmap(200, 40);
+    DrawText(u->GetCanvas(), "&File", plain, DT_SINGLELINE);
+    const TRect underlined = InkBox(*u);
+    EXPECT_GT(underlined.Bottom, plainInk.Bottom);
+    EXPECT_EQ(underlined.Left, plainInk.Left);
+}
+
+TEST(DrawText, OpaqueBackgroundAndRightToLeft) {
+    for (bool opaque : {true, false}) {
+        auto b = WhiteBitmap(200, 30);
+        TCanvas* c = b->GetCanvas();
+        c->GetBrush()->SetColor(clYellow);
+        if (!opaque) c->SetBkMode(TRANSPARENT);
+        TRect r(10, 5, 190, 25);
+        DrawText(c, "Hello", r, DT_SINGLELINE | DT_RIGHT | DT_RTLREADING);
+        EXPECT_EQ(CountColor(*b, clYellow) > 0, opaque);
+        EXPECT_NEAR(InkBox(*b).Right, 190, 2);
+    }
+}
