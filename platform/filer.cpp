@@ -285,6 +285,15 @@ private:
 
     [[noreturn]] void Expected(const std::string& What) { TextError(Line, What + " expected but " + Found() + " found"); }
 
+    // The words that structure the text never stand for a value.
+    bool AtKeyword() const {
+        if (!IsIdentStart(Peek())) return false;
+        size_t e = P;
+        while (e < S.size() && IsIdentChar(S[e])) ++e;
+        std::string word = S.substr(P, e - P);
+        return SameText(word, "end") || SameText(word, "object") || SameText(word, "inherited");
+    }
+
     // An identifier; dotted names (Font.Name) only where Dotted is set.
     std::string ReadIdent(bool Dotted) {
         size_t start = P;
@@ -354,7 +363,7 @@ private:
         TFormValue v;
         v.Line = Line;
         char c = Peek();
-        if (AtEnd()) Expected("Value");
+        if (AtEnd() || AtKeyword()) Expected("Value");
         if (c == '-' || IsDigit(c)) {
             ParseNumber(v);
         } else if (c == '$') {
@@ -416,7 +425,11 @@ private:
                     continue;
                 }
                 int d = HexDigit(h);
-                if (d < 0) TextError(Line, "Invalid binary value: " + Found() + " is not a hexadecimal digit");
+                if (d < 0) {
+                    unsigned char u = static_cast<unsigned char>(h);
+                    std::string shown = u < 32 || u >= 127 ? "#" + IntToStr(u) : std::string("'") + h + "'";
+                    TextError(Line, "Invalid binary value: " + shown + " is not a hexadecimal digit");
+                }
                 ++P;
                 if (high < 0) {
                     high = d;
@@ -434,7 +447,7 @@ private:
                     ++P;
                     break;
                 }
-                if (AtEnd()) Expected("')'");
+                if (AtEnd() || AtKeyword()) Expected("')'");
                 v.Items.push_back(ParseValue(Depth + 1));
             }
         } else if (IsIdentStart(c)) {
@@ -1239,6 +1252,8 @@ private:
         case pkComponent:
             if (!Info->SetObject) fail("Property is read-only");
             if (v.Kind != TFormValue::vIdent) invalid();
+            // The last assignment in the file wins, also over a pending reference.
+            std::erase_if(FReferences, [&](const TReference& r) { return r.Instance == Inst && r.Info == Info; });
             if (isIdent("nil")) Info->SetObject(Inst, nullptr);
             else FReferences.push_back({C, Inst, Info, v.Str, Qualified, v.Line});
             break;
