@@ -1,6 +1,7 @@
 // Form files: property tables, the text format, reading and writing
 // components, the ancestor rule, loading state, errors and resources.
 #include "filer.h"
+#include "imagelist.h"
 #include "resources.h"
 #include "streams.h"
 
@@ -771,4 +772,101 @@ TEST_F(FilerTest, ReadsAFormFileCompiledInAsAResource) {
 
     TTestForm g;
     EXPECT_THROW(ReadComponentResource(&g, "TNoSuchForm"), EResNotFound);
+}
+
+// ---------------------------------------------------------------- platform classes
+
+namespace {
+class TTestPainter : public TComponent {
+    QX_CLASS(TTestPainter)
+public:
+    using TComponent::TComponent;
+    TFont* GetFont() { return &FFont; }
+    TPen* GetPen() { return &FPen; }
+    TBrush* GetBrush() { return &FBrush; }
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value) {
+        FImages = Value;
+        if (Value) Value->FreeNotification(this);
+    }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+    }
+
+private:
+    TFont FFont;
+    TPen FPen;
+    TBrush FBrush;
+    TCustomImageList* FImages = nullptr;
+};
+
+QX_PUBLISHED(TTestPainter, TComponent) {
+    P.Object("Font", &TTestPainter::GetFont);
+    P.Object("Pen", &TTestPainter::GetPen);
+    P.Object("Brush", &TTestPainter::GetBrush);
+    P.Component<TCustomImageList>("Images", &TTestPainter::GetImages, &TTestPainter::SetImages);
+}
+}  // namespace
+
+TEST_F(FilerTest, FontsPensBrushesAndImageListsRoundTrip) {
+    TTestForm f;
+    f.SetName("F");
+    auto* p = new TTestPainter(&f);
+    p->SetName("Painter");
+    auto* l = new TImageList(&f);
+    l->SetName("Images");
+    p->GetFont()->SetSize(12);
+    p->GetFont()->SetStyle({fsBold});
+    p->GetPen()->SetColor(clRed);
+    p->GetPen()->SetMode(pmXor);
+    p->GetBrush()->SetStyle(bsClear);
+    p->SetImages(l);
+    l->SetWidth(24);
+    l->SetTag(7);
+    l->OnChange = [&f](TObject* S) { f.ItemPing(S); };
+    l->EventBindings()["OnChange"] = "ItemPing";
+    // A font is written whole (its owner picks its starting values) but
+    // without Size; pens, brushes and lists only where they differ.
+    const std::string expected =
+        "object F: TTestForm\n"
+        "  object Painter: TTestPainter\n"
+        "    Font.Charset = 1\n"
+        "    Font.Color = clWindowText\n"
+        "    Font.Height = -16\n"
+        "    Font.Name = 'MS Sans Serif'\n"
+        "    Font.Style = [fsBold]\n"
+        "    Pen.Color = clRed\n"
+        "    Pen.Mode = pmXor\n"
+        "    Brush.Style = bsClear\n"
+        "    Images = Images\n"
+        "  end\n"
+        "  object Images: TImageList\n"
+        "    Tag = 7\n"
+        "    Width = 24\n"
+        "    OnChange = ItemPing\n"
+        "  end\n"
+        "end\n";
+    ASSERT_EQ(WriteComponentText(&f), expected);
+
+    TTestForm g;
+    ReadComponentText(&g, expected);
+    auto* q = dynamic_cast<TTestPainter*>(g.FindComponent("Painter"));
+    auto* m = dynamic_cast<TImageList*>(g.FindComponent("Images"));
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(q->GetFont()->GetSize(), 12);
+    EXPECT_EQ(q->GetFont()->GetStyle(), TFontStyles{fsBold});
+    EXPECT_EQ(q->GetPen()->GetColor(), clRed);
+    EXPECT_EQ(q->GetPen()->GetMode(), pmXor);
+    EXPECT_EQ(q->GetPen()->GetWidth(), 1);
+    EXPECT_EQ(q->GetBrush()->GetStyle(), bsClear);
+    EXPECT_EQ(q->GetImages(), m);
+    EXPECT_EQ(m->GetWidth(), 24);
+    EXPECT_EQ(m->GetHeight(), 16);
+    EXPECT_EQ(m->GetTag(), 7);
+    ASSERT_TRUE(m->OnChange);
+    m->OnChange(m);
+    EXPECT_EQ(g.LastSender, m);
+    EXPECT_EQ(WriteComponentText(&g), expected);
 }
