@@ -988,7 +988,8 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     TCanvasDevice& D = Canvas->Device();
     // Glyphs may reach past their advance box; clip only when that might
     // cross the rectangle, as clipping costs.
-    const QRect inkBox = box.adjusted(std::min(0, fm.minLeftBearing()), 0, -std::min(0, fm.minRightBearing()), 0);
+    const int overhang = std::max({2, -fm.minLeftBearing(), -fm.minRightBearing()});
+    const QRect inkBox = box.adjusted(-overhang, 0, overhang, 0);
     if (!(Format & DT_NOCLIP) && !rect.contains(inkBox)) {
         ClipTo(D, p, rect);
         box &= rect;
