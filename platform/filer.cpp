@@ -667,9 +667,10 @@ struct TReader::Impl {
     std::string Path;
     int Line = 0;
     bool Found = false;
-    std::vector<TFormValue> Top;
+    // A frame walks the values of one level: the property's value, or a list.
     struct Frame {
-        const std::vector<TFormValue>* Items;
+        const TFormValue* Items;
+        size_t Count;
         size_t Index;
         int Line;
     };
@@ -680,23 +681,22 @@ struct TReader::Impl {
         Path = QualifiedPath;
         Line = AtLine;
         Found = false;
-        Top.assign(1, Value);
-        Frames.assign(1, Frame{&Top, 0, AtLine});
+        Frames.assign(1, Frame{&Value, 1, 0, AtLine});
     }
     [[noreturn]] void Fail(int AtLine, const std::string& Msg) const {
         TextError(AtLine, "Error reading " + Path + ": " + Msg);
     }
     const TFormValue& Next() {
         Frame& f = Frames.back();
-        if (f.Index >= f.Items->size()) Fail(f.Line, "Invalid property value");
-        return (*f.Items)[f.Index++];
+        if (f.Index >= f.Count) Fail(f.Line, "Invalid property value");
+        return f.Items[f.Index++];
     }
     const TFormValue& Next(TFormValue::TKind Kind) {
         const TFormValue& v = Next();
         if (v.Kind != Kind) Fail(v.Line, "Invalid property value");
         return v;
     }
-    bool Consumed() const { return Frames.size() == 1 && Frames[0].Index == Frames[0].Items->size(); }
+    bool Consumed() const { return Frames.size() == 1 && Frames[0].Index == Frames[0].Count; }
 };
 
 TReader::TReader(Impl* Owner) : FImpl(Owner) { FRoot = Owner->Root; }
@@ -705,7 +705,7 @@ void TReader::DefineProperty(const std::string& Name, TReaderProc ReadData, TWri
     if (FImpl->Found || !SameText(Name, FImpl->Target)) return;
     FImpl->Found = true;
     if (ReadData) ReadData(this);
-    else FImpl->Frames[0].Index = FImpl->Top.size();
+    else FImpl->Frames[0].Index = FImpl->Frames[0].Count;
     if (!FImpl->Consumed()) FImpl->Fail(FImpl->Line, "Invalid property value");
 }
 
@@ -746,7 +746,7 @@ std::string TReader::ReadIdent() { return FImpl->Next(TFormValue::vIdent).Str; }
 
 void TReader::ReadListBegin() {
     const TFormValue& v = FImpl->Next(TFormValue::vList);
-    FImpl->Frames.push_back(Impl::Frame{&v.Items, 0, v.Line});
+    FImpl->Frames.push_back(Impl::Frame{v.Items.data(), v.Items.size(), 0, v.Line});
 }
 
 void TReader::ReadListEnd() {
@@ -756,7 +756,7 @@ void TReader::ReadListEnd() {
 
 bool TReader::EndOfList() {
     const Impl::Frame& f = FImpl->Frames.back();
-    return f.Index >= f.Items->size();
+    return f.Index >= f.Count;
 }
 
 // ---------------------------------------------------------------- TWriter
@@ -1129,6 +1129,7 @@ private:
             } catch (const Exception& e) {
                 TextError(Obj.Line, "Error creating " + Obj.ClassName + ": " + e.Message());
             }
+            if (!c) TextError(Obj.Line, "Class " + Obj.ClassName + " created nothing");
             FCreated.push_back(c);
             Begin(c);
             if (!Obj.Name.empty()) {
