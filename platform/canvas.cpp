@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ namespace {
 struct FontCache {
     QFont Font;
     std::unique_ptr<QFontMetrics> Metrics;
+    // Widths of recent strings: controls measure and draw the same captions
+    // over and over, and shaping dominates the cost of text.
+    QHash<QString, int> Widths;
 };
 
 // Canvases live on the user-interface thread (workers draw through
@@ -34,6 +38,7 @@ FontCache& CacheOf(TCanvas* Canvas) {
     if (!c.Metrics) {
         c.Font = ToQFont(*Canvas->GetFont());
         c.Metrics = std::make_unique<QFontMetrics>(c.Font);
+        c.Widths.clear();
     }
     return c;
 }
@@ -74,6 +79,16 @@ void CanvasImpl::Touched(TCanvas* Canvas, const QRect& R) {
 
 const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
 const QFontMetrics& CanvasImpl::Metrics(TCanvas* Canvas) { return *CacheOf(Canvas).Metrics; }
+
+int CanvasImpl::TextWidth(TCanvas* Canvas, const QString& S) {
+    FontCache& c = CacheOf(Canvas);
+    auto it = c.Widths.constFind(S);
+    if (it != c.Widths.constEnd()) return it.value();
+    if (c.Widths.size() >= 1024) c.Widths.clear();
+    const int w = c.Metrics->horizontalAdvance(S);
+    c.Widths.insert(S, w);
+    return w;
+}
 
 void CanvasImpl::SelectFont(TCanvas* Canvas, QPainter* P) {
     TCanvasDevice& D = Canvas->Device();
@@ -603,7 +618,7 @@ void TCanvas::DrawFocusRect(const TRect& R) {
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     Changing();
     const QString s = QString::fromStdString(Text);
-    const int w = Metrics(this).horizontalAdvance(s);
+    const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) Touched(this, DrawTextCell(this, p, X, Y, s, w, nullptr));
     FPenPos = {X + w, Y};
     Changed();
@@ -612,7 +627,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
 void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text) {
     Changing();
     const QString s = QString::fromStdString(Text);
-    const int w = Metrics(this).horizontalAdvance(s);
+    const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) {
         const QRect r = ToQRect(R).normalized();
         ClipTo(*FDevice, p, r);
@@ -622,7 +637,7 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
     Changed();
 }
 
-int32_t TCanvas::TextWidth(const std::string& Text) { return Metrics(this).horizontalAdvance(QString::fromStdString(Text)); }
+int32_t TCanvas::TextWidth(const std::string& Text) { return CanvasImpl::TextWidth(this, QString::fromStdString(Text)); }
 
 int32_t TCanvas::TextHeight(const std::string&) { return LineHeight(Metrics(this)); }
 
@@ -936,10 +951,11 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     }
     if (ellipsis) {
         for (TextLine& l : lines) {
-            if (fm.horizontalAdvance(l.Text) > maxW && !l.Text.endsWith(QChar(0x2026))) {
+            if (CanvasImpl::TextWidth(Canvas, l.Text) <= maxW) continue;
+            if (!l.Text.endsWith(QChar(0x2026))) {
                 l.Text = fm.elidedText(l.Text, Qt::ElideRight, std::max(0, maxW));
                 shortened = true;
-            } else if (fm.horizontalAdvance(l.Text) > maxW) {
+            } else {
                 l.Text = ForceEllipsis(l.Text.chopped(1), maxW, fm);
             }
         }
@@ -958,7 +974,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     widths.reserve(lines.size());
     int widest = 0;
     for (const TextLine& l : lines) {
-        widths.push_back(fm.horizontalAdvance(l.Text));
+        widths.push_back(CanvasImpl::TextWidth(Canvas, l.Text));
         widest = std::max(widest, widths.back());
     }
     if (calc) {

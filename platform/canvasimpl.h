@@ -17,6 +17,8 @@ void Touched(TCanvas* Canvas, const QRect& R);
 // The canvas font as Qt sees it, cached until the font changes.
 const QFont& Font(TCanvas* Canvas);
 const QFontMetrics& Metrics(TCanvas* Canvas);
+// Width of S in the canvas font (remembered for strings drawn again).
+int TextWidth(TCanvas* Canvas, const QString& S);
 // Selects the canvas font into the painter when it is not there yet.
 void SelectFont(TCanvas* Canvas, QPainter* P);
 // Forgets what the canvas had cached (its font changed or it goes away).
