@@ -125,9 +125,9 @@ QRect NormRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     return QRect(X1, Y1, X2 - X1, Y2 - Y1);
 }
 
-int RoundDiv(int a, int b) {
+int RoundDiv(int64_t a, int64_t b) {
     // b > 0; rounds halves away from zero
-    return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b));
+    return int(a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)));
 }
 
 QPainter::CompositionMode PenComposition(TPenMode Mode) {
@@ -327,7 +327,7 @@ QRect PenLine(TCanvas* C, QPainter* p, QPoint A, QPoint B) {
         }
         // Qt covers both ends of a square-capped cosmetic line: stop one
         // pixel short of B along the major axis.
-        QPoint q(A.x() + RoundDiv(dx * (steps - 1), steps), A.y() + RoundDiv(dy * (steps - 1), steps));
+        QPoint q(A.x() + RoundDiv(int64_t(dx) * (steps - 1), steps), A.y() + RoundDiv(int64_t(dy) * (steps - 1), steps));
         SelectPen(C, p);
         p->drawLine(A, q);
         return box;
@@ -338,31 +338,32 @@ QRect PenLine(TCanvas* C, QPainter* p, QPoint A, QPoint B) {
     const std::vector<int>& pat = StylePattern(style);
     const bool opaque = C->GetBkMode() == OPAQUE;
     const QColor back = ToQColor(C->GetBkColor());
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    // Pixel i lies at A + round(i * d / steps); only the steps that can land
+    // on the target are walked, the pattern keeping its phase.
+    int first = 0, last = steps;
+    TCanvasDevice& D = C->Device();
+    if (D.Target) {
+        const QRect area = QRect(-D.Origin, QSize(D.Target->width(), D.Target->height())).adjusted(-1, -1, 1, 1);
+        const int a0 = xMajor ? A.x() : A.y();
+        const int d = xMajor ? dx : dy;
+        const int lo = xMajor ? area.left() : area.top(), hi = xMajor ? area.right() : area.bottom();
+        const int i0 = d > 0 ? lo - a0 : a0 - hi, i1 = d > 0 ? hi - a0 + 1 : a0 - lo + 1;
+        first = std::clamp(i0, 0, steps);
+        last = std::clamp(i1, 0, steps);
+    }
+    int period = 0;
+    for (int n : pat) period += n;
     PixelRuns runs(p);
-    int x = A.x(), y = A.y();
-    const int adx = std::abs(dx), ady = -std::abs(dy);
-    const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
-    int err = adx + ady;
-    const int steps = std::max(adx, -ady);
-    size_t seg = 0;
-    int left = pat[0];
-    for (int i = 0; i < steps; ++i) {
-        bool on = (seg % 2) == 0;
-        if (on) runs.Add(x, y, color);
-        else if (opaque) runs.Add(x, y, back);
-        if (--left == 0) {
-            seg = (seg + 1) % pat.size();
-            left = pat[seg];
-        }
-        int e2 = 2 * err;
-        if (e2 >= ady) {
-            err += ady;
-            x += sx;
-        }
-        if (e2 <= adx) {
-            err += adx;
-            y += sy;
-        }
+    for (int i = first; i < last; ++i) {
+        int phase = i % period, seg = 0;
+        while (phase >= pat[size_t(seg)]) phase -= pat[size_t(seg++)];
+        const bool on = (seg % 2) == 0;
+        if (!on && !opaque) continue;
+        const int x = A.x() + RoundDiv(int64_t(dx) * i, steps);
+        const int y = A.y() + RoundDiv(int64_t(dy) * i, steps);
+        runs.Add(x, y, on ? color : back);
     }
     return box;
 }
@@ -603,11 +604,15 @@ void TCanvas::DrawFocusRect(const TRect& R) {
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0) p->fillRect(x, y, 1, 1, white);
     };
-    for (int x = R.Left; x < R.Right; ++x) {
+    // Walk only the part of the frame that can land on the target.
+    const QRect area = QRect(-FDevice->Origin, QSize(FDevice->Target->width(), FDevice->Target->height()));
+    const int x0 = std::max(R.Left, area.left()), x1 = std::min(R.Right, area.right() + 1);
+    const int y0 = std::max(R.Top + 1, area.top()), y1 = std::min(R.Bottom - 1, area.bottom() + 1);
+    for (int x = x0; x < x1; ++x) {
         dot(x, R.Top);
         if (R.Bottom - 1 > R.Top) dot(x, R.Bottom - 1);
     }
-    for (int y = R.Top + 1; y < R.Bottom - 1; ++y) {
+    for (int y = y0; y < y1; ++y) {
         dot(R.Left, y);
         if (R.Right - 1 > R.Left) dot(R.Right - 1, y);
     }
@@ -1166,7 +1171,7 @@ bool DrawFrameControl(TCanvas* Canvas, TRect& R, uint32_t Type, uint32_t State) 
         if (Type == DFC_SCROLL) {
             const uint32_t dir = State & 0x3;
             const int s = std::min(whole.width(), whole.height());
-            const int rows = std::max(1, s / 4);
+            const int rows = std::clamp(s / 4, 1, 1024);
             int cx = whole.left() + (whole.width() - 1) / 2;
             int cy = whole.top() + (whole.height() - 1) / 2;
             if (pushed) {

@@ -91,6 +91,26 @@ TEST(Lines, StyledPenKeepsTheEndPointRuleBackwards) {
     EXPECT_TRUE(Inside(InkBox(*b), TRect(3, 3, 21, 21)));
 }
 
+TEST(Lines, HugeCoordinatesDrawOnlyWhatShows) {
+    auto b = WhiteBitmap(40, 40);
+    TCanvas* c = b->GetCanvas();
+    c->MoveTo(-1000000000, 5);
+    c->LineTo(1000000000, 5);
+    c->MoveTo(-1000000000, -1000000000);
+    c->LineTo(1000000000, 1000000000);
+    c->GetPen()->SetStyle(psDot);
+    c->MoveTo(-1000000000, 30);
+    c->LineTo(1000000000, 30);
+    const int dots = CountColor(*b, clBlack, TRect(0, 30, 40, 31));
+    EXPECT_GE(dots, 18);
+    EXPECT_LE(dots, 22);
+    EXPECT_EQ(b->GetPixel(0, 5), clBlack);
+    EXPECT_EQ(b->GetPixel(39, 5), clBlack);
+    EXPECT_EQ(b->GetPixel(20, 20), clBlack);
+    c->DrawFocusRect(Rect(-1000000000, 10, 1000000000, 20));
+    EXPECT_GT(CountColor(*b, clBlack, TRect(0, 10, 40, 11)), 10);
+}
+
 // ---------------------------------------------------------------- rectangles and shapes
 
 TEST(Shapes, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
