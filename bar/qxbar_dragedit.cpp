@@ -1,0 +1,309 @@
+// Drag and drop of items, and in-place editing of item and group captions.
+#include "forms.h"
+#include "qxbar.h"
+
+namespace {
+constexpr uintptr_t kButtonTimer = 1;
+constexpr uintptr_t kHoverTimer = 2;
+constexpr uint32_t kHoverDelay = 300;
+}  // namespace
+
+// ---------------------------------------------------------------- drag and drop
+
+void TQXBar::DoStartDrag(TDragObject*& DragObject) {
+    auto* drag = new TQXBarDragItem();
+    drag->Item = FPressedItem;
+    DragObject = drag;
+    TCustomControl::DoStartDrag(DragObject);
+}
+
+void TQXBar::ClearDragState() {
+    FInsertIndex = -1;
+    FPrevButtonPressed = false;
+    FNextButtonPressed = false;
+    StopTimer(kHoverTimer, FHoverTimer);
+    StopTimer(kButtonTimer, FButtonTimer);
+}
+
+void TQXBar::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    TCustomControl::DragOver(Source, X, Y, State, Accept);
+    TQXBarGroup* open = GetVisibleGroupObject();
+    if (!dynamic_cast<TQXBarDragItem*>(Source) || !open) return;
+    if (State == dsDragLeave) {
+        TPoint pointer;
+        GetCursorPos(pointer);
+        if (!PtInRect(GetClientRect(), ScreenToClient(pointer))) {
+            ClearDragState();
+            RepaintBar();
+            return;
+        }
+        // Still over the bar (a leave comes just before a drop): keep the
+        // insert position for the drop.
+    }
+    TRect C = open->GetClientRect();
+    FHotGroup = GetOnGroup(X, Y);
+    if (FHotGroup != -1) {
+        if (!FHoverTimer && HandleAllocated()) {
+            SetTimer(this, kHoverTimer, kHoverDelay);
+            FHoverTimer = true;
+        }
+        Accept = true;
+        return;
+    }
+    StopTimer(kHoverTimer, FHoverTimer);
+    TPoint p(X, Y);
+    bool overPrev = open->GetPrevButtonVisible() && PtInRect(open->GetPrevButtonRect(), p);
+    bool overNext = !overPrev && open->GetNextButtonVisible() && PtInRect(open->GetNextButtonRect(), p);
+    if (overPrev || overNext) {
+        FPrevButtonPressed = overPrev;
+        FNextButtonPressed = overNext;
+        if (overPrev) FPointerOnPrevButton = true;
+        else FPointerOnNextButton = true;
+        if (!FButtonTimer && HandleAllocated()) {
+            SetTimer(this, kButtonTimer, uint32_t(FButtonClickDelay));
+            FButtonTimer = true;
+        }
+        Accept = true;
+        return;
+    }
+    FPrevButtonPressed = false;
+    FNextButtonPressed = false;
+    StopTimer(kButtonTimer, FButtonTimer);
+    int item = open->GetOnItem(X, Y);
+    if (item != -1) {
+        FInsertIndex = -1;
+        FHotItem = item;
+        RepaintBar();
+        Accept = false;
+        return;
+    }
+    FHotItem = -1;
+    int position;
+    if (FAlignment == baVertical) {
+        int h = open->GetItemHeight();
+        position = (h / 2 + Y - C.Top) / (h + FItemSpacing);
+    } else {
+        int w = open->GetItemWidth();
+        position = (w / 2 + X - C.Left) / (w + FItemSpacing);
+    }
+    position += open->GetStartItem();
+    if (position < 0) position = 0;
+    if (position > open->GetItems()->GetCount()) position = open->GetItems()->GetCount();
+    Accept = true;
+    if (position != FInsertIndex) {
+        FInsertIndex = position;
+        RepaintBar();
+    }
+}
+
+void TQXBar::DragDrop(TObject* Source, int X, int Y) {
+    TCustomControl::DragDrop(Source, X, Y);
+    auto* drag = dynamic_cast<TQXBarDragItem*>(Source);
+    if (!drag) return;
+    StopTimer(kHoverTimer, FHoverTimer);
+    TQXBarItem* item = drag->Item;
+    TQXBarGroup* group = GetVisibleGroupObject();
+    if (FInsertIndex != -1 && item && group) {
+        TQXBarItems* items = group->GetItems();
+        int n = FInsertIndex;
+        if (items->GetCount() == 0) items->Move(item, 0);
+        else if (n >= items->GetCount()) item->MoveTo(items->GetLastItem(), false);
+        else item->MoveTo(items->GetItem(n), true);
+    }
+    // A drop over a scroll button must not leave the button scrolling.
+    ClearDragState();
+    RepaintBar();
+}
+
+// ---------------------------------------------------------------- editing
+
+bool TQXBar::CanEditItem(TQXBarItem* Item) {
+    bool canEdit = true;
+    if (FOnEditingItem) FOnEditingItem(this, Item, canEdit);
+    return canEdit;
+}
+
+bool TQXBar::CanEditGroup(TQXBarGroup* Group) {
+    bool canEdit = true;
+    if (FOnEditingGroup) FOnEditingGroup(this, Group, canEdit);
+    return canEdit;
+}
+
+bool TQXBar::EditItem(TQXBarItem* Item) {
+    HideEditor(true);
+    if (!Item || !CanEditItem(Item)) return false;
+    FEditedItem = Item;
+    FEditingGroup = false;
+    FEditor = new TQXBEditor(this);
+    FEditor->SetColor(clWindow);
+    FEditor->SetFont(GetFont());
+    FEditor->GetFont()->SetColor(clBtnText);
+    TRect r = Item->GetTextRect();
+    InflateRect(r, 3, 2);
+    if (FCustomItemEditing && FOnGetItemEditRect) FOnGetItemEditRect(this, Item, r);
+    FEditor->SetBoundsRect(r);
+    FEditor->SetText(Item->GetCaption());
+    FEditor->SetParent(this);
+    FEditor->SelectAll();
+    if (FEditor->CanFocus()) FEditor->SetFocus();
+    FEditor->Change();
+    FEditorShown = true;
+    RepaintBar();
+    return true;
+}
+
+bool TQXBar::EditGroup(TQXBarGroup* Group) {
+    HideEditor(true);
+    if (!Group || !CanEditGroup(Group)) return false;
+    FEditedGroup = Group;
+    FEditingGroup = true;
+    FEditor = new TQXBEditor(this);
+    FEditor->SetColor(clWindow);
+    FEditor->SetFont(FGroupsFont.get());
+    FEditor->GetFont()->SetColor(clBtnText);
+    TRect r = Group->GetCaptionRect();
+    if (FCustomGroupEditing && FOnGetGroupEditRect) FOnGetGroupEditRect(this, Group, r);
+    FEditor->SetBoundsRect(r);
+    FEditor->SetText(Group->GetCaption());
+    FEditor->SetParent(this);
+    FEditor->SelectAll();
+    if (FEditor->CanFocus()) FEditor->SetFocus();
+    FEditorShown = true;
+    return true;
+}
+
+TQXBarGroup* TQXBar::EditNewGroup(const std::string& S) {
+    TQXBarGroup* group = FGroups->Add(S);
+    EditGroup(group);
+    return group;
+}
+
+void TQXBar::HideEditor(bool Accept) {
+    // Never free the editor under its own key handling: close it from the
+    // message loop instead.
+    if (FEditor && FEditor->GetHandlingKey()) {
+        PostMessage(this, WM_QXBHIDEEDITOR, Accept ? 1 : 0, 0);
+        return;
+    }
+    FEditorShown = false;
+    if (!FEditor) return;
+    std::string text = FEditor->GetText();
+    TQXBEditor* editor = FEditor;
+    FEditor = nullptr;
+    FreeObject(editor);
+    // The edited reference goes also when a handler raises, so the caption is
+    // drawn again.
+    struct TClear {
+        TQXBar* Bar;
+        ~TClear() {
+            Bar->FEditedItem = nullptr;
+            Bar->FEditedGroup = nullptr;
+        }
+    } clear{this};
+    if (!Accept) {
+        RepaintBar();
+        return;
+    }
+    if (FEditingGroup) {
+        TQXBarGroup* group = FEditedGroup;
+        if (group && FOnEditedGroup) FOnEditedGroup(this, group, text);
+        // The handler may have deleted the group, which forgets it.
+        if (group && FEditedGroup == group) group->SetCaption(text);
+    } else {
+        TQXBarItem* item = FEditedItem;
+        if (item && FOnEditedItem) FOnEditedItem(this, item, text);
+        if (item && FEditedItem == item) item->SetCaption(text);
+    }
+}
+
+void TQXBar::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_QXBHIDEEDITOR) {
+        HideEditor(Message.WParam != 0);
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------- the editor
+
+TQXBEditor::TQXBEditor(TComponent* AOwner) : TCustomEdit(AOwner) {
+    SetTabStop(false);
+    SetAutoSize(false);
+    SetParentCtl3D(false);
+    SetCtl3D(false);
+}
+
+TQXBar* TQXBEditor::Bar() const { return dynamic_cast<TQXBar*>(Owner()); }
+
+namespace {
+bool EditsLargeItem(TQXBar* Bar) {
+    if (!Bar || Bar->GetEditedGroup() || !Bar->GetEditedItem()) return false;
+    TQXBarGroup* group = Bar->GetEditedItem()->GetGroup();
+    return group && group->GetImageSize() == isLarge;
+}
+}  // namespace
+
+void TQXBEditor::CreateParams(TCreateParams& Params) {
+    TCustomEdit::CreateParams(Params);
+    TQXBar* bar = Bar();
+    if (bar && bar->UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
+    if (EditsLargeItem(bar)) {
+        Params.Style |= ES_MULTILINE | ES_CENTER;
+        Params.Style &= ~ES_AUTOHSCROLL;
+    } else {
+        Params.Style |= ES_AUTOHSCROLL;
+    }
+}
+
+void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
+    ++FHandlingKey;
+    struct TDone {
+        int& Count;
+        ~TDone() { --Count; }
+    } done{FHandlingKey};
+    if (Key == VK_ESCAPE) {
+        if (TQXBar* bar = Bar()) PostMessage(bar, WM_QXBHIDEEDITOR, 0, 0);
+        Key = 0;
+        return;
+    }
+    TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TQXBEditor::KeyPress(char& Key) {
+    ++FHandlingKey;
+    struct TDone {
+        int& Count;
+        ~TDone() { --Count; }
+    } done{FHandlingKey};
+    TQXBar* bar = Bar();
+    if (Key == '\r' || Key == '\n') {
+        if (bar) PostMessage(bar, WM_QXBHIDEEDITOR, 1, 0);
+        Key = 0;
+    }
+    TCustomEdit::KeyPress(Key);
+    if (bar && bar->GetOnKeyPress()) bar->GetOnKeyPress()(bar, Key);
+}
+
+void TQXBEditor::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_SETFOCUS) {
+        TQXBar* bar = Bar();
+        if (TCustomForm* form = GetParentForm(); form && bar)
+            if (!form->SetFocusedControl(bar)) return;
+    }
+    TCustomEdit::WndProc(Message);
+}
+
+void TQXBEditor::Change() {
+    TCustomEdit::Change();
+    TQXBar* bar = Bar();
+    if (!HandleAllocated() || !EditsLargeItem(bar)) return;
+    TCanvas* canvas = bar->FMeasure.get();
+    canvas->SetFont(bar->GetFont());
+    std::string text = GetText() + "WWW";
+    int a = canvas->TextWidth(text);
+    int limit = bar->GetClientWidth() - 2 * bar->GetItemSpacing();
+    if (a > limit) a = limit;
+    TRect r(0, 0, a, 0);
+    int h = DrawText(canvas, text, r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+    SetBounds((bar->GetClientWidth() - a) / 2, GetTop(), a, h - bar->GetFont()->GetHeight() / 2);
+}

@@ -1,0 +1,31 @@
+#include "bartest.h"
+
+std::vector<uint8_t> StreamBytes(TMemoryStream& S) { return std::vector<uint8_t>(S.Memory(), S.Memory() + S.GetSize()); }
+
+std::vector<uint8_t> SaveBytes(TQXBar* Bar) {
+    TMemoryStream s;
+    Bar->SaveToStream(&s);
+    return StreamBytes(s);
+}
+
+void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes) {
+    TMemoryStream s;
+    if (!Bytes.empty()) s.WriteBuffer(Bytes.data(), int32_t(Bytes.size()));
+    s.SetPosition(0);
+    Bar->LoadFromStream(&s);
+}
+
+void Fill(TQXBar* Bar, int Groups, int ItemsPerGroup) {
+    for (int g = 0; g < Groups; ++g) {
+        TQXBarGroup* group = Bar->GetGroups()->Add("G" + std::to_string(g));
+        for (int i = 0; i < ItemsPerGroup; ++i) group->GetItems()->Add("I" + std::to_string(i), i);
+    }
+}
+
+THosted<TQXBar> MakeBar(int ClientWidth, int ClientHeight, int Groups, int ItemsPerGroup) {
+    THosted<TQXBar> h = Host<TQXBar>(ClientWidth, ClientHeight);
+    h->SetName("Bar1");
+    h->SetAnimationStyle(asNone);
+    Fill(h.Control, Groups, ItemsPerGroup);
+    return h;
+}
