@@ -291,7 +291,9 @@ void TWindowHandle::ApplyParams() {
     else if ((Params.Style & WS_BORDER) || (Params.ExStyle & WS_EX_STATICEDGE)) Border = 1;
     else Border = 0;
     NcInvalid = true;
-    Layout();
+    // A new window takes the control's bounds before its client area is
+    // measured, so its first WM_SIZE reports the area those bounds leave.
+    Control->UpdateBounds();
     // Children sit inside the client area, which may have moved.
     for (TControl* c : Control->FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateBounds();
