@@ -310,7 +310,7 @@ void TControl::BringToFront() {
     auto& v = FParent->FControls;
     v.erase(std::find(v.begin(), v.end(), this));
     v.push_back(this);
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->FHandle && w->FHandle->Widget) w->FHandle->Widget->raise();
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->FHandle && w->FHandle->Widget) RaiseWidget(w->FHandle->Widget.data());
     if (FAlign != alNone) FParent->Realign();
     Invalidate();
 }
@@ -556,6 +556,7 @@ TComponent* TControl::GetParentComponent() const { return FParent; }
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+    if (TCustomForm* form = GetParentForm(); form && form != this) form->DefocusControl(this, true);
     // Children lose their parent (their owner frees them); windows go first.
     while (!FControls.empty()) FControls.back()->SetParent(nullptr);
     DestroyHandle();
@@ -693,7 +694,7 @@ void TWinControl::SetVisible(bool Value) {
     if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this)) {
         if (Value && FHandle->TopLevel) {
             FHandle->Widget->show();
-            FHandle->Widget->raise();
+            RaiseWidget(FHandle->Widget.data());
             RaiseTopLevel(this);
         } else {
             FHandle->Widget->setVisible(Value);

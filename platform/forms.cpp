@@ -212,7 +212,7 @@ void TCustomForm::SetVisible(bool Value) {
         }
         UpdateBounds();
         FHandle->Widget->show();
-        FHandle->Widget->raise();
+        RaiseWidget(FHandle->Widget.data());
         RaiseTopLevel(this);
         DoShow();
         Activate();
@@ -280,7 +280,7 @@ bool TCustomForm::GetActive() const { return Screen && Screen->GetActiveForm() =
 
 void TCustomForm::BringToFront() {
     if (FHandle && FHandle->Widget) {
-        FHandle->Widget->raise();
+        RaiseWidget(FHandle->Widget.data());
         RaiseTopLevel(this);
     }
 }
@@ -315,7 +315,6 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 
 void TCustomForm::FocusControl(TWinControl* Control) {
     if (!Control) return;
-    FActiveControl = Control;
     Control->HandleNeeded();
     SetWindowFocus(Control);
 }

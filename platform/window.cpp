@@ -31,6 +31,9 @@ std::vector<TWinControl*> gTopLevel;
 // Widgets whose event handlers are running: a window destroyed from its own
 // handler is deleted once that handler has returned.
 QHash<QObject*, int> gBusy;
+// Set while a window is being destroyed: Qt then moves its focus elsewhere,
+// which is no focus change of ours.
+int gDestroyingWindow = 0;
 
 struct BusyGuard {
     QPointer<QObject> Object;
@@ -156,7 +159,7 @@ protected:
         e->accept();
     }
     void focusInEvent(QFocusEvent*) override {
-        if (H && !H->SettingFocus) {
+        if (H && !H->SettingFocus && !gDestroyingWindow && !H->Control->IsDestroying()) {
             BusyGuard guard(this);
             SetWindowFocus(H->Control);
         }
@@ -214,7 +217,7 @@ protected:
             return true;
         }
         case QEvent::FocusIn:
-            if (!H->SettingFocus) {
+            if (!H->SettingFocus && !gDestroyingWindow && !H->Control->IsDestroying()) {
                 BusyGuard guard(o);
                 SetWindowFocus(H->Control);
             }
@@ -255,6 +258,7 @@ TWindowHandle::~TWindowHandle() {
         if (auto* f = dynamic_cast<QxFilter*>(child)) f->H = nullptr;
     // Windows of child controls were destroyed already; anything else goes
     // with this widget.
+    ++gDestroyingWindow;
     w->hide();
     if (IsBusy(w)) {
         w->setParent(nullptr);
@@ -262,6 +266,7 @@ TWindowHandle::~TWindowHandle() {
     } else {
         delete w;
     }
+    --gDestroyingWindow;
 }
 
 QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize(); }
@@ -423,6 +428,12 @@ void TWinControl::AttachWindow() {
 // ---------------------------------------------------------------- routing
 
 std::vector<TWinControl*>& TopLevelWindows() { return gTopLevel; }
+
+void RaiseWidget(QWidget* Widget) {
+    if (!Widget) return;
+    if (Widget->isWindow() && QGuiApplication::platformName() == "offscreen") return;
+    Widget->raise();
+}
 
 void RaiseTopLevel(TWinControl* Window) {
     auto it = std::find(gTopLevel.begin(), gTopLevel.end(), Window);
@@ -965,7 +976,7 @@ bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, uint
     Wnd->SetBounds(l, t, w, hh);
     if (!(Flags & SWP_NOZORDER) && h->Widget) {
         if (InsertAfter == HWND_TOPMOST && h->TopLevel) h->Widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        h->Widget->raise();
+        RaiseWidget(h->Widget.data());
         if (h->TopLevel) RaiseTopLevel(Wnd);
     }
     if (Flags & SWP_SHOWWINDOW) ShowWindow(Wnd, (Flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -985,7 +996,7 @@ bool ShowWindow(HWND Wnd, int Cmd) {
         if (Cmd == SW_SHOWNA || Cmd == SW_SHOWNOACTIVATE) h->Widget->setAttribute(Qt::WA_ShowWithoutActivating);
         h->Widget->show();
         if (h->TopLevel) {
-            h->Widget->raise();
+            RaiseWidget(h->Widget.data());
             RaiseTopLevel(Wnd);
         }
     }

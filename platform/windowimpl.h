@@ -109,6 +109,10 @@ void ForgetWindow(TWinControl* Control);
 void ForgetControl(TControl* Control);
 TControl* MouseControl();
 
+// Brings a widget to the front (top-level windows only where the window
+// system supports it).
+void RaiseWidget(QWidget* Widget);
+
 // Top-level windows in z order (last is topmost).
 std::vector<TWinControl*>& TopLevelWindows();
 void RaiseTopLevel(TWinControl* Window);

@@ -1,0 +1,179 @@
+// Focus hand-over and refusal, tab order, keys and dialog keys, modal forms.
+#include "recorder.h"
+
+#include <gtest/gtest.h>
+
+using V = std::vector<std::string>;
+
+namespace {
+// A form that refuses the focus for one control.
+class TPickyForm : public TForm {
+public:
+    using TForm::TForm;
+    TWinControl* Refuse = nullptr;
+    bool SetFocusedControl(TWinControl* Control) override {
+        if (Control && Control == Refuse) return false;
+        return TForm::SetFocusedControl(Control);
+    }
+};
+
+class TKeyRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+    uint16_t SwallowKey = 0;
+    char SwallowChar = 0;
+    bool WantArrows = false;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override {
+        TRecorder::KeyDown(Key, Shift);
+        Log.push_back(Format("keydown %d", {int64_t(Key)}));
+        if (Key == SwallowKey) Key = 0;
+    }
+    void KeyPress(char& Key) override {
+        TRecorder::KeyPress(Key);
+        Log.push_back(Format("keypress %d", {int64_t(uint8_t(Key))}));
+        if (Key == SwallowChar) Key = 0;
+    }
+protected:
+    void CMWantSpecialKey(TMessage& M) override {
+        TRecorder::CMWantSpecialKey(M);
+        if (WantArrows && M.WParam >= VK_LEFT && M.WParam <= VK_DOWN) M.Result = 1;
+    }
+};
+}  // namespace
+
+TEST(Focus, HandOverNamesTheOtherWindowAndFiresEnterAndExit) {
+    TRecorderForm f;
+    TRecorder* a = f.Rec;
+    TRecorder* b = f.Add("B", 150, 10, 50, 50);
+    V events;
+    a->SetOnExit([&](TObject*) { events.push_back("exit A"); });
+    b->SetOnEnter([&](TObject*) { events.push_back("enter B"); });
+    a->SetFocus();
+    EXPECT_TRUE(a->Focused());
+    EXPECT_EQ(f.Form->GetActiveControl(), a);
+    a->Clear();
+    b->SetFocus();
+    EXPECT_TRUE(b->Focused());
+    EXPECT_EQ(a->Log, (V{"killfocus to B"}));
+    EXPECT_EQ(b->Log, (V{"setfocus from Rec"}));
+    EXPECT_EQ(events, (V{"exit A", "enter B"}));
+    EXPECT_EQ(f.Form->GetActiveControl(), b);
+}
+
+TEST(Focus, AFormMayRefuseAndTheFocusMessageIsDropped) {
+    TOwned<TPickyForm> form(CreateForm<TPickyForm>(nullptr));
+    auto* a = new TRecorder(form.get());
+    a->SetName("A");
+    a->SetParent(form.get());
+    auto* b = new TRecorder(form.get());
+    b->SetName("B");
+    b->SetParent(form.get());
+    a->SetFocus();
+    form->Refuse = b;
+    b->SetFocus();
+    EXPECT_FALSE(b->Has("setfocus from A"));
+    EXPECT_EQ(form->GetActiveControl(), a);
+}
+
+TEST(Focus, TabMovesInTabOrderAndShiftTabBack) {
+    TRecorderForm f;
+    TRecorder* a = f.Rec;
+    TRecorder* b = f.Add("B", 150, 10, 20, 20);
+    TRecorder* c = f.Add("C", 180, 10, 20, 20);
+    TRecorder* skipped = f.Add("D", 210, 10, 20, 20);
+    for (TRecorder* r : {a, b, c}) r->SetTabStop(true);
+    c->SetTabOrder(0);  // C, A, B (D has no tab stop)
+    c->SetFocus();
+    InputKey(c, VK_TAB);
+    EXPECT_TRUE(a->Focused());
+    InputKey(a, VK_TAB);
+    EXPECT_TRUE(b->Focused());
+    InputKey(b, VK_TAB);
+    EXPECT_TRUE(c->Focused());  // wraps around, past D
+    InputKey(c, VK_TAB, {ssShift});
+    EXPECT_TRUE(b->Focused());
+    EXPECT_FALSE(skipped->Focused());
+}
+
+TEST(Keys, KeyDownAndKeyPressCanSwallow) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    auto* k = new TKeyRecorder(form.get());
+    k->SetParent(form.get());
+    V typed;
+    k->SetOnKeyPress([&](TObject*, char& c) { typed.push_back(std::string(1, c)); });
+    k->SetFocus();
+    InputKey(k, 'A', {}, "a");
+    EXPECT_EQ(typed, (V{"a"}));
+    k->SwallowChar = 'b';
+    InputKey(k, 'B', {}, "b");
+    EXPECT_TRUE(k->Has("keypress 98"));
+    // The event handler ran before the override swallowed the character, and
+    // the control saw the key first.
+    EXPECT_EQ(typed, (V{"a", "b"}));
+}
+
+TEST(Keys, ArrowsGoToTheFormUnlessTheControlWantsThem) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    auto* k = new TKeyRecorder(form.get());
+    k->SetParent(form.get());
+    k->SetFocus();
+    InputKey(k, VK_LEFT);
+    EXPECT_TRUE(k->Has("keydown 37"));  // no one took it as a dialog key
+    k->Clear();
+    k->WantArrows = true;
+    InputKey(k, VK_DOWN);
+    EXPECT_EQ(k->Log, (V{"keydown 40"}));
+}
+
+TEST(ModalForms, ShowModalReturnsTheResultThatClosedIt) {
+    struct Case {
+        TModalResult set;
+        bool close;
+        TModalResult expected;
+    } cases[] = {{mrOk, false, mrOk}, {mrYes, false, mrYes}, {mrNone, true, mrCancel}};
+    for (const auto& c : cases) {
+        TOwned<TForm> form(CreateForm<TForm>(nullptr));
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        TForm* fp = form.get();
+        timer.SetOnTimer([&](TObject*) {
+            timer.SetEnabled(false);
+            if (c.close) fp->Close();
+            else fp->SetModalResult(c.set);
+        });
+        EXPECT_EQ(form->ShowModal(), c.expected);
+        EXPECT_FALSE(form->GetVisible());
+    }
+}
+
+TEST(Forms, ClientSizeAndFrame) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetBounds(192, 107, 530, 553);
+    TRect frame = form->FrameMetrics();
+    EXPECT_EQ(form->GetClientWidth(), 530 - frame.Left - frame.Right);
+    EXPECT_EQ(form->GetClientHeight(), 553 - frame.Top - frame.Bottom);
+    form->SetClientSize(200, 100);
+    EXPECT_EQ(form->GetWidth(), 200 + frame.Left + frame.Right);
+    EXPECT_EQ(form->ClientToScreen(TPoint(0, 0)), TPoint(192 + frame.Left, 107 + frame.Top));
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    EXPECT_EQ(form->GetLeft(), (Screen->GetWidth() - form->GetWidth()) / 2);
+    EXPECT_EQ(Screen->GetActiveForm(), form.get());
+}
+
+TEST(Forms, OnCreateOnShowOnDestroyInOrder) {
+    V events;
+    struct TEventForm : TForm {
+        using TForm::TForm;
+        V* Events = nullptr;
+    };
+    TEventForm* f = new TEventForm(nullptr);
+    f->Events = &events;
+    f->SetOnCreate([&](TObject*) { events.push_back("create"); });
+    f->SetOnShow([&](TObject*) { events.push_back("show"); });
+    f->SetOnDestroy([&](TObject*) { events.push_back("destroy"); });
+    f->AfterConstruction();
+    f->Show();
+    FreeObject(f);
+    EXPECT_EQ(events, (V{"create", "show", "destroy"}));
+}

@@ -1,0 +1,99 @@
+// Mouse input through the message path: inherited events first, capture,
+// clicks, double clicks, leave; and real Qt events reaching the same place.
+#include "recorder.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using V = std::vector<std::string>;
+
+TEST(Mouse, InheritedEventsFireBeforeTheControlsOwnHandling) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    r->SetOnMouseDown([r](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        r->Log.push_back(Format("event %d,%d", {int64_t(X), int64_t(Y)}));
+    });
+    InputMouseDown(r, 5, 6);
+    InputMouseUp(r, 5, 6);
+    ASSERT_GE(r->Log.size(), 2u);
+    EXPECT_EQ(r->Log[0], "event 5,6");
+    EXPECT_EQ(r->Log[1], "down 0 5,6");
+}
+
+TEST(Mouse, CaptureKeepsMovesAndReleaseOutside) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    InputMouseDown(r, 5, 5);
+    EXPECT_EQ(GetCaptureControl(), r);
+    InputMouseMove(r, 150, -20, {ssLeft});  // far outside the control
+    InputMouseUp(r, 150, -20);
+    EXPECT_EQ(r->Log, (V{"down 0 5,5", "move 150,-20 left", "capturechanged", "up 0 150,-20"}));
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST(Mouse, ClickOnlyWhenReleasedInside) {
+    struct Case {
+        int upX, upY;
+        bool click;
+    } cases[] = {{5, 5, true}, {99, 79, true}, {100, 5, false}, {5, -1, false}};
+    for (const auto& c : cases) {
+        TRecorderForm f;
+        InputMouseDown(f.Rec, 5, 5);
+        InputMouseUp(f.Rec, c.upX, c.upY);
+        EXPECT_EQ(f.Rec->Has("click"), c.click) << c.upX << "," << c.upY;
+        if (c.click) {  // the click comes before the release reaches MouseUp
+            auto click = std::find(f.Rec->Log.begin(), f.Rec->Log.end(), "click");
+            auto up = std::find_if(f.Rec->Log.begin(), f.Rec->Log.end(),
+                                   [](const std::string& s) { return s.rfind("up", 0) == 0; });
+            EXPECT_LT(click, up);
+        }
+    }
+}
+
+TEST(Mouse, DoubleClickArrivesAsASecondPressWithDouble) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    InputMouseDown(r, 3, 4);
+    InputMouseUp(r, 3, 4);
+    r->Clear();
+    InputDblClick(r, 3, 4);
+    InputMouseUp(r, 3, 4);
+    EXPECT_EQ(r->Log, (V{"down 0 3,4 double", "dblclick", "capturechanged", "up 0 3,4"}));
+}
+
+TEST(Mouse, RightButtonDoesNotCapture) {
+    TRecorderForm f;
+    InputMouseDown(f.Rec, 3, 4, mbRight);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    InputMouseUp(f.Rec, 3, 4, mbRight);
+    EXPECT_EQ(f.Rec->Log, (V{"down 1 3,4", "up 1 3,4"}));
+}
+
+TEST(Mouse, LeaveWhenThePointerMovesToAnotherControlOrOut) {
+    TRecorderForm f;
+    TRecorder* b = f.Add("B", 150, 10, 50, 50);
+    InputMouseMove(f.Rec, 10, 10);
+    InputMouseMove(b, 10, 10);
+    EXPECT_TRUE(f.Rec->Has("leave"));
+    EXPECT_FALSE(b->Has("leave"));
+    InputMouseLeave(b);
+    EXPECT_TRUE(b->Has("leave"));
+}
+
+TEST(Mouse, RealQtEventsTakeTheSamePath) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    QPoint local(7, 8);
+    TPoint g = r->ClientToScreen(TPoint(7, 8));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(g.X, g.Y), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(g.X, g.Y), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(r->Log, (V{"down 0 7,8", "capturechanged", "click", "up 0 7,8"}));
+}

@@ -1,0 +1,210 @@
+// Posted messages, window timers, scroll bars, borders and client sizes,
+// alignment and painting.
+#include "recorder.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using V = std::vector<std::string>;
+
+TEST(PostedMessages, RunAfterTheHandlerThatPostedThemReturns) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    r->SetOnClick([r](TObject*) {
+        PostMessage(r, WM_USER + 100, 1, 0);
+        PostMessage(r, WM_USER + 100, 2, 0);
+        r->Log.push_back("handler done");
+    });
+    InputMouseDown(r, 5, 5);
+    InputMouseUp(r, 5, 5);
+    EXPECT_FALSE(r->Has("posted 1"));
+    Pump();
+    auto done = std::find(r->Log.begin(), r->Log.end(), "handler done");
+    auto p1 = std::find(r->Log.begin(), r->Log.end(), "posted 1");
+    auto p2 = std::find(r->Log.begin(), r->Log.end(), "posted 2");
+    ASSERT_NE(p2, r->Log.end());
+    EXPECT_LT(done, p1);
+    EXPECT_LT(p1, p2);
+}
+
+TEST(PostedMessages, DroppedWhenTheControlGoesAwayFirst) {
+    TRecorderForm f;
+    auto* victim = f.Add("Victim", 0, 0, 10, 10);
+    int delivered = 0;
+    EXPECT_TRUE(PostMessage(victim, WM_USER + 100, 1, 0));
+    victim->SetOnClick([&](TObject*) { ++delivered; });
+    FreeObject(victim);
+    Pump();  // must not reach freed memory
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST(PostedMessages, WindowlessControlRefusesPosts) {
+    TOwned<TRecorder> r(new TRecorder(nullptr));
+    EXPECT_FALSE(r->HandleAllocated());
+    EXPECT_FALSE(PostMessage(r.get(), WM_USER + 100, 1, 0));
+    EXPECT_FALSE(SetTimer(r.get(), 1, 10));
+}
+
+TEST(WindowTimers, EachIdentifierArrivesAsItsOwnMessage) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    EXPECT_TRUE(SetTimer(r, 1, 5));
+    EXPECT_TRUE(SetTimer(r, 2, 5));
+    Application->ProcessMessagesFor(60);
+    EXPECT_TRUE(r->Has("timer 1"));
+    EXPECT_TRUE(r->Has("timer 2"));
+    EXPECT_TRUE(KillTimer(r, 1));
+    EXPECT_FALSE(KillTimer(r, 1));   // not running any more: nothing happens
+    EXPECT_FALSE(KillTimer(r, 77));  // never ran
+    r->Clear();
+    Application->ProcessMessagesFor(40);
+    EXPECT_FALSE(r->Has("timer 1"));
+    EXPECT_TRUE(r->Has("timer 2"));
+    KillTimer(r, 2);
+}
+
+TEST(ScrollBars, ARangeThatDoesNotFitShowsTheBarAndShrinksTheClientArea) {
+    TRecorderForm f(100, 80);
+    TRecorder* r = f.Rec;
+    EXPECT_EQ(r->GetClientWidth(), 100);
+    r->Clear();
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 20;
+    si.nPos = 95;  // clamped to the last page
+    EXPECT_EQ(SetScrollInfo(r, SB_VERT, si, true), 80);
+    EXPECT_EQ(r->GetClientWidth(), 100 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(r->Log, (V{"size 84x80"}));
+    TScrollInfo got;
+    got.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(r, SB_VERT, got));
+    EXPECT_EQ(got.nPos, 80);
+    EXPECT_EQ(got.nPage, 20u);
+    EXPECT_EQ(GetScrollPos(r, SB_VERT), 80);
+    // A range that fits hides the bar again.
+    si.nMax = 10;
+    SetScrollInfo(r, SB_VERT, si, true);
+    EXPECT_EQ(r->GetClientWidth(), 100);
+}
+
+TEST(ScrollBars, TheUsersActionsArriveAsScrollCodes) {
+    TRecorderForm f(100, 80);
+    TRecorder* r = f.Rec;
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 20;
+    si.nPos = 10;
+    SetScrollInfo(r, SB_VERT, si, true);
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    QScrollBar* bar = w->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    r->Clear();
+    struct Case {
+        QAbstractSlider::SliderAction action;
+        std::string expected;
+    } cases[] = {
+        {QAbstractSlider::SliderSingleStepAdd, "vscroll 1 11"}, {QAbstractSlider::SliderSingleStepSub, "vscroll 0 9"},
+        {QAbstractSlider::SliderPageStepAdd, "vscroll 3 30"},   {QAbstractSlider::SliderPageStepSub, "vscroll 2 0"},
+        {QAbstractSlider::SliderToMinimum, "vscroll 6 0"},      {QAbstractSlider::SliderToMaximum, "vscroll 7 80"},
+    };
+    for (const auto& c : cases) {
+        r->Clear();
+        bar->triggerAction(c.action);
+        ASSERT_EQ(r->Log.size(), 1u);
+        EXPECT_EQ(r->Log[0], c.expected);
+        // The window decides: the position stays until it sets one.
+        EXPECT_EQ(GetScrollPos(r, SB_VERT), 10);
+    }
+}
+
+TEST(Borders, ClientAreaAndEdgePixels) {
+    struct Case {
+        uint32_t style, exStyle;
+        int border;
+    } cases[] = {{0, 0, 0}, {WS_BORDER, 0, 1}, {0, WS_EX_CLIENTEDGE, 2}};
+    for (const auto& c : cases) {
+        TRecorderForm f;
+        TRecorder* r = f.Rec;
+        r->ExtraStyle = c.style;
+        r->ExtraExStyle = c.exStyle;
+        r->RecreateWnd();
+        EXPECT_EQ(r->GetClientWidth(), 100 - 2 * c.border);
+        EXPECT_EQ(r->GetClientHeight(), 80 - 2 * c.border);
+        TPoint origin = r->ClientToScreen(TPoint(0, 0));
+        TPoint outer = r->GetParent()->ClientToScreen(TPoint(r->GetLeft(), r->GetTop()));
+        EXPECT_EQ(origin.X - outer.X, c.border);
+        TBitmap whole;
+        r->PaintWindowTo(&whole);
+        if (c.border == 1) {
+            EXPECT_EQ(whole.GetPixel(0, 0), ColorToRGB(clWindowFrame));
+            EXPECT_EQ(whole.GetPixel(99, 79), ColorToRGB(clWindowFrame));
+        } else if (c.border == 2) {
+            EXPECT_EQ(whole.GetPixel(0, 40), ColorToRGB(clBtnShadow));   // outer top-left: shadow
+            EXPECT_EQ(whole.GetPixel(99, 40), ColorToRGB(clBtnHighlight)); // outer bottom-right: highlight
+            EXPECT_EQ(whole.GetPixel(1, 40), ColorToRGB(cl3DDkShadow));
+        }
+        EXPECT_EQ(whole.GetPixel(50, 40), ColorToRGB(clWhite));  // the client area is the control's own
+    }
+}
+
+TEST(Alignment, AlignedChildrenShareTheClientArea) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetClientSize(300, 200);
+    auto make = [&](TAlign a, int w, int h) {
+        auto* c = new TRecorder(form.get());
+        c->SetBounds(0, 0, w, h);
+        c->SetParent(form.get());
+        c->SetAlign(a);
+        return c;
+    };
+    TRecorder* top = make(alTop, 10, 30);
+    TRecorder* left = make(alLeft, 40, 10);
+    TRecorder* bottom = make(alBottom, 10, 20);
+    TRecorder* client = make(alClient, 5, 5);
+    EXPECT_EQ(top->GetBoundsRect(), TRect(0, 0, 300, 30));
+    EXPECT_EQ(bottom->GetBoundsRect(), TRect(0, 180, 300, 200));
+    EXPECT_EQ(left->GetBoundsRect(), TRect(0, 30, 40, 180));
+    EXPECT_EQ(client->GetBoundsRect(), TRect(40, 30, 300, 180));
+    form->SetClientSize(400, 300);
+    EXPECT_EQ(client->GetBoundsRect(), TRect(40, 30, 400, 280));
+    left->SetWidth(60);
+    EXPECT_EQ(client->GetBoundsRect(), TRect(60, 30, 400, 280));
+}
+
+TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetClientSize(300, 200);
+    auto* c = new TRecorder(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(250, 150, 40, 40);
+    c->SetAnchors({akRight, akBottom});
+    auto* s = new TRecorder(form.get());
+    s->SetParent(form.get());
+    s->SetBounds(10, 10, 100, 20);
+    s->SetAnchors({akLeft, akTop, akRight});
+    form->SetClientSize(400, 250);
+    EXPECT_EQ(c->GetBoundsRect(), TRect(350, 200, 390, 240));
+    EXPECT_EQ(s->GetBoundsRect(), TRect(10, 10, 210, 30));
+}
+
+TEST(Painting, InvalidatedAreaIsRepaintedAndUpdatePaintsAtOnce) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    auto first = Grab(r);
+    EXPECT_EQ(first->GetPixel(10, 10), ColorToRGB(clWhite));
+    r->Fill = clRed;
+    int before = r->Paints;
+    r->Invalidate();
+    r->Update();
+    EXPECT_EQ(r->Paints, before + 1);
+    r->Update();  // nothing invalid: no paint
+    EXPECT_EQ(r->Paints, before + 1);
+    auto second = Grab(r);
+    EXPECT_EQ(second->GetPixel(10, 10), ColorToRGB(clRed));
+}

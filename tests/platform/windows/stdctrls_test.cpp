@@ -1,0 +1,196 @@
+// Edits, the owner-drawn list box and the hint window.
+#include "recorder.h"
+#include "stdctrls.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using V = std::vector<std::string>;
+
+namespace {
+class TTestEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+    bool Multi = false, Centre = false;
+    uint16_t SwallowKey = 0;
+    char SwallowChar = 0;
+    TWinControl* PostTo = nullptr;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override {
+        if (Key == SwallowKey) {
+            Key = 0;
+            return;
+        }
+        TCustomEdit::KeyDown(Key, Shift);
+    }
+    void KeyPress(char& Key) override {
+        if (PostTo && Key == '\r') {
+            PostMessage(PostTo, WM_USER + 100, 1, 0);
+            Key = 0;
+        }
+        if (Key == SwallowChar) Key = 0;
+        TCustomEdit::KeyPress(Key);
+    }
+protected:
+    void CreateParams(TCreateParams& P) override {
+        TCustomEdit::CreateParams(P);
+        if (Multi) P.Style = (P.Style & ~ES_AUTOHSCROLL) | ES_MULTILINE;
+        if (Centre) P.Style |= ES_CENTER;
+    }
+};
+
+// Frees the edit when the close message it posted arrives.
+class TEditHost : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+    TTestEdit* Edit = nullptr;
+    void WndProc(TMessage& M) override {
+        if (M.Msg == WM_USER + 100 && Edit) {
+            FreeAndNil(Edit);
+            Log.push_back("closed");
+            return;
+        }
+        TRecorder::WndProc(M);
+    }
+};
+}  // namespace
+
+TEST(Edit, TypingChangesTheTextAndFiresOnChangeEachTime) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->SetParent(f.Form.get());
+    int changes = 0;
+    e->SetOnChange([&](TObject*) { ++changes; });
+    e->SetFocus();
+    InputKey(e, 'H', {ssShift}, "H");
+    InputKey(e, 'I', {}, "i");
+    EXPECT_EQ(e->GetText(), "Hi");
+    EXPECT_EQ(changes, 2);
+    e->SetText("by code");
+    EXPECT_EQ(changes, 3);
+    e->SelectAll();
+    EXPECT_EQ(e->GetSelLength(), 7);
+    EXPECT_EQ(e->GetSelStart(), 0);
+}
+
+TEST(Edit, SwallowedKeysNeverReachTheEdit) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->SetParent(f.Form.get());
+    e->SetFocus();
+    e->SwallowChar = 'x';
+    InputKey(e, 'X', {}, "x");
+    InputKey(e, 'Y', {}, "y");
+    EXPECT_EQ(e->GetText(), "y");
+    e->SwallowKey = VK_BACK;
+    InputKey(e, VK_BACK, {}, "\b");
+    EXPECT_EQ(e->GetText(), "y");
+}
+
+TEST(Edit, MultiLineWrapsWordsAndCentres) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->Multi = true;
+    e->Centre = true;
+    e->SetParent(f.Form.get());
+    e->SetBounds(0, 0, 80, 100);
+    e->SetText("several short words that cannot fit on one line");
+    auto* w = static_cast<QTextEdit*>(e->NativeWidget());
+    ASSERT_NE(w, nullptr);
+    w->document()->setTextWidth(w->viewport()->width());
+    QTextBlock block = w->document()->firstBlock();
+    EXPECT_GT(block.layout()->lineCount(), 2);
+    EXPECT_EQ(w->document()->defaultTextOption().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(w->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
+    TRecorderForm f;
+    auto* host = f.Add("Host", 150, 10, 100, 100);
+    TEditHost* h = new TEditHost(f.Form.get());
+    h->SetParent(f.Form.get());
+    h->Edit = new TTestEdit(f.Form.get());
+    h->Edit->SetParent(h);
+    h->Edit->PostTo = h;
+    h->Edit->SetFocus();
+    InputKey(h->Edit, VK_RETURN, {}, "\r");
+    EXPECT_NE(h->Edit, nullptr);  // still there while its key handling ran
+    Pump();
+    EXPECT_EQ(h->Edit, nullptr);
+    EXPECT_TRUE(h->Has("closed"));
+    (void)host;
+}
+
+TEST(ListBox, FollowsAButtonPressedElsewhere) {
+    TRecorderForm f;
+    auto* list = new TListBox(f.Form.get());
+    list->SetParent(f.Form.get());
+    list->SetBounds(150, 10, 100, 6 * 16 + 4);
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetItemHeight(16);
+    for (const char* s : {"a", "b", "c", "d", "e", "f"}) list->GetItems()->Add(s);
+    std::vector<std::string> ups;
+    list->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        ups.push_back(Format("%d,%d", {int64_t(X), int64_t(Y)}));
+    });
+    // The button goes down on another control, then the list box takes over.
+    InputMouseDown(f.Rec, 10, 10);
+    PostMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+    Pump();
+    EXPECT_EQ(GetCaptureControl(), list);
+    EXPECT_EQ(list->GetItemIndex(), 0);
+    // Moves still come from where the button went down.
+    TPoint p = f.Rec->ScreenToClient(list->ClientToScreen(TPoint(20, 3 * 16 + 5)));
+    InputMouseMove(f.Rec, p.X, p.Y, {ssLeft});
+    EXPECT_EQ(list->GetItemIndex(), 3);
+    InputMouseMove(f.Rec, p.X, p.Y + 500, {ssLeft});  // far below: the last item
+    EXPECT_EQ(list->GetItemIndex(), 5);
+    InputMouseUp(f.Rec, p.X, p.Y);
+    EXPECT_EQ(ups, (V{"20,53"}));
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST(ListBox, OwnerDrawingGetsEveryVisibleItemWithItsState) {
+    auto h = Host<TListBox>(100, 48);
+    TListBox* list = h.Control;
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetItemHeight(16);
+    for (const char* s : {"zero", "one", "two", "three"}) list->GetItems()->Add(s);
+    list->SetItemIndex(1);
+    std::vector<std::string> drawn;
+    list->SetOnDrawItem([&](TWinControl*, int Index, TRect R, TOwnerDrawState State) {
+        drawn.push_back(Format("%d %d %s", {int64_t(Index), int64_t(R.Top),
+                                            std::string(State.Contains(odSelected) ? "selected" : "plain")}));
+        list->GetCanvas()->FillRect(R);
+    });
+    auto bmp = Grab(list);
+    EXPECT_EQ(drawn, (V{"0 0 plain", "1 16 selected", "2 32 plain"}));
+    EXPECT_EQ(bmp->GetPixel(50, 20), ColorToRGB(clHighlight));  // the brush was prepared for the state
+    EXPECT_EQ(bmp->GetPixel(50, 4), ColorToRGB(clWindow));
+    EXPECT_EQ(list->ItemAtPos(TPoint(5, 40), true), 2);
+    EXPECT_EQ(list->ItemAtPos(TPoint(5, 60), true), -1);
+}
+
+TEST(HintWindow, MeasuresAndShowsWithoutTakingTheFocus) {
+    TRecorderForm f;
+    f.Rec->SetFocus();
+    THintWindow* hint = new THintWindow(f.Form.get());
+    TRect r = hint->CalcHintRect(100, "A fairly long hint text that has to wrap", nullptr);
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_LE(r.Right, 100 + 6);
+    EXPECT_GT(r.Bottom, 2 * hint->GetCanvas()->TextHeight("W"));  // wrapped onto lines
+    OffsetRect(r, 200, 150);
+    hint->ActivateHint(r, "A fairly long hint text that has to wrap");
+    EXPECT_TRUE(hint->IsHintShowing());
+    EXPECT_EQ(hint->GetBoundsRect(), r);
+    EXPECT_TRUE(f.Rec->Focused());
+    // Placed inside the screen even when asked for a place beyond it.
+    TRect off(Screen->GetWidth() - 10, 0, Screen->GetWidth() + 50, 20);
+    hint->ActivateHint(off, "x");
+    EXPECT_LE(hint->GetBoundsRect().Right, Screen->GetWidth());
+    hint->ReleaseHandle();
+    EXPECT_FALSE(hint->IsHintShowing());
+}
