@@ -50,6 +50,8 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     if (D.Prepare) D.Prepare(D);
     if (!D.Target) return nullptr;
     if (!D.Painter || !D.Painter->isActive()) {
+        // An empty picture has nothing to draw on (and Qt would complain).
+        if (D.Target->width() <= 0 || D.Target->height() <= 0) return nullptr;
         D.Painter = std::make_unique<QPainter>();
         if (!D.Painter->begin(D.Target)) {
             D.Painter.reset();

@@ -340,6 +340,15 @@ TEST(Canvas, NoTargetDrawsNothingButStillMeasures) {
     EXPECT_GT(c.TextWidth("abc"), 0);
     EXPECT_GT(c.TextHeight("abc"), 0);
     EXPECT_EQ(c.GetPenPos().X, c.TextWidth("abc"));
+
+    TBitmap empty;
+    empty.GetCanvas()->FillRect(Rect(0, 0, 10, 10));
+    empty.GetCanvas()->TextOut(0, 0, "abc");
+    EXPECT_TRUE(empty.GetEmpty());
+    empty.SetSize(3, 3);
+    empty.GetCanvas()->GetBrush()->SetColor(clRed);
+    empty.GetCanvas()->FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(empty.GetPixel(2, 2), clRed) << "drawing starts once there are pixels";
 }
 
 TEST(Canvas, ResizingABitmapWhileItsCanvasDrawsRetargetsIt) {
