@@ -281,6 +281,8 @@ QRect TWindowHandle::ClientRect() const {
 void TWindowHandle::ReleaseCanvases() {
     if (WindowCanvas) WindowCanvas->ReleaseDevice();
     if (ClientCanvas) ClientCanvas->ReleaseDevice();
+    // The control's own paint canvas draws on the surface too.
+    if (TCanvas* paint = Control->PaintCanvas()) paint->ReleaseDevice();
 }
 
 void TWindowHandle::KillAllTimers() {
@@ -1037,6 +1039,8 @@ TCanvas* GetWindowCanvas(HWND Wnd) {
     if (!Wnd || !Wnd->HandleAllocated()) return nullptr;
     TWindowHandle* h = Wnd->WindowHandle();
     if (h->Native) return nullptr;
+    // One painter at a time on the surface: the client canvas lets go first.
+    h->ReleaseCanvases();
     if (!h->WindowCanvas) {
         h->WindowCanvas = std::make_unique<TCanvas>();
         TCanvasDevice& d = h->WindowCanvas->Device();
