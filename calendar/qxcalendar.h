@@ -96,6 +96,7 @@ protected:
     void CreateWnd() override;
     void CNDrawItem(TDrawItemStruct& Item) override;
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void WMNCPaint(TMessage& Message) override;
 
 private:
     void ScrollTimerTick(TObject* Sender);

@@ -331,6 +331,12 @@ void TQXCPopupListBox::CreateWnd() {
     SetParentWindow(this, nullptr);
 }
 
+// The thin border shares the surface with the items: the item canvas lets go first.
+void TQXCPopupListBox::WMNCPaint(TMessage& Message) {
+    GetCanvas()->ReleaseDevice();
+    TCustomListBox::WMNCPaint(Message);
+}
+
 void TQXCPopupListBox::FillItems() {
     const int n = FCalendar->GetPopupListDays();
     TStrings* items = GetItems();

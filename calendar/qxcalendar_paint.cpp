@@ -165,6 +165,9 @@ void TQXCalendar::CreateParams(TCreateParams& Params) {
 }
 
 void TQXCalendar::WMNCPaint(TMessage& Message) {
+    // The border is drawn on the same surface as the client area: the client
+    // canvas must let go of it first, or the border's drawing is refused.
+    GetCanvas()->ReleaseDevice();
     if (!FFlatBorder) {
         TCustomControl::WMNCPaint(Message);
         return;
