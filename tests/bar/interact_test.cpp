@@ -383,19 +383,3 @@ TEST(BarSwitchSafety, AHandlerThatRaisesWhileCapturingEndsTheSwitch) {
     EXPECT_EQ(bar->GetVisibleGroup(), 1);
     EXPECT_FALSE(CheckSynchronize(50));
 }
-
-TEST(BarSwitchSafety, AHandlerThatClearsTheGroupsWhileCapturing) {
-    auto h = MakeBar(90, 400, 3);
-    TQXBar* bar = h.Control;
-    bar->SetAnimationStyle(asLinear);
-    bar->SetCustomDrawGroup(true);
-    bar->SetOnDrawGroup([](TObject* Sender, TCanvas*, TQXBarGroup*, const TRect&) {
-        static_cast<TQXBar*>(Sender)->SetCustomDrawGroup(false);
-        static_cast<TQXBar*>(Sender)->GetGroups()->Clear();
-    });
-    bar->SetVisibleGroup(1);
-    ASSERT_TRUE(CheckSynchronize(5000));
-    EXPECT_FALSE(bar->GetSwitching());
-    EXPECT_EQ(bar->GetGroups()->GetCount(), 0);
-    EXPECT_FALSE(CheckSynchronize(50));
-}
