@@ -1,4 +1,5 @@
 #include "filer.h"
+#include "collections.h"
 #include "resources.h"
 #include "streams.h"
 
@@ -161,14 +162,16 @@ bool IdentToCursor(const std::string& Ident, int64_t& Cursor) {
 // ---------------------------------------------------------------- parsed form text
 
 struct TFormValue {
-    enum TKind { vInt, vFloat, vString, vIdent, vSet, vBinary, vList };
+    // A collection holds vItem values; an item's property names are in Names,
+    // its values in Items.
+    enum TKind { vInt, vFloat, vString, vIdent, vSet, vBinary, vList, vCollection, vItem };
     TKind Kind = vInt;
     int Line = 0;
     int64_t Int = 0;
     double Float = 0;
     std::string Str;                 // string bytes, identifier, binary bytes
-    std::vector<std::string> Names;  // set elements
-    std::vector<TFormValue> Items;   // list items
+    std::vector<std::string> Names;  // set elements, item property names
+    std::vector<TFormValue> Items;   // list items, collection items, item property values
 };
 
 namespace {
@@ -438,6 +441,10 @@ private:
                     high = -1;
                 }
             }
+        } else if (c == '<') {
+            ++P;
+            v.Kind = TFormValue::vCollection;
+            ParseCollection(v, Depth);
         } else if (c == '(') {
             ++P;
             v.Kind = TFormValue::vList;
@@ -457,6 +464,42 @@ private:
             Expected("Value");
         }
         return v;
+    }
+
+    // < item Name = Value ... end item ... end >
+    void ParseCollection(TFormValue& v, int Depth) {
+        for (;;) {
+            SkipSpace();
+            if (Peek() == '>') {
+                ++P;
+                return;
+            }
+            if (!IsIdentStart(Peek())) Expected("'item' or '>'");
+            size_t at = P;
+            if (!SameText(ReadIdent(false), "item")) {
+                P = at;
+                Expected("'item' or '>'");
+            }
+            TFormValue item;
+            item.Kind = TFormValue::vItem;
+            item.Line = Line;
+            for (;;) {
+                SkipSpace();
+                if (!IsIdentStart(Peek())) Expected("'end'");
+                int line = Line;
+                std::string name = ReadIdent(true);
+                if (SameText(name, "end")) break;
+                SkipSpace();
+                if (Peek() != '=') Expected("'='");
+                ++P;
+                SkipSpace();
+                TFormValue value = ParseValue(Depth + 1);
+                value.Line = line;
+                item.Names.push_back(std::move(name));
+                item.Items.push_back(std::move(value));
+            }
+            v.Items.push_back(std::move(item));
+        }
     }
 
     void ParseNumber(TFormValue& v) {
@@ -626,6 +669,19 @@ std::string FormatValue(const TFormValue& v, int Indent) {
         std::string pad(size_t(Indent + 2), ' ');
         for (const TFormValue& item : v.Items) s += "\n" + pad + FormatValue(item, Indent + 2);
         return s + ")";
+    }
+    case TFormValue::vCollection: {
+        std::string s = "<";
+        std::string pad(size_t(Indent + 2), ' ');
+        for (const TFormValue& item : v.Items) s += "\n" + pad + FormatValue(item, Indent + 2);
+        return s + ">";
+    }
+    case TFormValue::vItem: {
+        std::string s = "item";
+        std::string pad(size_t(Indent + 2), ' ');
+        for (size_t i = 0; i < v.Items.size() && i < v.Names.size(); ++i)
+            s += "\n" + pad + v.Names[i] + " = " + FormatValue(v.Items[i], Indent + 2);
+        return s + "\n" + std::string(size_t(Indent), ' ') + "end";
     }
     }
     return {};
@@ -874,6 +930,32 @@ private:
     TComponent* FRoot;
     TComponent* FAncestor;
     TFormText FText;
+    // Where the handlers of the collection item being written are bound.
+    std::string FBindingBase;
+
+    // The items of a collection, each with its published properties, as
+    // the text after "Name = ".
+    std::string CollectionText(TComponent* Owner, TCollection* Coll, const std::string& Path, int Indent) {
+        std::string saved = std::move(FText.Out);
+        std::string savedBase = FBindingBase;
+        std::string pad(size_t(Indent + 2), ' ');
+        std::string s = "<";
+        try {
+            for (int i = 0; i < Coll->Count(); ++i) {
+                FText.Out.clear();
+                FBindingBase = savedBase + Path + "[" + IntToStr(int64_t(i)) + "].";
+                WriteProperties(Owner, nullptr, Coll->GetItem(i), nullptr, "", Indent + 4);
+                s += "\n" + pad + "item\n" + FText.Out + pad + "end";
+            }
+        } catch (...) {
+            FText.Out = std::move(saved);
+            FBindingBase = savedBase;
+            throw;
+        }
+        FText.Out = std::move(saved);
+        FBindingBase = savedBase;
+        return s + ">";
+    }
 
     void WriteComponent(TComponent* C, TComponent* Anc, int Indent, bool IsRoot) {
         std::string pad(size_t(Indent), ' ');
@@ -1012,9 +1094,22 @@ private:
                 FText.Property(Indent, path, IdentValue(name));
                 break;
             }
+            case pkCollection: {
+                auto* coll = dynamic_cast<TCollection*>(info->GetObject ? info->GetObject(Inst) : nullptr);
+                if (!coll) break;
+                std::string text = CollectionText(Owner, coll, path, Indent);
+                if (ancInfo) {
+                    auto* ancColl = dynamic_cast<TCollection*>(ancInfo->GetObject ? ancInfo->GetObject(Anc) : nullptr);
+                    if (ancColl && text == CollectionText(AncOwner, ancColl, path, Indent)) break;
+                } else if (coll->Count() == 0) {
+                    break;
+                }
+                FText.Out += std::string(size_t(Indent), ' ') + path + " = " + text + "\n";
+                break;
+            }
             case pkEvent: {
-                std::string name = EventName(Owner, Inst, info, path);
-                std::string ancName = ancInfo ? EventName(AncOwner, Anc, ancInfo, path) : std::string();
+                std::string name = EventName(Owner, Inst, info, FBindingBase + path);
+                std::string ancName = ancInfo ? EventName(AncOwner, Anc, ancInfo, FBindingBase + path) : std::string();
                 if (SameText(name, ancName)) break;
                 FText.Property(Indent, path, IdentValue(name.empty() ? "nil" : name));
                 break;
@@ -1163,10 +1258,17 @@ private:
     }
 
     void ReadProperty(TComponent* C, const TFormProp& Prop, const std::string& Qualified) {
-        auto fail = [&](const std::string& Msg) { TextError(Prop.Line, "Error reading " + Qualified + ": " + Msg); };
+        ReadPropertyOn(C, C, Prop.Name, Prop.Value, Prop.Line, "", Qualified);
+    }
+
+    // Reads Name = Value into Inst, a part of component C (itself, or an item
+    // of one of its collections, whose handlers bind under BindingBase).
+    void ReadPropertyOn(TComponent* C, TPersistent* Inst, const std::string& Name, const TFormValue& Value,
+                        int Line, const std::string& BindingBase, const std::string& Qualified) {
+        auto fail = [&](const std::string& Msg) { TextError(Line, "Error reading " + Qualified + ": " + Msg); };
         // Font.Name: walk the persistent sub-objects to the last name.
-        TPersistent* inst = C;
-        std::string name = Prop.Name;
+        TPersistent* inst = Inst;
+        std::string name = Name;
         std::string path;  // as declared, whatever the case in the text
         for (size_t dot; (dot = name.find('.')) != std::string::npos; name = name.substr(dot + 1)) {
             std::string part = name.substr(0, dot);
@@ -1177,10 +1279,10 @@ private:
             path += info->Name + ".";
         }
         if (const TPropInfo* info = GetPropInfo(inst, name)) {
-            SetProperty(C, inst, info, Prop.Value, path + info->Name, Qualified);
+            SetProperty(C, inst, info, Value, BindingBase + path + info->Name, Qualified);
             return;
         }
-        FImpl.Start(Prop.Value, name, Qualified, Prop.Line);
+        FImpl.Start(Value, name, Qualified, Line);
         TReader reader(&FImpl);
         inst->DefineProperties(&reader);
         if (!FImpl.Found) fail("Property " + name + " does not exist");
@@ -1250,6 +1352,35 @@ private:
         case pkObject:
             invalid();
             break;
+        case pkCollection: {
+            auto* coll = dynamic_cast<TCollection*>(Info->GetObject ? Info->GetObject(Inst) : nullptr);
+            if (!coll) fail("Property holds no collection");
+            if (v.Kind != TFormValue::vCollection) invalid();
+            TCollectionUpdate update(coll);
+            // References still waiting for items that go now would dangle.
+            for (int i = 0; i < coll->Count(); ++i) {
+                TCollectionItem* old = coll->GetItem(i);
+                std::erase_if(FReferences, [&](const TReference& r) { return r.Instance == old; });
+            }
+            coll->Clear();
+            for (size_t i = 0; i < v.Items.size(); ++i) {
+                const TFormValue& item = v.Items[i];
+                TCollectionItem* target = coll->Add();
+                std::string at = "[" + IntToStr(int64_t(i)) + "].";
+                for (size_t k = 0; k < item.Names.size() && k < item.Items.size(); ++k) {
+                    std::string q = Qualified + at + item.Names[k];
+                    int line = item.Items[k].Line;
+                    try {
+                        ReadPropertyOn(C, target, item.Names[k], item.Items[k], line, Path + at, q);
+                    } catch (const EFormTextError&) {
+                        throw;
+                    } catch (const Exception& e) {
+                        TextError(line, "Error reading " + q + ": " + e.Message());
+                    }
+                }
+            }
+            break;
+        }
         case pkComponent:
             if (!Info->SetObject) fail("Property is read-only");
             if (v.Kind != TFormValue::vIdent) invalid();

@@ -48,6 +48,7 @@ enum TPropKind {
     pkObject,       // a persistent object owned by the component: written as sub-properties
     pkComponent,    // a reference to another component, written by name
     pkEvent,        // a handler, written by the bound method's name
+    pkCollection,   // an owned TCollection: written as < item ... end ... >
 };
 
 struct TPropInfo {
@@ -65,7 +66,7 @@ struct TPropInfo {
     std::function<void(TPersistent*, double)> SetFloat;
     std::function<std::string(TPersistent*)> GetStr;
     std::function<void(TPersistent*, const std::string&)> SetStr;
-    std::function<TPersistent*(TPersistent*)> GetObject;  // pkObject and pkComponent
+    std::function<TPersistent*(TPersistent*)> GetObject;  // pkObject, pkComponent and pkCollection
     std::function<void(TPersistent*, TPersistent*)> SetObject;  // pkComponent
     // Events: assigns a bound method (a std::function of the event's exact
     // type held in a std::any); false when the handler's type does not fit.
@@ -192,6 +193,14 @@ public:
     template <class G>
     TPublished& Object(const char* Name, G Get) {
         TPropInfo& p = Add(Name, pkObject);
+        p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
+        return *this;
+    }
+    // An owned collection, written item by item with each item's published
+    // properties. Reading replaces the items.
+    template <class G>
+    TPublished& Collection(const char* Name, G Get) {
+        TPropInfo& p = Add(Name, pkCollection);
         p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
         return *this;
     }
