@@ -172,7 +172,12 @@ void TComponent::RemoveNotification(TComponent* AComponent) {
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
-void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+    // A root writes the components it owns that sit inside no other one.
+    if (Root != this) return;
+    for (TComponent* c : FComponents)
+        if (!c->GetParentComponent()) Proc(c);
+}
 
 std::any TComponent::FindMethod(const std::string& Name) const {
     auto it = FMethods.find(UpperCase(Name));

@@ -110,8 +110,9 @@ public:
     void Destroying();
 
     // Form files nest child controls inside their parent's block: the writer
-    // asks a component for the children it writes inside itself, and the
-    // reader hands each nested component the enclosing one.
+    // asks a component for the children it writes inside itself (a root: the
+    // components it owns that have no parent), and the reader hands each
+    // nested component the enclosing one.
     virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
     virtual bool HasParent() const { return false; }
     virtual TComponent* GetParentComponent() const { return nullptr; }

@@ -2,7 +2,9 @@
 // message path of mouse and keyboard input, focus and tab order.
 #include "controls.h"
 
+#include "actions.h"
 #include "dragdrop.h"
+#include "menus.h"
 #include "forms.h"
 #include "windowimpl.h"
 
@@ -61,8 +63,8 @@ TControl::~TControl() {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) {
-        if (AComponent == reinterpret_cast<TComponent*>(FPopupMenu)) FPopupMenu = nullptr;
-        if (AComponent == reinterpret_cast<TComponent*>(FAction)) FAction = nullptr;
+        if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+        if (AComponent == FAction) SetAction(nullptr);
     }
 }
 
@@ -263,7 +265,7 @@ void TControl::SetParentShowHint(bool Value) {
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
     FPopupMenu = Value;
-    if (Value) FreeNotification(reinterpret_cast<TComponent*>(Value));
+    if (Value) FreeNotification(Value);
 }
 
 void TControl::SetText(const std::string& Value) {
@@ -276,7 +278,7 @@ void TControl::SetTextBuf(const std::string& Value) { FText = Value; }
 
 void TControl::SetAction(TCustomAction* Value) {
     FAction = Value;
-    if (Value) FreeNotification(reinterpret_cast<TComponent*>(Value));
+    if (Value) FreeNotification(Value);
     if (GActionLinkHook) GActionLinkHook(this, Value);
 }
 
@@ -859,6 +861,7 @@ void TWinControl::BindClientCanvas(TCanvas* Canvas) {
         }
         QRect client = h->ClientRect();
         if (dev.Target != &h->Surface || dev.Origin != client.topLeft()) dev.Retarget(&h->Surface, client.topLeft());
+        h->Claim(dev);
         if (!h->Painting) {
             QRegion full(0, 0, client.width(), client.height());
             if (!dev.HasBaseClip || dev.BaseClip != full) dev.SetBaseClip(full);
@@ -1061,19 +1064,15 @@ void TWinControl::FontChanged() { TControl::FontChanged(); }
 
 void TWinControl::CMFontChanged(TMessage& Message) {
     TControl::CMFontChanged(Message);
-    if (FHandle && FHandle->Native && FHandle->Widget) {
-        FHandle->Widget->setFont(ToQFont(*GetFont()));
-        QPalette pal = FHandle->Widget->palette();
-        pal.setColor(QPalette::WindowText, ToQColor(GetFont()->GetColor()));
-        pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));
-        pal.setColor(QPalette::ButtonText, ToQColor(GetFont()->GetColor()));
-        FHandle->Widget->setPalette(pal);
-    }
+    if (FHandle && FHandle->Native && FHandle->Widget)
+        ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged(TMessage& Message) {
     TControl::CMColorChanged(Message);
+    if (FHandle && FHandle->Native && FHandle->Widget)
+        ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
@@ -1289,6 +1288,7 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
     for (TControl* c : FControls)
         if (c->Owner() == Root) Proc(c);
+    TControl::GetChildren(Proc, Root);  // a root's components without a parent follow
 }
 
 // ---------------------------------------------------------------- TCustomControl
@@ -1322,6 +1322,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
         }
         QPoint origin = h->ClientRect().topLeft() + QPoint(FLeft, FTop);
         if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
+        h->Claim(dev);
         if (!FPainting) {
             QRegion full(0, 0, FWidth, FHeight);
             if (!dev.HasBaseClip || dev.BaseClip != full) dev.SetBaseClip(full);

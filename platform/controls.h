@@ -536,6 +536,9 @@ protected:
     virtual void CreateHandle();
     // Connects a freshly created window to this control.
     void AttachWindow();
+    // For CreateWindowHandle of a control wrapping one of the platform's
+    // native widgets (a QWidget*): makes it this control's window.
+    void AdoptNativeWindow(void* QtWidget, const TCreateParams& Params);
     void UpdateBounds();
     // The canvas WM_PAINT draws with (the control's own, for custom controls).
     virtual TCanvas* PaintCanvas();

@@ -1,5 +1,7 @@
 // Published properties of the control classes, forms, edits and list boxes.
+#include "actions.h"
 #include "controls.h"
+#include "menus.h"
 #include "filer.h"
 #include "forms.h"
 #include "stdctrls.h"
@@ -39,6 +41,7 @@ QX_PUBLISHED(TSizeConstraints, TPersistent) {
 }
 
 QX_PUBLISHED(TControl, TComponent) {
+    P.Component<TCustomAction>("Action", &TControl::GetAction, &TControl::SetAction);
     P.Int("Left", &TControl::GetLeft, &TControl::SetLeft);
     P.Int("Top", &TControl::GetTop, &TControl::SetTop);
     P.Int("Width", &TControl::GetWidth, &TControl::SetWidth);
@@ -61,6 +64,7 @@ QX_PUBLISHED(TControl, TComponent) {
     P.Bool("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor, true);
     P.Bool("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true);
     P.Bool("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint, true);
+    P.Component<TPopupMenu>("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
     P.Bool("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
         .Stored([](TControl* c) { return !c->GetParentShowHint(); });
     P.Bool("Visible", &TControl::GetVisible, &TControl::SetVisible, true);

@@ -922,7 +922,7 @@ public:
     TFormWriter(TComponent* Root, TComponent* Ancestor) : FRoot(Root), FAncestor(Ancestor) {}
 
     std::string Run() {
-        WriteComponent(FRoot, FAncestor, 0, true);
+        WriteComponent(FRoot, FAncestor, 0);
         return FText.Out;
     }
 
@@ -957,22 +957,25 @@ private:
         return s + ">";
     }
 
-    void WriteComponent(TComponent* C, TComponent* Anc, int Indent, bool IsRoot) {
+    void WriteComponent(TComponent* C, TComponent* Anc, int Indent) {
         std::string pad(size_t(Indent), ' ');
         std::string header = Anc ? "inherited " : "object ";
         if (!C->GetName().empty()) header += C->GetName() + ": ";
         FText.Out += pad + header + C->ClassName() + "\n";
         WriteProperties(C, Anc, C, Anc, "", Indent + 2);
-        if (IsRoot)
-            for (int i = 0; i < C->ComponentCount(); ++i) {
-                TComponent* child = C->Components(i);
+        // Children are written inside the component that holds them: the
+        // root's own components, a parent's controls.
+        C->GetChildren(
+            [&](TComponent* child) {
+                if (child->Owner() != FRoot) return;
                 TComponent* counterpart = nullptr;
-                if (Anc && !child->GetName().empty()) {
-                    counterpart = Anc->FindComponent(child->GetName());
+                if (FAncestor && !child->GetName().empty()) {
+                    counterpart = FAncestor->FindComponent(child->GetName());
                     if (counterpart && !SameText(counterpart->ClassName(), child->ClassName())) counterpart = nullptr;
                 }
-                WriteComponent(child, counterpart, Indent + 2, false);
-            }
+                WriteComponent(child, counterpart, Indent + 2);
+            },
+            FRoot);
         FText.Out += pad + "end\n";
     }
 
@@ -1138,7 +1141,7 @@ public:
             Begin(FRoot);
             NameRoot(Tree);
             ReadProperties(FRoot, Tree);
-            for (const TFormObject& child : Tree.Children) ReadChild(child);
+            for (const TFormObject& child : Tree.Children) ReadChild(child, FRoot);
             ResolveReferences();
         } catch (...) {
             Abandon();
@@ -1208,7 +1211,9 @@ private:
         }
     }
 
-    void ReadChild(const TFormObject& Obj) {
+    // Enclosing is the component whose block holds this one; a control takes
+    // it as its parent before its own properties are read.
+    void ReadChild(const TFormObject& Obj, TComponent* Enclosing) {
         TComponent* c = nullptr;
         if (Obj.Inherited) {
             c = Obj.Name.empty() ? nullptr : FRoot->FindComponent(Obj.Name);
@@ -1240,8 +1245,15 @@ private:
                 }
             }
         }
+        if (c->HasParent()) {
+            try {
+                c->SetParentComponent(Enclosing);
+            } catch (const Exception& e) {
+                TextError(Obj.Line, e.Message());
+            }
+        }
         ReadProperties(c, Obj);
-        for (const TFormObject& child : Obj.Children) ReadChild(child);
+        for (const TFormObject& child : Obj.Children) ReadChild(child, c);
     }
 
     void ReadProperties(TComponent* C, const TFormObject& Obj) {

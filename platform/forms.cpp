@@ -2,6 +2,7 @@
 #include "forms.h"
 
 #include "filer.h"
+#include "menus.h"
 #include "platform.h"
 #include "resources.h"
 #include "windowimpl.h"
@@ -163,7 +164,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
     FMenu = Value;
-    if (Value) FreeNotification(reinterpret_cast<TComponent*>(Value));
+    if (Value) FreeNotification(Value);
 }
 
 TRect TCustomForm::GetClientRect() {

@@ -22,8 +22,17 @@ struct TBitmapImage {
 
 // Where a canvas draws: a bitmap's image, a window's surface or a printer
 // page. Canvas coordinates are target coordinates minus Origin.
+struct TWindowHandle;
+
 struct TCanvasDevice {
+    TCanvasDevice() = default;
+    TCanvasDevice(const TCanvasDevice&) = delete;
+    TCanvasDevice& operator=(const TCanvasDevice&) = delete;
+    ~TCanvasDevice();
     QPaintDevice* Target = nullptr;
+    // The window whose surface this device draws on while it holds the
+    // surface's one painter (several canvases share a window's surface).
+    TWindowHandle* Claimer = nullptr;
     QPoint Origin;
     // Clipping in canvas coordinates: the part the owner allows (a window's
     // client area, the area being painted) and the part the user selected.

@@ -223,3 +223,220 @@ class TListBox : public TCustomListBox {
 public:
     using TCustomListBox::TCustomListBox;
 };
+
+// ---------------------------------------------------------------- labels and buttons
+
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Text drawn on the parent; "&x" underlines x unless ShowAccelChar is off.
+class TCustomLabel : public TGraphicControl {
+    QX_CLASS(TCustomLabel)
+public:
+    explicit TCustomLabel(TComponent* AOwner);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TTextLayout GetLayout() const { return FLayout; }
+    void SetLayout(TTextLayout Value);
+    bool GetShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool Value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+protected:
+    void Paint() override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+    void Loaded() override;
+    void AdjustBounds();
+    uint32_t TextFlags() const;
+private:
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlTop;
+    bool FShowAccelChar = true;
+    bool FTransparent = false;
+    TWinControl* FFocusControl = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+    QX_CLASS(TLabel)
+public:
+    using TCustomLabel::TCustomLabel;
+};
+
+// A push button over the platform's native button. A button with a
+// ModalResult closes its modal form with that result; Default takes Enter
+// and Cancel takes Escape in its form.
+class TButton : public TWinControl {
+    QX_CLASS(TButton)
+public:
+    explicit TButton(TComponent* AOwner);
+    ~TButton() override;
+    int GetModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+    bool GetDefault() const { return FDefault; }
+    void SetDefault(bool Value);
+    bool GetCancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    void Click() override;
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMDialogKey(TMessage& Message) override;
+private:
+    int FModalResult = 0;
+    bool FDefault = false;
+    bool FCancel = false;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum TLeftRight { taLeftJustifyLR, taRightJustifyLR };
+
+// A check box; setting Checked from code clicks it too, as a user's click does.
+class TCheckBox : public TWinControl {
+    QX_CLASS(TCheckBox)
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    ~TCheckBox() override;
+    bool GetChecked() const { return FState == cbChecked; }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    TCheckBoxState GetState() const { return FState; }
+    void SetState(TCheckBoxState Value);
+    bool GetAllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value);
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void CMTextChanged(TMessage& Message) override;
+private:
+    void Sync();
+    TCheckBoxState FState = cbUnchecked;
+    bool FAllowGrayed = false;
+    bool FSyncing = false;
+};
+
+// A radio button; checking one unchecks the others of the same parent.
+class TRadioButton : public TWinControl {
+    QX_CLASS(TRadioButton)
+public:
+    explicit TRadioButton(TComponent* AOwner);
+    ~TRadioButton() override;
+    bool GetChecked() const { return FChecked; }
+    void SetChecked(bool Value);
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void CMTextChanged(TMessage& Message) override;
+private:
+    bool FChecked = false;
+    bool FSyncing = false;
+};
+
+// A frame with a caption around other controls.
+class TCustomGroupBox : public TCustomControl {
+    QX_CLASS(TCustomGroupBox)
+public:
+    explicit TCustomGroupBox(TComponent* AOwner);
+    void AdjustClientRect(TRect& Rect) override;
+protected:
+    void Paint() override;
+    void CMTextChanged(TMessage& Message) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+    QX_CLASS(TGroupBox)
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+// A combo box over the platform's native one. OnChange fires when the user
+// picks or types, not when code sets ItemIndex.
+class TCustomComboBox : public TWinControl {
+    QX_CLASS(TCustomComboBox)
+public:
+    explicit TCustomComboBox(TComponent* AOwner);
+    ~TCustomComboBox() override;
+    TStrings* GetItems() { return FItems.get(); }
+    void SetItems(TStrings* Value) { FItems->Assign(Value); }
+    int GetItemIndex() const;
+    void SetItemIndex(int Value);
+    TComboBoxStyle GetStyle() const { return FStyle; }
+    void SetStyle(TComboBoxStyle Value);
+    int GetDropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    bool GetSorted() const { return FItems->GetSorted(); }
+    void SetSorted(bool Value) { FItems->SetSorted(Value); }
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+    // Platform side: the user picked an item or edited the text.
+    virtual void Change();
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    std::string GetTextBuf() const override;
+    void SetTextBuf(const std::string& Value) override;
+    void WMGetDlgCode(TMessage& Message) override;
+    // Items are shown from this list; descendants may decorate them.
+    virtual void FillNative();
+    void* NativeCombo() const;
+private:
+    std::unique_ptr<TStringList> FItems;
+    TComboBoxStyle FStyle = csDropDown;
+    int FItemIndex = -1;
+    int FDropDownCount = 8;
+    bool FSyncing = false;
+    TNotifyEvent FOnChange;
+};
+
+class TComboBox : public TCustomComboBox {
+    QX_CLASS(TComboBox)
+public:
+    using TCustomComboBox::TCustomComboBox;
+};
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+class TScrollBar : public TWinControl {
+    QX_CLASS(TScrollBar)
+public:
+    explicit TScrollBar(TComponent* AOwner);
+    ~TScrollBar() override;
+    TScrollBarKind GetKind() const { return FKind; }
+    void SetKind(TScrollBarKind Value);
+    int GetMin() const { return FMin; }
+    void SetMin(int Value) { SetParams(FPosition, Value, FMax); }
+    int GetMax() const { return FMax; }
+    void SetMax(int Value) { SetParams(FPosition, FMin, Value); }
+    int GetPosition() const { return FPosition; }
+    void SetPosition(int Value) { SetParams(Value, FMin, FMax); }
+    int GetPageSize() const { return FPageSize; }
+    void SetPageSize(int Value);
+    int GetSmallChange() const { return FSmallChange; }
+    void SetSmallChange(int Value) { FSmallChange = Value; }
+    int GetLargeChange() const { return FLargeChange; }
+    void SetLargeChange(int Value) { FLargeChange = Value; }
+    void SetParams(int APosition, int AMin, int AMax);
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+    TScrollEvent GetOnScroll() const { return FOnScroll; }
+    void SetOnScroll(TScrollEvent Value) { FOnScroll = std::move(Value); }
+protected:
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    virtual void Change();
+    virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
+private:
+    void Sync();
+    TScrollBarKind FKind = sbHorizontal;
+    int FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0, FSmallChange = 1, FLargeChange = 1;
+    bool FSyncing = false;
+    TNotifyEvent FOnChange;
+    TScrollEvent FOnScroll;
+};

@@ -247,7 +247,27 @@ QEvent::Type TPostedMessageEvent::EventType() {
 
 // ---------------------------------------------------------------- TWindowHandle
 
+TCanvasDevice::~TCanvasDevice() {
+    if (Claimer && Claimer->Active == this) Claimer->Active = nullptr;
+    End();
+}
+
+void TWindowHandle::Claim(TCanvasDevice& Device) {
+    if (Active == &Device) return;
+    if (Active) {
+        Active->End();
+        Active->Claimer = nullptr;
+    }
+    Active = &Device;
+    Device.Claimer = this;
+}
+
 TWindowHandle::~TWindowHandle() {
+    if (Active) {
+        Active->End();
+        Active->Claimer = nullptr;
+        Active = nullptr;
+    }
     KillAllTimers();
     ReleaseCanvases();
     if (auto* r = dynamic_cast<QxReceiver*>(Receiver)) r->H = nullptr;
@@ -424,7 +444,34 @@ void TWinControl::AttachWindow() {
     if (h->TopLevel) TopLevelWindows().push_back(this);
     h->Widget->setEnabled(GetEnabled());
     h->Widget->setCursor(CursorFor(GetCursor()));
+    if (h->Native) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
     h->ApplyParams();
+}
+
+void ApplyNativeLook(QWidget* Widget, const TFont& Font, TColor Color, bool ParentColor) {
+    Widget->setFont(ToQFont(Font));
+    QPalette pal = Widget->palette();
+    QColor text = ToQColor(Font.GetColor());
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    if (!ParentColor) {
+        pal.setColor(QPalette::Base, ToQColor(Color));
+        pal.setColor(QPalette::Window, ToQColor(Color));
+    }
+    Widget->setPalette(pal);
+}
+
+void TWinControl::AdoptNativeWindow(void* QtWidget, const TCreateParams& Params) {
+    auto h = std::make_unique<TWindowHandle>(this);
+    h->Params = Params;
+    h->Native = true;
+    h->TopLevel = (Params.Style & WS_POPUP) || !Params.WndParent;
+    auto* w = static_cast<QWidget*>(QtWidget);
+    if (!h->TopLevel && Params.WndParent && Params.WndParent->FHandle)
+        w->setParent(Params.WndParent->FHandle->Widget.data());
+    h->Widget = w;
+    FHandle = std::move(h);
 }
 
 // ---------------------------------------------------------------- routing
@@ -1046,6 +1093,7 @@ TCanvas* GetWindowCanvas(HWND Wnd) {
         TCanvasDevice& d = h->WindowCanvas->Device();
         d.Prepare = [h](TCanvasDevice& dev) {
             if (dev.Target != &h->Surface) dev.Retarget(&h->Surface, QPoint(0, 0));
+            h->Claim(dev);
         };
         d.Drawn = [h](const QRect& r) { h->Show(r); };
     }

@@ -55,6 +55,10 @@ struct TWindowHandle {
     std::map<int, uintptr_t> TimersByQt;
     std::unique_ptr<TCanvas> WindowCanvas;
     TCanvas* ClientCanvas = nullptr;  // the control's own canvas, bound to the surface
+    // The canvas device drawing on the surface now: a surface takes one
+    // painter at a time, so a canvas about to draw claims it first.
+    TCanvasDevice* Active = nullptr;
+    void Claim(TCanvasDevice& Device);
     bool SettingFocus = false;
 
     // The client area inside the widget.
@@ -108,6 +112,9 @@ void ForgetWindow(TWinControl* Control);
 // A control going away: drops the capture, the hover state and any drag it runs.
 void ForgetControl(TControl* Control);
 TControl* MouseControl();
+
+// Font, text colour and (unless taken from the parent) background of a wrapped widget.
+void ApplyNativeLook(QWidget* Widget, const TFont& Font, TColor Color, bool ParentColor);
 
 // Brings a widget to the front (top-level windows only where the window
 // system supports it).

@@ -1,0 +1,147 @@
+// Popup menus with actions: update handlers decide what shows before the
+// menu opens; a right click opens a control's menu; a chosen item runs its
+// action.
+#include "actions.h"
+#include "controltest.h"
+#include "filer.h"
+#include "menus.h"
+#include "stdctrls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using V = std::vector<std::string>;
+
+class TMenuForm : public TForm {
+public:
+    explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {
+        BindField("Box", Box);
+        BindField("Menu", Menu);
+        BindField("OpenAction", OpenAction);
+        BindField("BigAction", BigAction);
+        BindMethod("OpenExecute", &TMenuForm::OpenExecute);
+        BindMethod("OpenUpdate", &TMenuForm::OpenUpdate);
+        BindMethod("BigUpdate", &TMenuForm::BigUpdate);
+        BindMethod("MenuPopup", &TMenuForm::MenuPopup);
+    }
+    TListBox* Box = nullptr;
+    TPopupMenu* Menu = nullptr;
+    TAction* OpenAction = nullptr;
+    TAction* BigAction = nullptr;
+    bool CanOpen = true;
+    bool Big = false;
+    V Log;
+    void OpenExecute(TObject*) { Log.push_back("open"); }
+    void OpenUpdate(TObject*) { OpenAction->SetVisible(CanOpen); }
+    void BigUpdate(TObject*) { BigAction->SetChecked(Big); }
+    void MenuPopup(TObject*) { Log.push_back("popup"); }
+};
+
+const char* kForm = R"(object MenuForm: TMenuForm
+  Width = 300
+  Height = 200
+  object Box: TListBox
+    Left = 10
+    Top = 10
+    Width = 100
+    Height = 100
+    PopupMenu = Menu
+  end
+  object Actions: TActionList
+    object OpenAction: TAction
+      Category = 'Items'
+      Caption = 'Open'
+      OnExecute = OpenExecute
+      OnUpdate = OpenUpdate
+    end
+    object BigAction: TAction
+      Category = 'Groups'
+      Caption = 'Large Icons'
+      OnUpdate = BigUpdate
+    end
+  end
+  object Menu: TPopupMenu
+    OnPopup = MenuPopup
+    object OpenItem: TMenuItem
+      Action = OpenAction
+    end
+    object Line: TMenuItem
+      Caption = '-'
+    end
+    object BigItem: TMenuItem
+      Action = BigAction
+    end
+    object More: TMenuItem
+      Caption = 'More'
+      object Sub: TMenuItem
+        Caption = 'Sub item'
+      end
+    end
+  end
+end
+)";
+
+std::vector<std::string> Captions(const std::vector<TMenuItem*>& items) {
+    std::vector<std::string> r;
+    for (TMenuItem* i : items) r.push_back(i->GetCaption() + (i->GetChecked() ? " [x]" : ""));
+    return r;
+}
+}  // namespace
+
+TEST(PopupMenu, UpdateHandlersDecideWhatShowsBeforeItOpens) {
+    TOwned<TMenuForm> f(new TMenuForm(nullptr));
+    f->ReadFormText(kForm);
+    f->Show();
+    std::vector<std::string> shown;
+    TPopupMenu::SetPopupHook([&](TPopupMenu*, const std::vector<TMenuItem*>& items) -> TMenuItem* {
+        shown = Captions(items);
+        return nullptr;
+    });
+    f->Big = true;
+    InputMouseDown(f->Box, 5, 5, mbRight);
+    InputMouseUp(f->Box, 5, 5, mbRight);  // a right click opens the control's menu
+    EXPECT_EQ(shown, (V{"Open", "-", "Large Icons [x]", "More", "Sub item"}));
+    EXPECT_EQ(f->Log, (V{"popup"}));
+    // Hiding the first item also drops the separator that would lead.
+    f->CanOpen = false;
+    f->Big = false;
+    f->Menu->Popup(0, 0);
+    EXPECT_EQ(shown, (V{"Large Icons", "More", "Sub item"}));
+    TPopupMenu::SetPopupHook(nullptr);
+}
+
+TEST(PopupMenu, ChosenItemRunsItsAction) {
+    TOwned<TMenuForm> f(new TMenuForm(nullptr));
+    f->ReadFormText(kForm);
+    TPopupMenu::SetPopupHook([](TPopupMenu*, const std::vector<TMenuItem*>& items) { return items[0]; });
+    f->Menu->Popup(10, 10);
+    EXPECT_EQ(f->Log, (V{"popup", "open"}));
+    TPopupMenu::SetPopupHook(nullptr);
+}
+
+TEST(Actions, LinkedItemsFollowTheActionAndIdleUpdatesRun) {
+    TOwned<TMenuForm> f(new TMenuForm(nullptr));
+    f->ReadFormText(kForm);
+    TMenuItem* big = f->Menu->GetItems()->Items(2);
+    EXPECT_EQ(big->GetCaption(), "Large Icons");
+    f->BigAction->SetCaption("Big");
+    EXPECT_EQ(big->GetCaption(), "Big");
+    f->Big = true;
+    Application->Idle();
+    EXPECT_TRUE(f->BigAction->GetChecked());
+    EXPECT_TRUE(big->GetChecked());
+    EXPECT_EQ(f->OpenAction->GetActionList()->ActionCount(), 2);
+    EXPECT_EQ(f->BigAction->GetCategory(), "Groups");
+}
+
+TEST(ShortCuts, TextRoundTrip) {
+    struct Case {
+        TShortCut sc;
+        const char* text;
+    } cases[] = {{TShortCut('S') | scCtrl, "Ctrl+S"}, {TShortCut(VK_F2) | scShift, "Shift+F2"}, {VK_DELETE, "Del"},
+                 {0, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortCutToText(c.sc), c.text);
+        EXPECT_EQ(TextToShortCut(c.text), c.sc);
+    }
+}

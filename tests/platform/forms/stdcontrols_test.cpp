@@ -1,0 +1,241 @@
+// Standard controls read from a form file and driven through their events.
+#include "controltest.h"
+#include "extctrls.h"
+#include "filer.h"
+#include "stdctrls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+using V = std::vector<std::string>;
+
+class TPanelForm : public TForm {
+public:
+    explicit TPanelForm(TComponent* AOwner) : TForm(AOwner) {
+        BindField("Info", Info);
+        BindField("Go", Go);
+        BindField("Flat", Flat);
+        BindField("Choice", Choice);
+        BindField("Kind", Kind);
+        BindField("Bar", Bar);
+        BindField("Swatch", Swatch);
+        BindField("Title", Title);
+        BindMethod("GoClick", &TPanelForm::GoClick);
+        BindMethod("FlatClick", &TPanelForm::FlatClick);
+        BindMethod("ChoiceChange", &TPanelForm::ChoiceChange);
+        BindMethod("KindClick", &TPanelForm::KindClick);
+        BindMethod("SwatchClick", &TPanelForm::SwatchClick);
+    }
+    TPanel* Info = nullptr;
+    TButton* Go = nullptr;
+    TCheckBox* Flat = nullptr;
+    TComboBox* Choice = nullptr;
+    TRadioGroup* Kind = nullptr;
+    TScrollBar* Bar = nullptr;
+    TPanel* Swatch = nullptr;
+    TLabel* Title = nullptr;
+    V Log;
+    void GoClick(TObject*) { Log.push_back("go"); }
+    void FlatClick(TObject*) { Log.push_back(std::string("flat ") + (Flat->GetChecked() ? "on" : "off")); }
+    void ChoiceChange(TObject*) { Log.push_back("choice " + IntToStr(Choice->GetItemIndex())); }
+    void KindClick(TObject*) { Log.push_back("kind " + IntToStr(Kind->GetItemIndex())); }
+    void SwatchClick(TObject*) { Log.push_back("swatch"); }
+};
+
+const char* kForm = R"(object PanelForm: TPanelForm
+  Left = 100
+  Top = 100
+  Width = 400
+  Height = 300
+  Caption = 'Controls'
+  object Info: TPanel
+    Left = 0
+    Top = 0
+    Width = 392
+    Height = 120
+    Align = alTop
+    BevelOuter = bvNone
+    Caption = ''
+    object Title: TLabel
+      Left = 8
+      Top = 4
+      Width = 100
+      Height = 13
+      Caption = '&Settings'
+    end
+    object Go: TButton
+      Left = 8
+      Top = 24
+      Caption = '&Go'
+      Default = True
+      OnClick = GoClick
+    end
+    object Flat: TCheckBox
+      Left = 100
+      Top = 24
+      Caption = 'Flat border'
+      OnClick = FlatClick
+    end
+    object Choice: TComboBox
+      Left = 8
+      Top = 60
+      Style = csDropDownList
+      Items.Strings = (
+        'None'
+        'Linear'
+        'Accelerate')
+      OnChange = ChoiceChange
+    end
+    object Swatch: TPanel
+      Left = 200
+      Top = 60
+      Width = 20
+      Height = 20
+      Cursor = crHandPoint
+      BevelOuter = bvLowered
+      Color = clRed
+      OnClick = SwatchClick
+    end
+  end
+  object Kind: TRadioGroup
+    Left = 8
+    Top = 130
+    Width = 185
+    Height = 61
+    Caption = ' Alignment '
+    ItemIndex = 0
+    Items.Strings = (
+      'Vertical'
+      'Horizontal')
+    OnClick = KindClick
+  end
+  object Bar: TScrollBar
+    Left = 200
+    Top = 130
+    Max = 50
+  end
+end
+)";
+
+TOwned<TPanelForm> MakeForm() {
+    TOwned<TPanelForm> f(new TPanelForm(nullptr));
+    f->ReadFormText(kForm);
+    f->Show();
+    return f;
+}
+}  // namespace
+
+TEST(StandardControls, ReadFromAFormFileWithParentsAndProperties) {
+    auto f = MakeForm();
+    ASSERT_NE(f->Go, nullptr);
+    EXPECT_EQ(f->Go->GetParent(), f->Info);
+    EXPECT_EQ(f->Info->GetParent(), f.get());
+    EXPECT_EQ(f->Info->GetBoundsRect(), TRect(0, 0, f->GetClientWidth(), 120));  // aligned to the top
+    EXPECT_EQ(f->Kind->ButtonCount(), 2);
+    EXPECT_TRUE(f->Kind->Buttons(0)->GetChecked());
+    EXPECT_EQ(f->Choice->GetItems()->Count(), 3);
+    EXPECT_EQ(f->Choice->GetItemIndex(), -1);
+    EXPECT_EQ(f->Bar->GetMax(), 50);
+    EXPECT_EQ(f->Title->GetCaption(), "&Settings");
+    EXPECT_TRUE(f->Log.empty());  // nothing fired while loading
+    // Written back out, the nesting survives.
+    std::string text = WriteComponentText(f.get());
+    EXPECT_NE(text.find("    object Go: TButton"), std::string::npos) << text;
+}
+
+TEST(StandardControls, ClicksChangesAndDialogKeys) {
+    auto f = MakeForm();
+    static_cast<QPushButton*>(f->Go->NativeWidget())->click();
+    EXPECT_EQ(f->Log, (V{"go"}));
+    f->Log.clear();
+    static_cast<QCheckBox*>(f->Flat->NativeWidget())->click();
+    EXPECT_TRUE(f->Flat->GetChecked());
+    f->Flat->SetChecked(false);  // from code it clicks too
+    EXPECT_EQ(f->Log, (V{"flat on", "flat off"}));
+    f->Log.clear();
+    f->Choice->SetItemIndex(1);  // code: no OnChange
+    EXPECT_TRUE(f->Log.empty());
+    auto* combo = static_cast<QComboBox*>(f->Choice->NativeWidget());
+    combo->setCurrentIndex(2);  // what the user's pick does
+    emit combo->activated(2);
+    EXPECT_EQ(f->Log, (V{"choice 2"}));
+    EXPECT_EQ(f->Choice->GetText(), "Accelerate");
+    f->Log.clear();
+    // Enter goes to the default button of the form.
+    f->Flat->SetFocus();
+    InputKey(f->Flat, VK_RETURN, {}, "\r");
+    EXPECT_EQ(f->Log, (V{"go"}));
+}
+
+TEST(StandardControls, RadioGroupAndPanelSwatch) {
+    auto f = MakeForm();
+    f->Kind->SetItemIndex(1);
+    EXPECT_EQ(f->Log, (V{"kind 1"}));
+    EXPECT_FALSE(f->Kind->Buttons(0)->GetChecked());
+    f->Log.clear();
+    InputMouseDown(f->Swatch, 5, 5);
+    InputMouseUp(f->Swatch, 5, 5);
+    EXPECT_EQ(f->Log, (V{"swatch"}));
+    EXPECT_EQ(f->Swatch->GetCursor(), crHandPoint);
+    auto bmp = Grab(f->Swatch);
+    EXPECT_EQ(bmp->GetPixel(10, 10), ColorToRGB(clRed));
+    EXPECT_EQ(bmp->GetPixel(0, 0), ColorToRGB(clBtnShadow));  // lowered bevel
+}
+
+TEST(StandardControls, LabelSizesItselfToItsText) {
+    auto f = MakeForm();
+    TLabel* l = f->Title;
+    int w = l->GetWidth();
+    l->SetCaption("&Settings and more settings");
+    EXPECT_GT(l->GetWidth(), w);
+    auto bmp = Grab(f->Info);
+    // The accelerator is not drawn as an ampersand: the text begins at the label's left.
+    bool ink = false;
+    for (int x = l->GetLeft(); x < l->GetLeft() + 4; ++x)
+        for (int y = l->GetTop(); y < l->GetTop() + l->GetHeight(); ++y)
+            if (bmp->GetPixel(x, y) != ColorToRGB(clBtnFace)) ink = true;
+    EXPECT_TRUE(ink);
+}
+
+TEST(Splitter, ResizesTheAlignedControlAndOnCanResizeMaySnap) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetClientSize(400, 300);
+    form->Show();
+    auto* left = new TPanel(form.get());
+    left->SetParent(form.get());
+    left->SetWidth(90);
+    left->SetAlign(alLeft);
+    auto* split = new TSplitter(form.get());
+    split->SetParent(form.get());
+    split->SetLeft(90);
+    split->SetWidth(4);
+    split->SetAlign(alLeft);
+    split->SetMinSize(50);
+    split->SetResizeStyle(rsUpdate);
+    split->SetAutoSnap(false);
+    auto* rest = new TPanel(form.get());
+    rest->SetParent(form.get());
+    rest->SetAlign(alClient);
+    EXPECT_EQ(split->GetLeft(), 90);
+    InputMouseDown(split, 1, 10);
+    InputMouseMove(split, 31, 10, {ssLeft});  // live: 30 pixels wider
+    EXPECT_EQ(left->GetWidth(), 120);
+    EXPECT_EQ(split->GetLeft(), 120);
+    InputMouseMove(split, -100, 10, {ssLeft});  // never below the minimum
+    EXPECT_EQ(left->GetWidth(), 50);
+    // Snapping to multiples of 25 through OnCanResize.
+    split->SetOnCanResize([](TObject*, int& NewSize, bool& Accept) {
+        NewSize = (NewSize + 12) / 25 * 25;
+        Accept = true;
+    });
+    TPoint p = split->ScreenToClient(form->ClientToScreen(TPoint(167, 10)));
+    InputMouseMove(split, p.X, p.Y, {ssLeft});
+    EXPECT_EQ(left->GetWidth(), 175);
+    InputMouseUp(split, p.X, p.Y);
+    EXPECT_EQ(rest->GetLeft(), 175 + 4);
+}
