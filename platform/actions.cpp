@@ -17,18 +17,14 @@ void LinkControl(TControl* Control, TCustomAction* Action) {
     static std::map<TControl*, TBasicAction*> links;
     auto it = links.find(Control);
     if (it != links.end()) {
-        it->second->UnregisterClient(Control);
+        // An action on its way out has let go of its clients already.
+        if (!it->second->IsDestroying()) it->second->UnregisterClient(Control);
         links.erase(it);
     }
     if (!Action) return;
     TCustomAction* action = Action;
     links[Control] = action;
-    auto apply = [Control, action] {
-        Control->SetCaption(action->GetCaption());
-        Control->SetHint(action->GetHint());
-        Control->SetEnabled(action->GetEnabled());
-        Control->SetVisible(action->GetVisible());
-    };
+    auto apply = [Control, action] { Control->ActionChange(action, false); };
     action->RegisterClient(Control, apply);
     apply();
 }
@@ -48,7 +44,10 @@ struct Hooks {
 
 TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
-TBasicAction::~TBasicAction() { FClients.clear(); }
+TBasicAction::~TBasicAction() {
+    Destroying();  // clients that hear of the removal later must not call back
+    FClients.clear();
+}
 
 bool TBasicAction::Execute() {
     if (!FOnExecute) return false;

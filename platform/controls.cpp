@@ -54,6 +54,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+    if (FAction) SetAction(nullptr);
     if (Application) Application->ControlDestroyed(this);
     ForgetControl(this);
     if (FParent) FParent->RemoveControl(this);
@@ -282,7 +283,14 @@ void TControl::SetAction(TCustomAction* Value) {
     if (GActionLinkHook) GActionLinkHook(this, Value);
 }
 
-void TControl::ActionChange(TObject*, bool) {}
+void TControl::ActionChange(TObject* Sender, bool) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    SetCaption(action->GetCaption());
+    SetHint(action->GetHint());
+    SetEnabled(action->GetEnabled());
+    SetVisible(action->GetVisible());
+}
 
 bool TControl::GetMouseCapture() const { return GetCaptureControl() == this; }
 

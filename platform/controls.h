@@ -238,6 +238,9 @@ public:
     void SetCaption(const std::string& Value) { SetText(Value); }
     TCustomAction* GetAction() const { return FAction; }
     void SetAction(TCustomAction* Value);
+    // The linked action changed: take its caption, hint, enabled and visible
+    // state (descendants take more).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 
     TControlStyle GetControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
@@ -326,7 +329,6 @@ protected:
     void ParentFontChanged();
     void ParentColorChanged();
     virtual void FontChanged();
-    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void RequestAlign();
     virtual TPopupMenu* GetPopupMenuForContext() { return FPopupMenu; }
 

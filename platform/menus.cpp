@@ -151,7 +151,7 @@ void TMenuItem::SetChecked(bool Value) {
 
 void TMenuItem::SetAction(TBasicAction* Value) {
     if (FAction == Value) return;
-    if (FAction) FAction->UnregisterClient(this);
+    if (FAction && !FAction->IsDestroying()) FAction->UnregisterClient(this);
     FAction = Value;
     if (Value) {
         FreeNotification(Value);

@@ -145,3 +145,43 @@ TEST(ShortCuts, TextRoundTrip) {
         EXPECT_EQ(TextToShortCut(c.text), c.sc);
     }
 }
+
+#include "imagelist.h"
+#include "toolbar.h"
+
+TEST(ToolBar, ButtonsFollowTheirActionsAndLineUp) {
+    TOwned<TMenuForm> f(new TMenuForm(nullptr));
+    f->ReadFormText(kForm);
+    f->Show();
+    auto* bar = new TToolBar(f.get());
+    bar->SetParent(f.get());
+    bar->SetFlat(true);
+    auto* open = new TToolButton(f.get());
+    open->SetParent(bar);
+    open->SetLeft(0);
+    auto* sep = new TToolButton(f.get());
+    sep->SetParent(bar);
+    sep->SetLeft(30);
+    sep->SetStyle(tbsSeparator);
+    auto* big = new TToolButton(f.get());
+    big->SetParent(bar);
+    big->SetLeft(60);
+    big->SetStyle(tbsCheck);
+    f->OpenAction->SetImageIndex(2);
+    open->SetAction(f->OpenAction);
+    big->SetAction(f->BigAction);
+    EXPECT_EQ(open->GetImageIndex(), 2);
+    EXPECT_EQ(open->GetCaption(), "Open");
+    EXPECT_EQ(sep->GetLeft(), 23);
+    EXPECT_EQ(big->GetLeft(), 23 + 7);
+    InputMouseDown(open, 5, 5);
+    InputMouseUp(open, 5, 5);
+    EXPECT_EQ(f->Log, (V{"open"}));
+    f->Big = true;
+    Application->Idle();
+    EXPECT_TRUE(big->GetDown());
+    f->OpenAction->SetEnabled(false);
+    EXPECT_FALSE(open->GetEnabled());
+    FreeObject(f->OpenAction);  // the button lets go of a vanished action
+    EXPECT_EQ(open->GetAction(), nullptr);
+}
