@@ -233,6 +233,12 @@ public:
         };
         return *this;
     }
+    // Identifiers for the values of the integer property declared last.
+    TPublished& IntIdents(bool (*ToIdent)(int64_t, std::string&), bool (*FromIdent)(const std::string&, int64_t&)) {
+        FProps.Props.back().IntToIdent = ToIdent;
+        FProps.Props.back().IdentToInt = FromIdent;
+        return *this;
+    }
     // The stored rule of the property declared last.
     TPublished& Stored(std::function<bool(T*)> Rule) {
         FProps.Props.back().Stored = [Rule](TPersistent* o) { return Rule(Self(o)); };

@@ -1,5 +1,6 @@
 #include "platform.h"
 #include "classes.h"
+#include "forms.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,4 +53,5 @@ void InitPlatform(int& argc, char** argv) {
             if (gDispatcher) QCoreApplication::postEvent(gDispatcher, new QEvent(SyncDispatcher::WakeEvent));
         });
     }
+    EnsureApplication();
 }

@@ -8,10 +8,35 @@ QX_PUBLISHED(TComponent, TPersistent) {
     P.Int("Tag", &TComponent::GetTag, &TComponent::SetTag, 0);
 }
 
+namespace {
+// Character sets by name, as form files write them.
+const std::pair<int64_t, const char*> kCharsets[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},     {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"}, {ARABIC_CHARSET, "ARABIC_CHARSET"},   {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+};
+bool CharsetToIdent(int64_t Value, std::string& Ident) {
+    for (auto& [v, n] : kCharsets)
+        if (v == Value) {
+            Ident = n;
+            return true;
+        }
+    return false;
+}
+bool IdentToCharset(const std::string& Ident, int64_t& Value) {
+    for (auto& [v, n] : kCharsets)
+        if (SameText(Ident, n)) {
+            Value = v;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
 // No defaults: owners give their fonts their own starting values, so a font
 // written always reads back the same. Size follows from Height.
 QX_PUBLISHED(TFont, TGraphicsObject) {
     P.Int("Charset", &TFont::GetCharset, &TFont::SetCharset);
+    P.IntIdents(CharsetToIdent, IdentToCharset);
     P.Color("Color", &TFont::GetColor, &TFont::SetColor);
     P.Int("Height", &TFont::GetHeight, &TFont::SetHeight);
     P.String("Name", &TFont::GetName, &TFont::SetName);

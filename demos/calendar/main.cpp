@@ -1,0 +1,14 @@
+// QXCalendarDemo: the month calendar and the controls that set its properties.
+#include "MainFormUnit.h"
+#include "platform.h"
+
+int main(int argc, char** argv) {
+    InitPlatform(argc, argv);
+    Application->Initialize();
+    Application->SetTitle("QXCalendar Demo");
+    Application->SetScreenshotFile(TApplication::ScreenshotRequest(argc, argv));
+    TMainForm* MainForm = nullptr;
+    Application->CreateForm(MainForm);
+    Application->Run();
+    return 0;
+}
