@@ -121,6 +121,7 @@ public:
 private:
     friend class TQXBarItems;
     friend class TQXBarGroup;
+    friend class TQXBarGroups;
     friend class TQXBar;
     // Geometry for a known index, so that painting a long list stays linear.
     TRect ImageRectAt(int Index);
@@ -128,6 +129,7 @@ private:
     void PaintAt(TCanvas* Canvas, int Index);
     void TakeReferences(TQXBarItems* AItems);
     void Repaint();
+    void WriteRecord(struct TQXBarRecord& R);
 
     TQXBar* FBar = nullptr;
     TQXBarGroups* FGroups = nullptr;
@@ -181,6 +183,7 @@ public:
 private:
     friend class TQXBarItem;
     friend class TQXBarGroup;
+    friend class TQXBarGroups;
     friend class TQXBar;
     void Remove(TQXBarItem* Item);
     void Place(TQXBarItem* Item, int Index);

@@ -11,6 +11,28 @@ const std::vector<std::string> TQXBGroupStateNames = {"gsNormal", "gsOver", "gsP
 const std::vector<std::string> TQXBAlignmentNames = {"baVertical", "baHorizontal"};
 const std::vector<std::string> TQXBAnimationStyleNames = {"asNone", "asLinear", "asAccelerate"};
 
+// Builds records in memory so that a whole item block reaches the stream in
+// one write.
+struct TQXBarRecord {
+    std::string B;
+    void I32(int32_t V) {
+        uint32_t u = uint32_t(V);
+        char c[4] = {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
+        B.append(c, 4);
+    }
+    void U8(uint8_t V) { B.push_back(char(V)); }
+    void Str(const std::string& S) {
+        I32(int32_t(S.size()));
+        B.append(S);
+    }
+    void Pointer(void* P) { I32(int32_t(reinterpret_cast<intptr_t>(P))); }
+    void Flush(TStream* Stream) {
+        if (!B.empty()) Stream->WriteBuffer(B.data(), int32_t(B.size()));
+        B.clear();
+    }
+};
+
+
 namespace {
 
 constexpr int32_t kStreamVersion = 100;
@@ -18,7 +40,6 @@ constexpr int32_t kStreamVersion = 100;
 [[noreturn]] void IndexError() { throw Exception("Index out of range"); }
 
 // Data is an application pointer kept in 32 bits in the stream.
-void WritePointer(TStream* Stream, void* P) { Stream->WriteInt32(int32_t(reinterpret_cast<intptr_t>(P))); }
 void* ReadPointer(TStream* Stream) { return reinterpret_cast<void*>(intptr_t(Stream->ReadInt32())); }
 
 template <class E> E ReadEnum(TStream* Stream, int Count) {
@@ -149,14 +170,20 @@ void TQXBarItem::ReadData(TStream* Stream) {
 }
 
 void TQXBarItem::WriteData(TStream* Stream) {
-    Stream->WriteInt32(kStreamVersion);
-    Stream->WriteInt32(FImageIndex);
-    Stream->WriteInt32(FOverImageIndex);
-    Stream->WriteLString(FCaption);
-    WritePointer(Stream, FData);
-    Stream->WriteInt32(FTag);
-    Stream->WriteLString(FHint);
-    Stream->WriteBool(FShowHint);
+    TQXBarRecord r;
+    WriteRecord(r);
+    r.Flush(Stream);
+}
+
+void TQXBarItem::WriteRecord(TQXBarRecord& R) {
+    R.I32(kStreamVersion);
+    R.I32(FImageIndex);
+    R.I32(FOverImageIndex);
+    R.Str(FCaption);
+    R.Pointer(FData);
+    R.I32(FTag);
+    R.Str(FHint);
+    R.U8(FShowHint ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- TQXBarItems
@@ -268,9 +295,12 @@ void TQXBarItems::ReadData(TStream* Stream) {
 }
 
 void TQXBarItems::WriteData(TStream* Stream) {
-    Stream->WriteInt32(kStreamVersion);
-    Stream->WriteInt32(GetCount());
-    for (TQXBarItem* item : FList) item->WriteData(Stream);
+    TQXBarRecord r;
+    r.B.reserve(8 + FList.size() * 48);
+    r.I32(kStreamVersion);
+    r.I32(GetCount());
+    for (TQXBarItem* item : FList) item->WriteRecord(r);
+    r.Flush(Stream);
 }
 
 // ---------------------------------------------------------------- TQXBarGroup
@@ -328,7 +358,12 @@ void TQXBarGroup::RepaintIfVisible() {
     if (GetVisible()) Repaint();
 }
 
-bool TQXBarGroup::GetVisible() const { return FBar && GetIndex() == FBar->FVisibleGroup; }
+bool TQXBarGroup::GetVisible() const {
+    if (!FBar || !FGroups) return false;
+    // Looks the open group up by index rather than searching for this one.
+    int v = FBar->FVisibleGroup;
+    return v >= 0 && v < FGroups->GetCount() && FGroups->FList[size_t(v)] == this;
+}
 
 void TQXBarGroup::SetVisible(bool Value) {
     if (Value && FBar) FBar->SetVisibleGroup(GetIndex());
@@ -470,22 +505,27 @@ void TQXBarGroup::ReadData(TStream* Stream) {
 }
 
 void TQXBarGroup::WriteData(TStream* Stream) {
-    Stream->WriteInt32(kStreamVersion);
-    Stream->WriteLString(FCaption);
-    WritePointer(Stream, FData);
-    Stream->WriteInt32(FEndColor);
-    Stream->WriteInt32(FColor);
-    Stream->WriteInt32(FStartColor);
+    TQXBarRecord r;
+    r.I32(kStreamVersion);
+    r.Str(FCaption);
+    r.Pointer(FData);
+    r.I32(FEndColor);
+    r.I32(FColor);
+    r.I32(FStartColor);
     bool empty = FBitmap->GetEmpty();
-    Stream->WriteByte(empty ? 1 : 0);
-    if (!empty) FBitmap->SaveToStream(Stream);
-    Stream->WriteByte(uint8_t(FStyle));
-    Stream->WriteInt32(FCaptionColor);
-    Stream->WriteBool(FFixedBitmap);
-    Stream->WriteInt32(FTag);
-    Stream->WriteByte(uint8_t(FImageSize));
-    Stream->WriteLString(FHint);
-    Stream->WriteBool(FShowHint);
+    r.U8(empty ? 1 : 0);
+    if (!empty) {
+        r.Flush(Stream);
+        FBitmap->SaveToStream(Stream);
+    }
+    r.U8(uint8_t(FStyle));
+    r.I32(FCaptionColor);
+    r.U8(FFixedBitmap ? 1 : 0);
+    r.I32(FTag);
+    r.U8(uint8_t(FImageSize));
+    r.Str(FHint);
+    r.U8(FShowHint ? 1 : 0);
+    r.Flush(Stream);
     FItems->WriteData(Stream);
 }
 
@@ -587,6 +627,25 @@ void TQXBarGroups::ReadData(TStream* Stream) {
 }
 
 void TQXBarGroups::WriteData(TStream* Stream) {
+    // Appending to a memory stream: with the length known up front (no
+    // pictures) it grows once instead of doubling and copying all the way.
+    if (auto* memory = dynamic_cast<TMemoryStream*>(Stream)) {
+        int64_t position = memory->GetPosition();
+        if (position == memory->GetSize()) {
+            int64_t length = 8;
+            bool known = true;
+            for (TQXBarGroup* group : FList) {
+                if (!group->FBitmap->GetEmpty()) {
+                    known = false;
+                    break;
+                }
+                length += 41 + int64_t(group->FCaption.size() + group->FHint.size()) + 8;
+                for (TQXBarItem* item : group->FItems->FList)
+                    length += 29 + int64_t(item->FCaption.size() + item->FHint.size());
+            }
+            if (known) memory->SetSize(position + length);
+        }
+    }
     Stream->WriteInt32(kStreamVersion);
     Stream->WriteInt32(GetCount());
     for (TQXBarGroup* group : FList) group->WriteData(Stream);

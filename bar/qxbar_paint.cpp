@@ -260,8 +260,16 @@ void TQXBarGroup::PaintInsertMark(TCanvas* Canvas) {
 // ---------------------------------------------------------------- items
 
 void TQXBarItems::Paint(TCanvas* Canvas) {
-    if (!FGroup) return;
-    for (int i = std::max(FGroup->FStartItem, 0); i < GetCount(); ++i) FList[size_t(i)]->PaintAt(Canvas, i);
+    if (!FGroup || !FBar) return;
+    bool vertical = FBar->FAlignment == baVertical;
+    int bottom = FBar->GetClientRect().Bottom;
+    for (int i = std::max(FGroup->FStartItem, 0); i < GetCount(); ++i) {
+        TQXBarItem* item = FList[size_t(i)];
+        // In a vertical bar an item's text lies below its image, so once an
+        // image starts below the client area every later item misses it too.
+        if (vertical && item->ImageRectAt(i).Top - 2 >= bottom) break;
+        item->PaintAt(Canvas, i);
+    }
 }
 
 void TQXBarItem::Paint(TCanvas* Canvas) { PaintAt(Canvas, GetIndex()); }

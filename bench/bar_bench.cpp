@@ -1,0 +1,198 @@
+// Group bar: saving and loading a large bar against QDataStream, and painting
+// a full bar and one animation frame against a raw QPainter fill and blit.
+#include "forms.h"
+#include "qxbar.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kGroups = 10000;
+constexpr int kItems = 100;
+
+void FillBar(TQXBar* Bar) {
+    for (int g = 0; g < kGroups; ++g) {
+        TQXBarGroup* group = Bar->GetGroups()->Add("Group " + std::to_string(g));
+        for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
+    }
+}
+
+// The same fields held in plain structures, written and read with QDataStream.
+struct TPlainItem {
+    qint32 ImageIndex = -1, OverImageIndex = -1, Data = 0, Tag = 0;
+    QString Caption, Hint;
+    bool ShowHint = false;
+};
+struct TPlainGroup {
+    QString Caption, Hint;
+    qint32 Data = 0, EndColor = 0, Color = 0, StartColor = 0, CaptionColor = 0, Tag = 0;
+    quint8 BitmapEmpty = 1, Style = 0, ImageSize = 1;
+    bool FixedBitmap = true, ShowHint = false;
+    std::vector<TPlainItem> Items;
+};
+
+std::vector<TPlainGroup> PlainGroups() {
+    std::vector<TPlainGroup> groups(kGroups);
+    for (int g = 0; g < kGroups; ++g) {
+        groups[g].Caption = QString("Group %1").arg(g);
+        groups[g].Items.resize(kItems);
+        for (int i = 0; i < kItems; ++i) {
+            groups[g].Items[i].Caption = QString("Item caption %1").arg(i);
+            groups[g].Items[i].ImageIndex = i;
+        }
+    }
+    return groups;
+}
+
+void WritePlain(QDataStream& s, const std::vector<TPlainGroup>& groups) {
+    s << qint32(100) << qint32(groups.size());
+    for (const TPlainGroup& g : groups) {
+        s << qint32(100) << g.Caption << g.Data << g.EndColor << g.Color << g.StartColor << g.BitmapEmpty << g.Style
+          << g.CaptionColor << g.FixedBitmap << g.Tag << g.ImageSize << g.Hint << g.ShowHint;
+        s << qint32(100) << qint32(g.Items.size());
+        for (const TPlainItem& i : g.Items)
+            s << qint32(100) << i.ImageIndex << i.OverImageIndex << i.Caption << i.Data << i.Tag << i.Hint
+              << i.ShowHint;
+    }
+}
+
+void ReadPlain(QDataStream& s, std::vector<TPlainGroup>& groups) {
+    qint32 version, count;
+    s >> version >> count;
+    groups.clear();
+    groups.resize(size_t(count));
+    for (TPlainGroup& g : groups) {
+        s >> version >> g.Caption >> g.Data >> g.EndColor >> g.Color >> g.StartColor >> g.BitmapEmpty >> g.Style >>
+            g.CaptionColor >> g.FixedBitmap >> g.Tag >> g.ImageSize >> g.Hint >> g.ShowHint;
+        qint32 items;
+        s >> version >> items;
+        g.Items.resize(size_t(items));
+        for (TPlainItem& i : g.Items)
+            s >> version >> i.ImageIndex >> i.OverImageIndex >> i.Caption >> i.Data >> i.Tag >> i.Hint >> i.ShowHint;
+    }
+}
+
+}  // namespace
+
+static void BM_BarSave(benchmark::State& state) {
+    auto bar = std::make_unique<TQXBar>(nullptr);
+    FillBar(bar.get());
+    for (auto _ : state) {
+        TMemoryStream s;
+        bar->SaveToStream(&s);
+        benchmark::DoNotOptimize(s.GetSize());
+    }
+}
+BENCHMARK(BM_BarSave)->Unit(benchmark::kMillisecond);
+
+static void BM_QDataStreamSave(benchmark::State& state) {
+    std::vector<TPlainGroup> groups = PlainGroups();
+    for (auto _ : state) {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        WritePlain(s, groups);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(BM_QDataStreamSave)->Unit(benchmark::kMillisecond);
+
+// Loading replaces what the bar held, as the application's load does.
+static void BM_BarLoad(benchmark::State& state) {
+    auto bar = std::make_unique<TQXBar>(nullptr);
+    FillBar(bar.get());
+    TMemoryStream s;
+    bar->SaveToStream(&s);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        bar->LoadFromStream(&s);
+        benchmark::DoNotOptimize(bar->GetGroups()->GetCount());
+    }
+}
+BENCHMARK(BM_BarLoad)->Unit(benchmark::kMillisecond);
+
+static void BM_QDataStreamLoad(benchmark::State& state) {
+    std::vector<TPlainGroup> groups = PlainGroups();
+    QByteArray bytes;
+    {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        WritePlain(s, groups);
+    }
+    for (auto _ : state) {
+        QDataStream s(bytes);
+        ReadPlain(s, groups);
+        benchmark::DoNotOptimize(groups.size());
+    }
+}
+BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+struct TPaintedBar {
+    TForm* Form;
+    TQXBar* Bar;
+    TPaintedBar(int Groups) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(400, 1100);
+        Bar = new TQXBar(Form);
+        Bar->SetParent(Form);
+        Bar->SetClientSize(300, 1000);
+        Bar->SetAnimationStyle(asNone);
+        for (int g = 0; g < Groups; ++g) {
+            TQXBarGroup* group = Bar->GetGroups()->Add("Group " + std::to_string(g));
+            for (int i = 0; i < 1000; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i % 8);
+        }
+        Bar->GetGroups()->GetGroup(0)->SetStyle(gbGradient);
+        Bar->GetGroups()->GetGroup(0)->SetEndColor(clWhite);
+        Form->Show();
+    }
+    ~TPaintedBar() { FreeObject(Form); }
+};
+
+}  // namespace
+
+static void BM_BarFullRepaint(benchmark::State& state) {
+    TPaintedBar p(1);
+    TBitmap target;
+    for (auto _ : state) p.Bar->PaintTo(&target);
+}
+BENCHMARK(BM_BarFullRepaint)->Unit(benchmark::kMicrosecond);
+
+static void BM_BarAnimationFrame(benchmark::State& state) {
+    TPaintedBar p(3);
+    p.Bar->SetAnimationStyle(asLinear);
+    p.Bar->SetVisibleGroup(2);
+    CheckSynchronize(5000);  // the capture; the worker then waits for its first frame
+    int offset = 0;
+    TBitmap target;
+    for (auto _ : state) {
+        offset = (offset + 30) % 900;
+        for (int g = 1; g <= 2; ++g) p.Bar->GetGroups()->GetGroup(g)->AnimOffset = -offset;
+        p.Bar->PaintTo(&target);
+    }
+    state.counters["animating"] = p.Bar->GetAnimating() ? 1 : 0;
+}
+BENCHMARK(BM_BarAnimationFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor: filling the same area and copying it once, with Qt directly.
+static void BM_QPainterFillAndBlit(benchmark::State& state) {
+    QImage back(300, 1000, QImage::Format_RGB32), screen(300, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        {
+            QPainter p(&back);
+            p.fillRect(0, 0, 300, 1000, QColor(128, 128, 128));
+        }
+        QPainter p(&screen);
+        p.drawImage(0, 0, back);
+    }
+}
+BENCHMARK(BM_QPainterFillAndBlit)->Unit(benchmark::kMicrosecond);
