@@ -320,9 +320,12 @@ void TQXBarAnimThread::Execute() {
         ~TFinish() { Link->Finished = true; }
     } finish{FLink};
     int v = -1, t = -1;
-    float distance = 0;
+    float distance = 0, speed = 0;
+    TQXBAnimationStyle style = asLinear;
     bool ok = Step([&] {
         TQXBar* bar = FBar;
+        style = bar->FAnimationStyle;
+        speed = float(bar->FAnimationSpeed);
         TQXBarGroups* groups = bar->FGroups.get();
         v = bar->FVisibleGroup;
         t = bar->FTargetGroup;
@@ -354,8 +357,6 @@ void TQXBarAnimThread::Execute() {
         bar->FAnimating = true;
     });
     if (!ok) return;
-    TQXBAnimationStyle style = FBar->FAnimationStyle;
-    float speed = float(FBar->FAnimationSpeed);
     bool down = t < v;
     FLimit = down ? distance : -distance;
     FStep = down ? speed : -speed;
