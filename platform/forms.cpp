@@ -1,6 +1,7 @@
 // Forms, the application object, the screen and application hints.
 #include "forms.h"
 
+#include "dialogs.h"
 #include "filer.h"
 #include "menus.h"
 #include "platform.h"
@@ -434,7 +435,14 @@ void TApplication::ProcessMessagesFor(int Ms) {
     } while (t.elapsed() < Ms);
 }
 
-void TApplication::HandleException(const std::exception& E) { std::fprintf(stderr, "%s\n", E.what()); }
+void TApplication::HandleException(const std::exception& E) {
+    std::fprintf(stderr, "%s\n", E.what());
+    if (OnException) {
+        OnException(this, E);
+        return;
+    }
+    MessageDlg(E.what(), mtError, {mbOK}, 0);
+}
 
 void (*GIdleHook)() = nullptr;
 

@@ -225,6 +225,9 @@ public:
     void ControlDestroyed(TControl* Control);
 
     TNotifyEvent OnIdle;
+    // An exception that left an event handler; without a handler it is shown
+    // in an error message box.
+    std::function<void(TObject* Sender, const std::exception& E)> OnException;
     // Runs the actions' update handlers (and OnIdle).
     void Idle();
 

@@ -24,6 +24,23 @@ public:
 
 SyncDispatcher* gDispatcher = nullptr;
 
+// An exception that leaves an event handler is reported the application's
+// way, and the event loop goes on.
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        try {
+            return QApplication::notify(Receiver, Event);
+        } catch (const std::exception& E) {
+            if (Application) Application->HandleException(E);
+        } catch (...) {
+            if (Application) Application->HandleException(Exception("Unknown error"));
+        }
+        return false;
+    }
+};
+
 void RegisterFontSubstitutes() {
     // Face names used by forms written for the original platform map onto
     // installed faces with close metrics.
@@ -43,7 +60,7 @@ bool PlatformInitialized() { return qApp != nullptr; }
 
 void InitPlatform(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
-        new QApplication(argc, argv);
+        new TQtApplication(argc, argv);
         QApplication::setDesktopSettingsAware(false);
     }
     if (!gDispatcher) {

@@ -1,0 +1,94 @@
+// The group bar demonstration program's main form: the bar on the left and
+// controls that try its features.
+#pragma once
+
+#include "actions.h"
+#include "dialogs.h"
+#include "extctrls.h"
+#include "filectrl.h"
+#include "forms.h"
+#include "imagelist.h"
+#include "menus.h"
+#include "qxbar.h"
+#include "spin.h"
+#include "stdctrls.h"
+
+class TMainForm : public TForm {
+    QX_CLASS(TMainForm)
+public:
+    explicit TMainForm(TComponent* AOwner);
+
+    TQXBar* Bar = nullptr;
+    TSplitter* Splitter = nullptr;
+    TPanel* InfoPanel = nullptr;
+    TLabel* InfoLabel = nullptr;
+    TGroupBox* AppearanceGroupBox = nullptr;
+    TCheckBox* FlatBorderCheckBox = nullptr;
+    TComboBox* AnimationComboBox = nullptr;
+    TSpinEdit* CaptionHeightSpinEdit = nullptr;
+    TSpinEdit* AnimationSpeedSpinEdit = nullptr;
+    TCheckBox* RTLCheckBox = nullptr;
+    TCheckBox* CustomDrawCheckBox = nullptr;
+    TGroupBox* DragAndDropGroupBox = nullptr;
+    TDriveComboBox* DriveComboBox = nullptr;
+    TDirectoryListBox* DirectoryListBox = nullptr;
+    TRadioGroup* AlignmentRadioGroup = nullptr;
+    TImageList* LargeImageList = nullptr;
+    TImageList* SmallImageList = nullptr;
+    TImageList* CaptionImageList = nullptr;
+    TColorDialog* ColorDialog = nullptr;
+    TOpenPictureDialog* OpenPictureDialog = nullptr;
+    TPopupMenu* BarPopupMenu = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* BackgroundItem = nullptr;
+    TActionList* MainActionList = nullptr;
+    TAction* LargeIconsAction = nullptr;
+    TAction* SmallIconsAction = nullptr;
+    TAction* AddGroupAction = nullptr;
+    TAction* RemoveGroupAction = nullptr;
+    TAction* RenameGroupAction = nullptr;
+    TAction* RenameItemAction = nullptr;
+    TAction* RemoveItemAction = nullptr;
+    TAction* CaptionColorAction = nullptr;
+    TAction* GroupColorAction = nullptr;
+    TAction* GroupGradientAction = nullptr;
+    TAction* GroupBitmapAction = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void AnimationComboBoxChange(TObject* Sender);
+    void CaptionHeightSpinEditChange(TObject* Sender);
+    void AnimationSpeedSpinEditChange(TObject* Sender);
+    void FlatBorderCheckBoxClick(TObject* Sender);
+    void RTLCheckBoxClick(TObject* Sender);
+    void CustomDrawCheckBoxClick(TObject* Sender);
+    void AlignmentRadioGroupClick(TObject* Sender);
+    void BarItemClick(TObject* Sender, TQXBarItem* Item);
+    void BarDrawGroupCaption(TObject* Sender, TCanvas* Canvas, TQXBarGroup* Group, const TRect& CaptionRect,
+                             TQXBGroupState State);
+    void DirectoryListBoxStartDrag(TObject* Sender, TDragObject*& DragObject);
+
+    void LargeIconsActionUpdate(TObject* Sender);
+    void LargeIconsActionExecute(TObject* Sender);
+    void SmallIconsActionUpdate(TObject* Sender);
+    void SmallIconsActionExecute(TObject* Sender);
+    void AddGroupActionUpdate(TObject* Sender);
+    void AddGroupActionExecute(TObject* Sender);
+    void RemoveGroupActionUpdate(TObject* Sender);
+    void RemoveGroupActionExecute(TObject* Sender);
+    void RenameGroupActionExecute(TObject* Sender);
+    void RenameItemActionUpdate(TObject* Sender);
+    void RenameItemActionExecute(TObject* Sender);
+    void RemoveItemActionExecute(TObject* Sender);
+    void GroupBackActionUpdate(TObject* Sender);
+    void CaptionColorActionExecute(TObject* Sender);
+    void GroupColorActionExecute(TObject* Sender);
+    void GroupGradientActionExecute(TObject* Sender);
+    void GroupBitmapActionExecute(TObject* Sender);
+
+private:
+    // The group the menu works on: the caption under the pointer, else the open group.
+    TQXBarGroup* MenuGroup();
+    // The group entries show when no item is under the pointer and a group is open.
+    bool GroupEntriesShown();
+};

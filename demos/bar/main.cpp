@@ -1,0 +1,14 @@
+// QXBarDemo: the group bar and the controls that try its features.
+#include "MainFormUnit.h"
+#include "platform.h"
+
+int main(int argc, char** argv) {
+    InitPlatform(argc, argv);
+    Application->Initialize();
+    Application->SetTitle("QXBar Demo");
+    Application->SetScreenshotFile(TApplication::ScreenshotRequest(argc, argv));
+    TMainForm* MainForm = nullptr;
+    Application->CreateForm(MainForm);
+    Application->Run();
+    return 0;
+}
