@@ -753,7 +753,11 @@ void TCustomListView::SetSmallImages(TCustomImageList* Value) {
 
 void TCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSmallImages) SetSmallImages(nullptr);
+    // The list is going away and has let go of its change links already.
+    if (Operation == opRemove && AComponent == FSmallImages) {
+        FSmallImages = nullptr;
+        for (int i = 0; i < FItems->Count(); ++i) ApplyItem(FItems->GetItem(i));
+    }
 }
 
 void TCustomListView::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
