@@ -90,6 +90,9 @@ TCustomImageList::TCustomImageList(TComponent* AOwner, int32_t Width, int32_t He
 }
 
 TCustomImageList::~TCustomImageList() {
+    // Clients hear of the removal only after this list's members are gone:
+    // from now on they may let go, but must not reach into the list.
+    Destroying();
     for (TChangeLink* link : FClients) link->SetSender(nullptr);
     FClients.clear();
 }
@@ -208,6 +211,10 @@ void TCustomImageList::RegisterChanges(TChangeLink* Value) {
 }
 
 void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
+    if (IsDestroying()) {
+        Value->SetSender(nullptr);
+        return;
+    }
     auto it = std::find(FClients.begin(), FClients.end(), Value);
     if (it == FClients.end()) return;
     FClients.erase(it);

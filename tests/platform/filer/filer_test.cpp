@@ -831,7 +831,7 @@ TEST_F(FilerTest, FontsPensBrushesAndImageListsRoundTrip) {
     const std::string expected =
         "object F: TTestForm\n"
         "  object Painter: TTestPainter\n"
-        "    Font.Charset = 1\n"
+        "    Font.Charset = DEFAULT_CHARSET\n"
         "    Font.Color = clWindowText\n"
         "    Font.Height = -16\n"
         "    Font.Name = 'MS Sans Serif'\n"
