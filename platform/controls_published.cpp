@@ -123,6 +123,7 @@ QX_PUBLISHED(TCustomForm, TWinControl) {
     P.Enum("FormStyle", kFormStyleNames, &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle, fsNormal);
     P.Object("HorzScrollBar", &TCustomForm::GetHorzScrollBar);
     P.Bool("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview, false);
+    P.Component<TMainMenu>("Menu", &TCustomForm::GetMenu, &TCustomForm::SetMenu);
     P.Bool("OldCreateOrder", &TCustomForm::GetOldCreateOrder, &TCustomForm::SetOldCreateOrder)
         .Stored([](TCustomForm*) { return false; });
     P.Int("PixelsPerInch", &TCustomForm::GetPixelsPerInch, &TCustomForm::SetPixelsPerInch)

@@ -2,6 +2,7 @@
 #include "forms.h"
 
 #include "dialogs.h"
+#include "actions.h"
 #include "filer.h"
 #include "menus.h"
 #include "platform.h"
@@ -12,6 +13,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -164,24 +166,97 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
     FMenu = Value;
     if (Value) FreeNotification(Value);
+    UpdateMenuBar();  // the window keeps its size; the bar takes from the client area
+}
+
+int TCustomForm::MenuHeight() const { return FHandle ? FHandle->TopInset : (FMenu ? 19 : 0); }
+
+void TCustomForm::UpdateMenuBar() {
+    if (!FHandle || !FHandle->Widget) return;
+    QWidget* w = FHandle->Widget.data();
+    auto* bar = w->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly);
+    int height = 0;
+    if (FMenu && !IsDestroying()) {
+        if (!bar) {
+            bar = new QMenuBar(w);
+            bar->setObjectName("qx_menubar");
+        }
+        FillNativeMenu(bar, FMenu->GetItems(), FMenu->GetImages(), true);
+        height = std::max(19, bar->sizeHint().height());
+        bar->setGeometry(0, 0, w->width(), height);
+        bar->show();
+    } else if (bar) {
+        delete bar;
+    }
+    if (FHandle->TopInset != height) {
+        FHandle->TopInset = height;
+        FHandle->ApplyParams();
+    }
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMenu) {
+        FMenu = nullptr;
+        UpdateMenuBar();
+    }
+    if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+namespace {
+TMenuItem* FindShortCut(TMenuItem* Item, TShortCut ShortCut) {
+    for (int i = 0; i < Item->GetCount(); ++i) {
+        TMenuItem* c = Item->Items(i);
+        if (!c->GetVisible()) continue;
+        if (TBasicAction* a = c->GetAction()) a->Update();
+        if (c->GetShortCut() == ShortCut && c->GetEnabled() && !c->GetCount()) return c;
+        if (TMenuItem* found = FindShortCut(c, ShortCut)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool TCustomForm::IsShortCut(uint16_t Key, TShiftState Shift) {
+    TShortCut sc = ShortCut(Key, Shift);
+    if (FMenu)
+        if (TMenuItem* item = FindShortCut(FMenu->GetItems(), sc)) {
+            item->Click();
+            return true;
+        }
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* list = dynamic_cast<TCustomActionList*>(Components(i));
+        if (!list) continue;
+        for (int j = 0; j < list->ActionCount(); ++j) {
+            auto* a = dynamic_cast<TCustomAction*>(list->Actions(j));
+            if (!a || a->GetShortCut() != sc) continue;
+            a->Update();
+            if (a->GetEnabled() && a->GetVisible()) {
+                a->Execute();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 TRect TCustomForm::GetClientRect() {
     if (FHandle && FHandle->Widget) return TWinControl::GetClientRect();
     TRect f = FrameMetrics();
-    return TRect(0, 0, std::max(0, FWidth - f.Left - f.Right), std::max(0, FHeight - f.Top - f.Bottom));
+    return TRect(0, 0, std::max(0, FWidth - f.Left - f.Right),
+                 std::max(0, FHeight - f.Top - f.Bottom - MenuHeight()));
 }
 
 TPoint TCustomForm::GetClientOrigin() {
     TRect f = FrameMetrics();
-    return TPoint(FLeft + f.Left, FTop + f.Top);
+    return TPoint(FLeft + f.Left, FTop + f.Top + MenuHeight());
 }
 
 void TCustomForm::SetClientSize(int32_t W, int32_t H) {
     TRect f = FrameMetrics();
-    SetBounds(FLeft, FTop, W + f.Left + f.Right, H + f.Top + f.Bottom);
+    SetBounds(FLeft, FTop, W + f.Left + f.Right, H + f.Top + f.Bottom + MenuHeight());
 }
 
 void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -344,7 +419,12 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     TWinControl::CMDialogKey(Message);
 }
 
-void TCustomForm::WMSize(TMessage& Message) { TWinControl::WMSize(Message); }
+void TCustomForm::WMSize(TMessage& Message) {
+    if (FHandle && FHandle->Widget)
+        if (auto* bar = FHandle->Widget->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly))
+            bar->setGeometry(0, 0, FHandle->Widget->width(), FHandle->TopInset);
+    TWinControl::WMSize(Message);
+}
 
 void TCustomForm::WndProc(TMessage& Message) {
     if (Message.Msg == CM_RELEASE) {
@@ -448,6 +528,10 @@ void (*GIdleHook)() = nullptr;
 
 void TApplication::Idle() {
     if (GIdleHook) GIdleHook();
+    // Main menu bars follow their items' captions and states.
+    if (Screen)
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->GetMenu()) Screen->Forms(i)->UpdateMenuBar();
     if (OnIdle) OnIdle(this);
 }
 

@@ -66,7 +66,13 @@ public:
     TControlScrollBar* GetHorzScrollBar() { return &FHorzScrollBar; }
     TControlScrollBar* GetVertScrollBar() { return &FVertScrollBar; }
     TMainMenu* GetMenu() const { return FMenu; }
+    // The menu's bar sits at the top of the window, above the client area.
     void SetMenu(TMainMenu* Value);
+    void UpdateMenuBar();
+    int MenuHeight() const;
+    // Runs the menu item or action whose shortcut the key is; true when one ran.
+    bool IsShortCut(uint16_t Key, TShiftState Shift);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     int32_t GetPixelsPerInch() const { return 96; }
     void SetPixelsPerInch(int32_t) {}
     int32_t GetTextHeight() const { return FTextHeight; }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 #include <algorithm>
@@ -258,7 +259,8 @@ QString QtCaption(TMenuItem* Item) {
     return caption;
 }
 
-void Build(QMenu* Menu, TMenuItem* Item, TMenuItem*& Chosen, TCustomImageList* Images) {
+// Each action carries its menu item; a chosen action leads back to it.
+void Build(QMenu* Menu, TMenuItem* Item, TCustomImageList* Images) {
     QActionGroup* group = nullptr;
     for (TMenuItem* c : ShownItems(Item)) {
         if (c->IsLine()) {
@@ -268,10 +270,11 @@ void Build(QMenu* Menu, TMenuItem* Item, TMenuItem*& Chosen, TCustomImageList* I
         if (c->GetCount()) {
             QMenu* sub = Menu->addMenu(QtCaption(c));
             sub->setEnabled(c->GetEnabled());
-            Build(sub, c, Chosen, Images);
+            Build(sub, c, Images);
             continue;
         }
         QAction* a = Menu->addAction(QtCaption(c));
+        a->setData(QVariant::fromValue(static_cast<void*>(c)));
         a->setEnabled(c->GetEnabled());
         if (c->GetChecked() || c->GetRadioItem()) {
             a->setCheckable(true);
@@ -286,11 +289,16 @@ void Build(QMenu* Menu, TMenuItem* Item, TMenuItem*& Chosen, TCustomImageList* I
             Images->GetBitmap(c->GetImageIndex(), &b);
             a->setIcon(QIcon(QPixmap::fromImage(BitmapQImage(&b))));
         }
-        QObject::connect(a, &QAction::triggered, [&Chosen, c] { Chosen = c; });
     }
 }
 
+TMenuItem* ItemOf(QAction* Action) {
+    return Action ? static_cast<TMenuItem*>(Action->data().value<void*>()) : nullptr;
+}
+
 TPopupMenu::TPopupHook gPopupHook;
+
+
 
 struct PopupHookInstaller {
     PopupHookInstaller() {
@@ -304,6 +312,37 @@ struct PopupHookInstaller {
 }  // namespace
 
 void TMenu::UpdateItems() { UpdateItemActions(FItems); }
+
+void FillNativeMenu(void* QtMenu, TMenuItem* Item, TCustomImageList* Images, bool Bar) {
+    if (!Bar) {
+        Build(static_cast<QMenu*>(QtMenu), Item, Images);
+        return;
+    }
+    // The bar shows the top-level items; each opens a menu filled afresh,
+    // after the update handling of its items' actions.
+    auto* bar = static_cast<QMenuBar*>(QtMenu);
+    bar->clear();
+    for (TMenuItem* c : ShownItems(Item)) {
+        if (c->IsLine()) continue;
+        if (!c->GetCount()) {
+            QAction* a = bar->addAction(QtCaption(c));
+            a->setData(QVariant::fromValue(static_cast<void*>(c)));
+            a->setEnabled(c->GetEnabled());
+            continue;
+        }
+        QMenu* sub = bar->addMenu(QtCaption(c));
+        sub->setEnabled(c->GetEnabled());
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, c, Images] {
+            UpdateItemActions(c);
+            sub->clear();
+            Build(sub, c, Images);
+        });
+    }
+    QObject::disconnect(bar, &QMenuBar::triggered, nullptr, nullptr);
+    QObject::connect(bar, &QMenuBar::triggered, bar, [](QAction* a) {
+        if (TMenuItem* item = ItemOf(a); item && item->GetEnabled()) item->Click();
+    });
+}
 
 // ---------------------------------------------------------------- TPopupMenu
 
@@ -322,10 +361,9 @@ void TPopupMenu::Popup(int X, int Y) {
         chosen = gPopupHook(this, shown);
     } else {
         QMenu menu;
-        Build(&menu, GetItems(), chosen, GetImages());
+        Build(&menu, GetItems(), GetImages());
         if (menu.isEmpty()) return;
-        QPointer<QMenu> guard(&menu);
-        menu.exec(QPoint(X, Y));
+        chosen = ItemOf(menu.exec(QPoint(X, Y)));
     }
     if (chosen && chosen->GetEnabled() && !chosen->IsLine()) chosen->Click();
 }

@@ -294,8 +294,8 @@ QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize
 QRect TWindowHandle::ClientRect() const {
     QSize ws = WindowSize();
     int w = ws.width() - 2 * Border - (BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    int h = ws.height() - 2 * Border - (BarVisible[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-    return QRect(Border, Border, std::max(0, w), std::max(0, h));
+    int h = ws.height() - 2 * Border - TopInset - (BarVisible[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    return QRect(Border, Border + TopInset, std::max(0, w), std::max(0, h));
 }
 
 void TWindowHandle::ReleaseCanvases() {
@@ -621,6 +621,9 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
     }
     if (TDragManager::Key(VirtualKey)) return true;
     if (Application) Application->CancelHint();
+    QPointer<QWidget> target(Target->WindowHandle()->Widget.data());
+    if (TCustomForm* form = Target->GetParentForm(); form && form->IsShortCut(VirtualKey, Shift)) return true;
+    if (!target) return true;
     bool special = VirtualKey == VK_TAB || VirtualKey == VK_RETURN || VirtualKey == VK_ESCAPE ||
                    VirtualKey == VK_LEFT || VirtualKey == VK_RIGHT || VirtualKey == VK_UP || VirtualKey == VK_DOWN ||
                    VirtualKey == VK_PRIOR || VirtualKey == VK_NEXT;

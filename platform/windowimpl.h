@@ -16,6 +16,8 @@
 #include <memory>
 
 class QScrollBar;
+class TMenuItem;
+class TCustomImageList;
 
 struct TPaintRegion {
     QRegion R;
@@ -39,6 +41,8 @@ struct TWindowHandle {
     bool Frame = false;  // top-level window decorated by the window system (forms)
     TCreateParams Params;
     int Border = 0;
+    // Space at the top of the widget that is not client area (a form's menu bar).
+    int TopInset = 0;
 
     // Scroll bars of the window itself.
     QScrollBar* Bars[2] = {nullptr, nullptr};
@@ -84,6 +88,11 @@ QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowF
 
 // Routes a wrapped widget's (or one of its parts') input into the control's messages.
 void InstallInputFilter(TWindowHandle* Handle, QObject* Watched);
+
+// Fills a native menu bar or menu (a QMenuBar* or QMenu*) with the shown
+// items of a menu item; submenus fill themselves each time they open, after
+// the update handling of their actions.
+void FillNativeMenu(void* QtMenu, TMenuItem* Item, TCustomImageList* Images, bool Bar);
 
 // A posted window message.
 class TPostedMessageEvent : public QEvent {

@@ -185,3 +185,65 @@ TEST(ToolBar, ButtonsFollowTheirActionsAndLineUp) {
     FreeObject(f->OpenAction);  // the button lets go of a vanished action
     EXPECT_EQ(open->GetAction(), nullptr);
 }
+
+#include <QMenuBar>
+
+namespace {
+class TMainMenuForm : public TForm {
+public:
+    explicit TMainMenuForm(TComponent* AOwner) : TForm(AOwner) {
+        BindField("MainMenu1", MainMenu1);
+        BindField("Edit", Edit);
+        BindMethod("OpenClick", &TMainMenuForm::OpenClick);
+    }
+    TMainMenu* MainMenu1 = nullptr;
+    TEdit* Edit = nullptr;
+    int Opened = 0;
+    void OpenClick(TObject*) { ++Opened; }
+};
+
+const char* kMainMenuForm = R"(object MainMenuForm: TMainMenuForm
+  Width = 300
+  Height = 200
+  Menu = MainMenu1
+  object Edit: TEdit
+    Left = 0
+    Top = 0
+  end
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      object Open1: TMenuItem
+        Caption = '&Open...'
+        ShortCut = 16463
+        OnClick = OpenClick
+      end
+    end
+  end
+end
+)";
+}  // namespace
+
+TEST(MainMenu, SitsAboveTheClientAreaAndAnswersShortcuts) {
+    TOwned<TMainMenuForm> f(new TMainMenuForm(nullptr));
+    f->ReadFormText(kMainMenuForm);
+    f->Show();
+    EXPECT_EQ(TextToShortCut("Ctrl+O"), 16463);
+    auto* widget = static_cast<QWidget*>(f->NativeWidget());
+    auto* bar = widget->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), "&File");
+    int menu = f->MenuHeight();
+    EXPECT_GE(menu, 19);
+    TRect frame = f->FrameMetrics();
+    EXPECT_EQ(f->GetClientHeight(), 200 - frame.Top - frame.Bottom - menu);
+    EXPECT_EQ(f->ClientToScreen(TPoint(0, 0)).Y, f->GetTop() + frame.Top + menu);
+    EXPECT_EQ(f->Edit->ClientToScreen(TPoint(0, 0)).Y, f->GetTop() + frame.Top + menu);
+    f->Edit->SetFocus();
+    InputKey(f->Edit, 'O', {ssCtrl});
+    EXPECT_EQ(f->Opened, 1);
+    f->SetMenu(nullptr);
+    EXPECT_EQ(f->MenuHeight(), 0);
+    EXPECT_EQ(widget->findChild<QMenuBar*>(), nullptr);
+}
