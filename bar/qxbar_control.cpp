@@ -161,7 +161,9 @@ void TQXBar::SetItemSpacing(int Value) {
 }
 
 void TQXBar::SetImageList(TCustomImageList*& Field, TChangeLink* Link, TCustomImageList* Value) {
-    if (Field) Field->UnRegisterChanges(Link);
+    // A list that is going away has already let go of the link and must not
+    // be reached into any more.
+    if (Field && Link->GetSender() == Field) Field->UnRegisterChanges(Link);
     Field = Value;
     if (Value) {
         Value->RegisterChanges(Link);
