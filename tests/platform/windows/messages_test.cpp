@@ -208,3 +208,37 @@ TEST(Painting, InvalidatedAreaIsRepaintedAndUpdatePaintsAtOnce) {
     auto second = Grab(r);
     EXPECT_EQ(second->GetPixel(10, 10), ColorToRGB(clRed));
 }
+
+namespace {
+// Horizontal bands 10 pixels high, red and blue, shifted by Offset.
+class TBands : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Offset = 0;
+    TRect LastClip;
+protected:
+    void Paint() override {
+        LastClip = GetCanvas()->GetClipRect();
+        for (int y = 0; y < GetClientHeight(); ++y) {
+            GetCanvas()->GetBrush()->SetColor(((y + Offset) / 10) % 2 ? clBlue : clRed);
+            GetCanvas()->FillRect(TRect(0, y, GetClientWidth(), y + 1));
+        }
+    }
+};
+}  // namespace
+
+TEST(ScrollWindow, MovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
+    auto h = Host<TBands>(60, 50);
+    TBands* b = h.Control;
+    Grab(b);
+    b->Offset = 10;
+    ScrollWindow(b, 0, -10, nullptr, nullptr);
+    b->Update();
+    EXPECT_EQ(b->LastClip, TRect(0, 40, 60, 50));  // only the strip the move uncovered
+    // The surface now shows the bands as a full paint with the new offset would.
+    TCanvas* c = GetWindowCanvas(b);
+    ASSERT_NE(c, nullptr);
+    for (int y = 0; y < 50; ++y)
+        EXPECT_EQ(c->GetPixel(30, y), ColorToRGB(((y + 10) / 10) % 2 ? clBlue : clRed)) << y;
+    ReleaseWindowCanvas(b, c);
+}
