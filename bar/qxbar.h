@@ -367,6 +367,9 @@ private:
 class TQXBarDragItem : public TDragObject {
     QX_CLASS(TQXBarDragItem)
 public:
+    // A carried item that still belongs to no collection when the drag ends
+    // (it was dropped nowhere) goes with the drag object.
+    ~TQXBarDragItem() override;
     TQXBarItem* Item = nullptr;
 };
 

@@ -307,3 +307,7 @@ void TQXBEditor::Change() {
     int h = DrawText(canvas, text, r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
     SetBounds((bar->GetClientWidth() - a) / 2, GetTop(), a, h - bar->GetFont()->GetHeight() / 2);
 }
+
+TQXBarDragItem::~TQXBarDragItem() {
+    if (Item && !Item->GetItems()) delete Item;
+}

@@ -26,6 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Keep the compiler cache outside the work tree so fresh clones reuse it.
+# Keep the compiler cache outside the work tree so fresh clones reuse it,
+# wherever they are checked out.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qxcomponents-ccache}"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 mkdir -p "$CCACHE_DIR"

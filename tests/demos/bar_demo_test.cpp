@@ -206,3 +206,17 @@ TEST(BarDemo, GradientAskingForTwoColours) {
     EXPECT_EQ(log[0].Text, "Please select first color");
     EXPECT_EQ(log[2].Text, "Please select second color");
 }
+
+TEST(BarDemo, ADirectoryDroppedElsewhereMakesNothing) {
+    Demo d;
+    TDirectoryListBox* list = d.Form->DirectoryListBox;
+    TQXBarItems* items = d.Bar()->GetVisibleGroupObject()->GetItems();
+    int before = items->GetCount();
+    TRect r = list->ItemRect(0);
+    InputMouseDown(list, 10, r.Top + 4);
+    InputMouseMove(list, 30, r.Top + 4, {ssLeft});
+    TPoint p = list->ScreenToClient(d.Form->InfoLabel->ClientToScreen(TPoint(5, 5)));
+    InputMouseMove(list, p.X, p.Y, {ssLeft});
+    InputMouseUp(list, p.X, p.Y);  // the carried item goes with the drag
+    EXPECT_EQ(items->GetCount(), before);
+}
