@@ -39,8 +39,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
 TTrackBar::~TTrackBar() { DestroyHandle(); }
 
 void* TTrackBar::Native() const {
-    auto* self = const_cast<TTrackBar*>(this);
-    return HandleAllocated() ? dynamic_cast<QSlider*>(self->WindowHandle()->Widget.data()) : nullptr;
+    return NativeWidgetOf<QSlider>(const_cast<TTrackBar*>(this));
 }
 
 void TTrackBar::CreateWindowHandle(const TCreateParams& Params) {

@@ -21,8 +21,7 @@ TSpinEdit::TSpinEdit(TComponent* AOwner) : TWinControl(AOwner) {
 TSpinEdit::~TSpinEdit() { DestroyHandle(); }
 
 void* TSpinEdit::Native() const {
-    auto* self = const_cast<TSpinEdit*>(this);
-    return HandleAllocated() ? dynamic_cast<QSpinBox*>(self->WindowHandle()->Widget.data()) : nullptr;
+    return NativeWidgetOf<QSpinBox>(const_cast<TSpinEdit*>(this));
 }
 
 namespace {

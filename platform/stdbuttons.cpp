@@ -149,7 +149,7 @@ void TButton::CreateWindowHandle(const TCreateParams& Params) {
 
 void TButton::SetDefault(bool Value) {
     FDefault = Value;
-    if (auto* b = HandleAllocated() ? dynamic_cast<QPushButton*>(WindowHandle()->Widget.data()) : nullptr)
+    if (auto* b = NativeWidgetOf<QPushButton>(this))
         b->setDefault(Value);
 }
 
@@ -161,7 +161,7 @@ void TButton::Click() {
 
 void TButton::CMTextChanged(TMessage& Message) {
     TWinControl::CMTextChanged(Message);
-    if (auto* b = HandleAllocated() ? dynamic_cast<QPushButton*>(WindowHandle()->Widget.data()) : nullptr)
+    if (auto* b = NativeWidgetOf<QPushButton>(this))
         b->setText(QString::fromStdString(GetCaption()));
 }
 
@@ -201,7 +201,7 @@ void TCheckBox::CreateWindowHandle(const TCreateParams& Params) {
 }
 
 void TCheckBox::Sync() {
-    auto* b = HandleAllocated() ? dynamic_cast<QCheckBox*>(WindowHandle()->Widget.data()) : nullptr;
+    auto* b = NativeWidgetOf<QCheckBox>(this);
     if (!b) return;
     FSyncing = true;
     b->setCheckState(FState == cbChecked ? Qt::Checked : FState == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
@@ -217,13 +217,13 @@ void TCheckBox::SetState(TCheckBoxState Value) {
 
 void TCheckBox::SetAllowGrayed(bool Value) {
     FAllowGrayed = Value;
-    if (auto* b = HandleAllocated() ? dynamic_cast<QCheckBox*>(WindowHandle()->Widget.data()) : nullptr)
+    if (auto* b = NativeWidgetOf<QCheckBox>(this))
         b->setTristate(Value);
 }
 
 void TCheckBox::CMTextChanged(TMessage& Message) {
     TWinControl::CMTextChanged(Message);
-    if (auto* b = HandleAllocated() ? dynamic_cast<QCheckBox*>(WindowHandle()->Widget.data()) : nullptr)
+    if (auto* b = NativeWidgetOf<QCheckBox>(this))
         b->setText(QString::fromStdString(GetCaption()));
 }
 
@@ -260,7 +260,7 @@ void TRadioButton::SetChecked(bool Value) {
     }
     FChecked = Value;
     FTabStop = Value;
-    if (auto* b = HandleAllocated() ? dynamic_cast<QRadioButton*>(WindowHandle()->Widget.data()) : nullptr) {
+    if (auto* b = NativeWidgetOf<QRadioButton>(this)) {
         FSyncing = true;
         b->setChecked(Value);
         FSyncing = false;
@@ -276,7 +276,7 @@ void TRadioButton::SetChecked(bool Value) {
 
 void TRadioButton::CMTextChanged(TMessage& Message) {
     TWinControl::CMTextChanged(Message);
-    if (auto* b = HandleAllocated() ? dynamic_cast<QRadioButton*>(WindowHandle()->Widget.data()) : nullptr)
+    if (auto* b = NativeWidgetOf<QRadioButton>(this))
         b->setText(QString::fromStdString(GetCaption()));
 }
 
@@ -346,8 +346,7 @@ TCustomComboBox::~TCustomComboBox() {
 }
 
 void* TCustomComboBox::NativeCombo() const {
-    return HandleAllocated() ? dynamic_cast<QComboBox*>(const_cast<TCustomComboBox*>(this)->WindowHandle()->Widget.data())
-                             : nullptr;
+    return NativeWidgetOf<QComboBox>(const_cast<TCustomComboBox*>(this));
 }
 
 void TCustomComboBox::CreateWindowHandle(const TCreateParams& Params) {
@@ -466,7 +465,7 @@ void TScrollBar::CreateWindowHandle(const TCreateParams& Params) {
 }
 
 void TScrollBar::Sync() {
-    auto* b = HandleAllocated() ? dynamic_cast<QScrollBar*>(WindowHandle()->Widget.data()) : nullptr;
+    auto* b = NativeWidgetOf<QScrollBar>(this);
     if (!b) return;
     FSyncing = true;
     int page = std::max(FPageSize, 1);

@@ -122,6 +122,11 @@ void ForgetWindow(TWinControl* Control);
 void ForgetControl(TControl* Control);
 TControl* MouseControl();
 
+// The wrapped Qt widget of a control, when it has its window and it is of that kind.
+template <class W> W* NativeWidgetOf(TWinControl* Control) {
+    return Control->HandleAllocated() ? dynamic_cast<W*>(Control->WindowHandle()->Widget.data()) : nullptr;
+}
+
 // Font, text colour and (unless taken from the parent) background of a wrapped widget.
 void ApplyNativeLook(QWidget* Widget, const TFont& Font, TColor Color, bool ParentColor);
 
