@@ -47,8 +47,6 @@ struct BusyGuard {
 
 bool IsBusy(QObject* o) { return gBusy.contains(o); }
 
-TWindowHandle* HandleOf(QObject* o);
-
 // Posted messages and window timers of one window.
 class QxReceiver : public QObject {
 public:
@@ -73,10 +71,6 @@ protected:
         H->Control->Perform(WM_TIMER, it->second, 0);
     }
 };
-
-Qt::MouseButton QtButton(TMouseButton b) {
-    return b == mbLeft ? Qt::LeftButton : b == mbRight ? Qt::RightButton : Qt::MiddleButton;
-}
 
 bool ToButton(Qt::MouseButton qb, TMouseButton& b) {
     switch (qb) {
@@ -233,10 +227,6 @@ protected:
     }
 };
 
-TWindowHandle* HandleOf(QObject* o) {
-    if (auto* w = dynamic_cast<QxWindow*>(o)) return w->H;
-    return nullptr;
-}
 
 }  // namespace
 
