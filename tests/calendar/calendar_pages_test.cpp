@@ -414,7 +414,7 @@ TEST_F(CalendarFixture, FailedChangeLeavesAPaintableCalendar) {
     EXPECT_EQ(Cal->GetMonth(), 11);
 }
 
-// Form files keep the spec'd stream defaults apart from the constructor's values.
+// Form files keep the declared stream defaults apart from the constructor's values.
 TEST(CalendarFormFile, PublishedPropertiesRoundTrip) {
     TOwned<TForm> form = MakeTestForm(300, 300);
     form->SetName("Form1");
