@@ -274,15 +274,23 @@ bool TQXBarItems::Equals(TQXBarItems* Other) const {
     return true;
 }
 
+namespace {
+// Both collections copy another of their kind through their own stream
+// format; false when Source is of another kind.
+template <class C>
+bool AssignThroughStream(C* Target, TPersistent* Source) {
+    auto* source = dynamic_cast<C*>(Source);
+    if (!source) return false;
+    TMemoryStream stream;
+    source->WriteData(&stream);
+    stream.SetPosition(0);
+    Target->ReadData(&stream);
+    return true;
+}
+}  // namespace
+
 void TQXBarItems::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TQXBarItems*>(Source)) {
-        TMemoryStream stream;
-        s->WriteData(&stream);
-        stream.SetPosition(0);
-        ReadData(&stream);
-        return;
-    }
-    TPersistent::Assign(Source);
+    if (!AssignThroughStream(this, Source)) TPersistent::Assign(Source);
 }
 
 void TQXBarItems::ReadData(TStream* Stream) {
@@ -595,14 +603,7 @@ void TQXBarGroups::Paint(TCanvas* Canvas) {
 }
 
 void TQXBarGroups::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TQXBarGroups*>(Source)) {
-        TMemoryStream stream;
-        s->WriteData(&stream);
-        stream.SetPosition(0);
-        ReadData(&stream);
-        return;
-    }
-    TPersistent::Assign(Source);
+    if (!AssignThroughStream(this, Source)) TPersistent::Assign(Source);
 }
 
 bool TQXBarGroups::StoredData(TFiler* Filer) {
