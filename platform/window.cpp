@@ -83,6 +83,13 @@ bool ToButton(Qt::MouseButton qb, TMouseButton& b) {
 
 // Translates a widget's Qt input into the control's messages.
 struct InputTranslator {
+    // Qt gave the widget the focus (a click, Tab): the window system's focus
+    // follows, unless we set it ourselves or the window is going away.
+    static void FocusIn(TWindowHandle* h, QObject* Widget) {
+        if (h->SettingFocus || gDestroyingWindow || h->Control->IsDestroying()) return;
+        BusyGuard guard(Widget);
+        SetWindowFocus(h->Control);
+    }
     static bool Mouse(TWindowHandle* h, QMouseEvent* e, TMouseKind kind) {
         TMouseButton b = mbLeft;
         if (kind != TMouseKind::Move && !ToButton(e->button(), b)) return false;
@@ -153,10 +160,7 @@ protected:
         e->accept();
     }
     void focusInEvent(QFocusEvent*) override {
-        if (H && !H->SettingFocus && !gDestroyingWindow && !H->Control->IsDestroying()) {
-            BusyGuard guard(this);
-            SetWindowFocus(H->Control);
-        }
+        if (H) InputTranslator::FocusIn(H, this);
     }
     void wheelEvent(QWheelEvent* e) override {
         if (!H) return;
@@ -211,10 +215,7 @@ protected:
             return true;
         }
         case QEvent::FocusIn:
-            if (!H->SettingFocus && !gDestroyingWindow && !H->Control->IsDestroying()) {
-                BusyGuard guard(o);
-                SetWindowFocus(H->Control);
-            }
+            InputTranslator::FocusIn(H, o);
             return false;
         case QEvent::Leave: {
             BusyGuard guard(o);
