@@ -4,16 +4,17 @@
 // editing, and persistence to streams, files and the registry.
 #pragma once
 
-#include "canvas.h"
-#include "classes.h"
-#include "controls.h"
-#include "dragdrop.h"
-#include "graphics.h"
-#include "imagelist.h"
-#include "messages.h"
-#include "registry.h"
-#include "stdctrls.h"
-#include "streams.h"
+#include "core/classes.h"
+#include "core/registry.h"
+#include "core/streams.h"
+#include "core/threads.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/imagelist.h"
+#include "stdctrls/stdctrls.h"
+#include "windows/controls.h"
+#include "windows/dragdrop.h"
+#include "windows/messages.h"
 
 #include <atomic>
 #include <cstdint>

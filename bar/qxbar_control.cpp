@@ -1,6 +1,6 @@
 // The bar control: construction, properties, fonts, image lists, border and
 // the published property table.
-#include "filer.h"
+#include "filer/filer.h"
 #include "qxbar.h"
 
 TQXBar::TQXBar(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -1,6 +1,6 @@
 // Drag and drop of items, and in-place editing of item and group captions.
-#include "forms.h"
 #include "qxbar.h"
+#include "windows/forms.h"
 
 namespace {
 constexpr uintptr_t kButtonTimer = 1;

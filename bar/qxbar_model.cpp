@@ -1,6 +1,6 @@
 // Groups and items: ownership, list operations, equality, assignment and the
 // "Data" stream.
-#include "filer.h"
+#include "filer/filer.h"
 #include "qxbar.h"
 
 #include <algorithm>

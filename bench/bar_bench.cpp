@@ -1,7 +1,7 @@
 // Group bar: saving and loading a large bar against QDataStream, and painting
 // a full bar and one animation frame against a raw QPainter fill and blit.
-#include "forms.h"
 #include "qxbar.h"
+#include "windows/forms.h"
 
 #include <QBuffer>
 #include <QDataStream>

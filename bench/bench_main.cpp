@@ -1,6 +1,6 @@
 // Benchmarks run headless on the offscreen platform with a fixed locale.
-#include "platform.h"
-#include "sysutils.h"
+#include "core/sysutils.h"
+#include "windows/platform.h"
 
 #include <benchmark/benchmark.h>
 

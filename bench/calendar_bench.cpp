@@ -1,7 +1,7 @@
 // Full repaints of the month calendar against Qt's own calendar widget
 // repainting one month at the same size.
-#include "forms.h"
 #include "qxcalendar.h"
+#include "windows/forms.h"
 
 #include <QCalendarWidget>
 #include <QDate>

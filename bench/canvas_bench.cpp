@@ -1,7 +1,7 @@
 // The canvas against raw QPainter on a QImage of the same size, in the same
 // run: FillRect, LineTo and single-line DrawText on a 1920 x 1080 bitmap.
-#include "canvas.h"
-#include "graphics.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "streams.h"
+#include "core/streams.h"
 
 #include <benchmark/benchmark.h>
 

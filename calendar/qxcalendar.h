@@ -3,12 +3,12 @@
 // months on the page captions.
 #pragma once
 
-#include "canvas.h"
-#include "classes.h"
-#include "controls.h"
-#include "graphics.h"
-#include "stdctrls.h"
-#include "sysutils.h"
+#include "core/classes.h"
+#include "core/sysutils.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "stdctrls/stdctrls.h"
+#include "windows/controls.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Mouse gestures, the month buttons, navigation and the popup list of months.
 #include "qxcalendar.h"
 
-#include "forms.h"
+#include "windows/forms.h"
 
 #include <algorithm>
 #include <cmath>

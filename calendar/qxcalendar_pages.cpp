@@ -1,8 +1,8 @@
 // The calendar's construction, its published properties and the month pages.
 #include "qxcalendar.h"
 
-#include "filer.h"
-#include "forms.h"
+#include "filer/filer.h"
+#include "windows/forms.h"
 
 #include <algorithm>
 #include <cmath>

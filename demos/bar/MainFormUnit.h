@@ -2,16 +2,16 @@
 // controls that try its features.
 #pragma once
 
-#include "actions.h"
-#include "dialogs.h"
-#include "extctrls.h"
-#include "filectrl.h"
-#include "forms.h"
-#include "imagelist.h"
-#include "menus.h"
+#include "graphics/imagelist.h"
 #include "qxbar.h"
-#include "spin.h"
-#include "stdctrls.h"
+#include "stdctrls/actions.h"
+#include "stdctrls/dialogs.h"
+#include "stdctrls/extctrls.h"
+#include "stdctrls/filectrl.h"
+#include "stdctrls/menus.h"
+#include "stdctrls/spin.h"
+#include "stdctrls/stdctrls.h"
+#include "windows/forms.h"
 
 class TMainForm : public TForm {
     QX_CLASS(TMainForm)

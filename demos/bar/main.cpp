@@ -1,6 +1,6 @@
 // QXBarDemo: the group bar and the controls that try its features.
 #include "MainFormUnit.h"
-#include "platform.h"
+#include "windows/platform.h"
 
 int main(int argc, char** argv) {
     InitPlatform(argc, argv);

@@ -2,13 +2,13 @@
 // controls that each set one of its properties.
 #pragma once
 
-#include "comctrls.h"
-#include "dialogs.h"
-#include "extctrls.h"
-#include "forms.h"
 #include "qxcalendar.h"
-#include "spin.h"
-#include "stdctrls.h"
+#include "stdctrls/comctrls.h"
+#include "stdctrls/dialogs.h"
+#include "stdctrls/extctrls.h"
+#include "stdctrls/spin.h"
+#include "stdctrls/stdctrls.h"
+#include "windows/forms.h"
 
 class TMainForm : public TForm {
     QX_CLASS(TMainForm)

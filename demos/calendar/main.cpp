@@ -1,6 +1,6 @@
 // QXCalendarDemo: the month calendar and the controls that set its properties.
 #include "MainFormUnit.h"
-#include "platform.h"
+#include "windows/platform.h"
 
 int main(int argc, char** argv) {
     InitPlatform(argc, argv);

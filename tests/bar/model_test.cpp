@@ -1,6 +1,6 @@
 // Groups and items: the "Data" stream, deletion, moves, clamping, equality.
 #include "bartest.h"
-#include "filer.h"
+#include "filer/filer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // button, auto-scrolling, drawing and choosing a month.
 #include "calendartest.h"
 
-#include "forms.h"
+#include "windows/forms.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // buttons' repeat, the cursor and GetDate.
 #include "calendartest.h"
 
-#include "forms.h"
+#include "windows/forms.h"
 
 #include <string>
 #include <vector>

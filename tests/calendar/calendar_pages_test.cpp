@@ -2,7 +2,7 @@
 // the clamping writers, the events and failure at the ends of the date range.
 #include "calendartest.h"
 
-#include "filer.h"
+#include "filer/filer.h"
 
 #include <vector>
 

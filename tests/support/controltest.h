@@ -1,9 +1,9 @@
 // Hosting controls in an offscreen form and driving them like a user does.
 #pragma once
 
-#include "controls.h"
-#include "forms.h"
-#include "graphics.h"
+#include "graphics/graphics.h"
+#include "windows/controls.h"
+#include "windows/forms.h"
 
 #include <memory>
 #include <string>

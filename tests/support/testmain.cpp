@@ -1,9 +1,9 @@
 // Entry point of every test executable: the platform runs headless with a
 // fixed locale and a registry store of its own.
-#include "platform.h"
-#include "registry.h"
-#include "sysutils.h"
+#include "core/registry.h"
+#include "core/sysutils.h"
 #include "testsupport.h"
+#include "windows/platform.h"
 
 #include <gtest/gtest.h>
 

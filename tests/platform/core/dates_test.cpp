@@ -1,4 +1,4 @@
-#include "sysutils.h"
+#include "core/sysutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "core/registry.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "streams.h"
+#include "core/streams.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "classes.h"
-#include "streams.h"
+#include "core/classes.h"
+#include "core/streams.h"
 
 #include <gtest/gtest.h>
 

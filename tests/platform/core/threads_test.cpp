@@ -1,4 +1,4 @@
-#include "classes.h"
+#include "core/threads.h"
 
 #include <gtest/gtest.h>
 

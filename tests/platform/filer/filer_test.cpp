@@ -1,9 +1,9 @@
 // Form files: property tables, the text format, reading and writing
 // components, the ancestor rule, loading state, errors and resources.
-#include "filer.h"
-#include "imagelist.h"
-#include "resources.h"
-#include "streams.h"
+#include "filer/filer.h"
+#include "core/resources.h"
+#include "core/streams.h"
+#include "graphics/imagelist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Dialogs answered without a person, and recorded.
-#include "dialogs.h"
+#include "stdctrls/dialogs.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Popup menus with actions: update handlers decide what shows before the
 // menu opens; a right click opens a control's menu; a chosen item runs its
 // action.
-#include "actions.h"
 #include "controltest.h"
-#include "filer.h"
-#include "menus.h"
-#include "stdctrls.h"
+#include "filer/filer.h"
+#include "stdctrls/actions.h"
+#include "stdctrls/menus.h"
+#include "stdctrls/stdctrls.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +146,8 @@ TEST(ShortCuts, TextRoundTrip) {
     }
 }
 
-#include "imagelist.h"
-#include "toolbar.h"
+#include "graphics/imagelist.h"
+#include "stdctrls/toolbar.h"
 
 TEST(ToolBar, ButtonsFollowTheirActionsAndLineUp) {
     TOwned<TMenuForm> f(new TMenuForm(nullptr));

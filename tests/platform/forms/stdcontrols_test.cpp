@@ -1,8 +1,8 @@
 // Standard controls read from a form file and driven through their events.
 #include "controltest.h"
-#include "extctrls.h"
-#include "filer.h"
-#include "stdctrls.h"
+#include "filer/filer.h"
+#include "stdctrls/extctrls.h"
+#include "stdctrls/stdctrls.h"
 
 #include <QApplication>
 #include <QCheckBox>

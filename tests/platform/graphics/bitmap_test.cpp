@@ -1,6 +1,6 @@
-#include "graphics.h"
+#include "core/streams.h"
+#include "graphics/graphics.h"
 #include "pixels.h"
-#include "streams.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "canvas.h"
-#include "graphics.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
 #include "pixels.h"
 
 #include <gtest/gtest.h>

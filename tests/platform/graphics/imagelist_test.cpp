@@ -1,7 +1,7 @@
-#include "canvas.h"
-#include "imagelist.h"
+#include "core/streams.h"
+#include "graphics/canvas.h"
+#include "graphics/imagelist.h"
 #include "pixels.h"
-#include "streams.h"
 
 #include <gtest/gtest.h>
 

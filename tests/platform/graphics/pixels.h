@@ -2,8 +2,8 @@
 // boxes that colours cover on it.
 #pragma once
 
-#include "canvas.h"
-#include "graphics.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
 
 #include <memory>
 #include <string>

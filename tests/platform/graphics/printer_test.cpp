@@ -1,4 +1,4 @@
-#include "printers.h"
+#include "graphics/printers.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

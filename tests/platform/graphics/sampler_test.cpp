@@ -1,7 +1,7 @@
 // Renders every primitive on one page and leaves it as a PNG to look at.
-#include "canvas.h"
-#include "graphics.h"
-#include "imagelist.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/imagelist.h"
 #include "pixels.h"
 #include "testsupport.h"
 

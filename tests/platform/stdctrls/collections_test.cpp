@@ -1,10 +1,10 @@
 // Collections: items and their order, update batching, Assign, and the
 // collection syntax of form files (read, written, read again, errors).
-#include "collections.h"
-#include "comctrls.h"
+#include "core/collections.h"
 #include "controltest.h"
-#include "filer.h"
-#include "forms.h"
+#include "filer/filer.h"
+#include "stdctrls/comctrls.h"
+#include "windows/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Spin edits, track bars, list views and rich edits, each read from a form
 // file and driven through real input and its events.
-#include "spin.h"
+#include "stdctrls/spin.h"
 #include "stdform.h"
 
 #include <QHeaderView>

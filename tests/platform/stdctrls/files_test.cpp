@@ -1,11 +1,11 @@
 // Drive and directory lists, colour combo boxes, notebooks, images and
 // paint boxes, each read from a form file.
-#include "colorcombo.h"
-#include "filectrl.h"
-#include "images.h"
-#include "notebook.h"
+#include "core/streams.h"
+#include "stdctrls/colorcombo.h"
+#include "stdctrls/filectrl.h"
+#include "stdctrls/images.h"
+#include "stdctrls/notebook.h"
 #include "stdform.h"
-#include "streams.h"
 #include "testsupport.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // A test form that reads a form file and records what its handlers hear.
 #pragma once
 
-#include "comctrls.h"
 #include "controltest.h"
-#include "dragdrop.h"
-#include "filer.h"
-#include "forms.h"
+#include "filer/filer.h"
+#include "stdctrls/comctrls.h"
+#include "windows/dragdrop.h"
+#include "windows/forms.h"
 
 #include <QApplication>
 #include <QMouseEvent>

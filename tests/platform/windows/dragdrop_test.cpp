@@ -1,6 +1,6 @@
 // The drag manager: enter, moves, leave, drop and end, refusal, re-entering,
 // Escape, a drop on another form, a control destroyed during a drag.
-#include "dragdrop.h"
+#include "windows/dragdrop.h"
 #include "recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A control that records what reaches it, in order.
 #pragma once
 
-#include "controls.h"
 #include "controltest.h"
-#include "forms.h"
+#include "windows/controls.h"
+#include "windows/forms.h"
 
 #include <string>
 #include <vector>

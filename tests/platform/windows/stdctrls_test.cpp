@@ -1,6 +1,6 @@
 // Edits, the owner-drawn list box and the hint window.
 #include "recorder.h"
-#include "stdctrls.h"
+#include "stdctrls/stdctrls.h"
 
 #include <QApplication>
 #include <QTextBlock>

@@ -1,0 +1,112 @@
+// Byte streams: memory and file streams, with little-endian helpers.
+#pragma once
+
+#include "core/classes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// File modes of TFileStream.
+inline constexpr uint16_t fmCreate = 0xFFFF;
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+
+class TStream : public TObject {
+    QX_CLASS(TStream)
+public:
+    // Read and Write move at most Count bytes and return how many moved.
+    virtual int32_t Read(void* Buffer, int32_t Count) = 0;
+    virtual int32_t Write(const void* Buffer, int32_t Count) = 0;
+    virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+    // Raise EReadError/EWriteError when fewer bytes than asked for move.
+    void ReadBuffer(void* Buffer, int32_t Count);
+    void WriteBuffer(const void* Buffer, int32_t Count);
+    int64_t CopyFrom(TStream* Source, int64_t Count);
+
+    int64_t GetPosition() { return Seek(0, soCurrent); }
+    void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+    virtual int64_t GetSize();
+    virtual void SetSize(int64_t NewSize);
+    // Bytes between the position and the end.
+    int64_t Remaining() { return GetSize() - GetPosition(); }
+
+    // Little-endian fixed-size values.
+    int32_t ReadInt32();
+    uint32_t ReadUInt32();
+    uint16_t ReadUInt16();
+    uint8_t ReadByte();
+    bool ReadBool();
+    void WriteInt32(int32_t V);
+    void WriteUInt32(uint32_t V);
+    void WriteUInt16(uint16_t V);
+    void WriteByte(uint8_t V);
+    void WriteBool(bool V) { WriteByte(V ? 1 : 0); }
+    // A 32-bit byte count followed by that many bytes. A count that is
+    // negative or larger than what is left raises EReadError before anything
+    // is allocated.
+    std::string ReadLString();
+    void WriteLString(const std::string& S);
+};
+
+class TCustomMemoryStream : public TStream {
+    QX_CLASS(TCustomMemoryStream)
+public:
+    int32_t Read(void* Buffer, int32_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    const uint8_t* Memory() const { return FData.data(); }
+    void SaveToStream(TStream* Stream);
+    void SaveToFile(const std::string& FileName);
+protected:
+    std::vector<uint8_t> FData;
+    int64_t FPosition = 0;
+};
+
+class TMemoryStream : public TCustomMemoryStream {
+    QX_CLASS(TMemoryStream)
+public:
+    int32_t Write(const void* Buffer, int32_t Count) override;
+    void SetSize(int64_t NewSize) override;
+    void Clear();
+    void LoadFromStream(TStream* Stream);
+    void LoadFromFile(const std::string& FileName);
+    std::vector<uint8_t>& Bytes() { return FData; }
+};
+
+class THandleStream : public TStream {
+    QX_CLASS(THandleStream)
+public:
+    int32_t Read(void* Buffer, int32_t Count) override;
+    int32_t Write(const void* Buffer, int32_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    void SetSize(int64_t NewSize) override;
+protected:
+    std::FILE* FHandle = nullptr;
+};
+
+// fmCreate creates or truncates the file; the fmOpen modes open an existing
+// one. Failure raises EFCreateError "Cannot create file <name>" or
+// EFOpenError "Cannot open file <name>".
+class TFileStream : public THandleStream {
+    QX_CLASS(TFileStream)
+public:
+    TFileStream(const std::string& FileName, uint16_t Mode);
+    ~TFileStream() override;
+    const std::string& FileName() const { return FFileName; }
+private:
+    std::string FFileName;
+};
+
+// A memory stream over a string, for text.
+class TStringStream : public TMemoryStream {
+    QX_CLASS(TStringStream)
+public:
+    explicit TStringStream(const std::string& S = {});
+    std::string DataString() const { return std::string(FData.begin(), FData.end()); }
+};

@@ -1,0 +1,784 @@
+// The windows floor (windows/), above graphics/: controls and the window
+// behind each, messages, input, focus, timers, scroll bars, the drag manager,
+// the hint window, forms and the application object. Menus, actions and
+// dialogs live a floor higher and plug in through hooks declared here and in
+// the windows' private header.
+//
+// This header: controls and windowed controls: bounds, parents, alignment,
+// painting, messages, mouse and keyboard input, focus, capture, timers,
+// scroll bars.
+#pragma once
+
+#include "core/classes.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "windows/messages.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+class TDragObject;
+class TPopupMenu;
+struct TWindowHandle;  // the window behind a windowed control, private to the platform
+struct TPaintRegion;   // an area being painted, private to the platform
+
+// A window handle: the windowed control itself. Valid while the control's
+// window exists (HandleAllocated).
+using HWND = TWinControl*;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;  // bsNone or bsSingle for controls
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TDragKind { dkDrag, dkDock };
+enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
+                         csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
+                         csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector, csActionClient,
+                         csMenuEvents };
+using TControlStyle = TSet<TControlStyleItem>;
+enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
+                         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking };
+using TControlState = TSet<TControlStateItem>;
+
+using TCursor = int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crUpArrow = -10;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
+inline constexpr TCursor crHSplit = -14;
+inline constexpr TCursor crVSplit = -15;
+inline constexpr TCursor crMultiDrag = -16;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHelp = -20;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crSizeAll = -22;
+
+// Window styles used by CreateParams.
+inline constexpr uint32_t WS_OVERLAPPED = 0x00000000;
+inline constexpr uint32_t WS_POPUP = 0x80000000;
+inline constexpr uint32_t WS_CHILD = 0x40000000;
+inline constexpr uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr uint32_t WS_DISABLED = 0x08000000;
+inline constexpr uint32_t WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr uint32_t WS_BORDER = 0x00800000;
+inline constexpr uint32_t WS_DLGFRAME = 0x00400000;
+inline constexpr uint32_t WS_VSCROLL = 0x00200000;
+inline constexpr uint32_t WS_HSCROLL = 0x00100000;
+inline constexpr uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr uint32_t WS_EX_RTLREADING = 0x00002000;
+inline constexpr uint32_t WS_EX_LEFTSCROLLBAR = 0x00004000;
+inline constexpr uint32_t WS_EX_RIGHT = 0x00001000;
+inline constexpr uint32_t WS_EX_STATICEDGE = 0x00020000;
+inline constexpr uint32_t WS_EX_NOACTIVATE = 0x08000000;
+inline constexpr uint32_t CS_SAVEBITS = 0x0800;
+inline constexpr uint32_t CS_DBLCLKS = 0x0008;
+// Edit control styles.
+inline constexpr uint32_t ES_LEFT = 0x0000;
+inline constexpr uint32_t ES_CENTER = 0x0001;
+inline constexpr uint32_t ES_RIGHT = 0x0002;
+inline constexpr uint32_t ES_MULTILINE = 0x0004;
+inline constexpr uint32_t ES_AUTOVSCROLL = 0x0040;
+inline constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
+inline constexpr uint32_t ES_READONLY = 0x0800;
+inline constexpr uint32_t ES_WANTRETURN = 0x1000;
+// List box styles.
+inline constexpr uint32_t LBS_NOTIFY = 0x0001;
+inline constexpr uint32_t LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr uint32_t LBS_OWNERDRAWVARIABLE = 0x0020;
+
+// True: windows with a sunken client edge get the 3-D look.
+inline constexpr bool NewStyleControls = true;
+
+struct TCreateParams {
+    std::string Caption;
+    uint32_t Style = 0;
+    uint32_t ExStyle = 0;
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    uint32_t WindowClassStyle = 0;
+};
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+class TSizeConstraints : public TPersistent {
+    QX_CLASS(TSizeConstraints)
+public:
+    int32_t MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
+    void Assign(TPersistent* Source) override;
+};
+
+TShiftState KeysToShiftState(uintptr_t Keys);
+TShiftState KeyboardStateToShiftState();
+
+// ---------------------------------------------------------------- TControl
+
+class TControl : public TComponent {
+    QX_CLASS(TControl)
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    // Bounds, relative to the parent's client area.
+    int32_t GetLeft() const { return FLeft; }
+    int32_t GetTop() const { return FTop; }
+    int32_t GetWidth() const { return FWidth; }
+    int32_t GetHeight() const { return FHeight; }
+    void SetLeft(int32_t Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int32_t Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int32_t Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int32_t Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+    TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    // The client area, (0, 0, ClientWidth, ClientHeight).
+    virtual TRect GetClientRect();
+    int32_t GetClientWidth() { return GetClientRect().Right; }
+    int32_t GetClientHeight() { return GetClientRect().Bottom; }
+    void SetClientWidth(int32_t Value);
+    void SetClientHeight(int32_t Value);
+    virtual void SetClientSize(int32_t W, int32_t H);
+    // Screen position of the client area's top-left corner.
+    virtual TPoint GetClientOrigin();
+    TPoint ClientToScreen(TPoint P);
+    TPoint ScreenToClient(TPoint P);
+
+    TWinControl* GetParent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+    TAlign GetAlign() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TAnchors GetAnchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints* GetConstraints() { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+    bool GetVisible() const { return FVisible; }
+    virtual void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible here and in every parent.
+    bool IsShowing() const;
+    bool GetEnabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    bool GetParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    TFont* GetFont() { return FFont.get(); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool GetParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TBiDiMode GetBiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool GetParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+    bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftReading() const;
+    bool UseRightToLeftScrollBar() const;
+    // Swaps DT_LEFT and DT_RIGHT for right-to-left alignment and adds
+    // DT_RTLREADING for right-to-left reading.
+    uint32_t DrawTextBiDiModeFlags(uint32_t Flags) const;
+    uint32_t DrawTextBiDiModeFlagsReadingOnly() const;
+
+    TCursor GetCursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    TCursor GetDragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TDragMode GetDragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TDragKind GetDragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
+    const std::string& GetHint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool GetParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    // The popup menu is a TPopupMenu, a class of the standard controls layer
+    // above this one; the control keeps it as the component it is.
+    template <class M = TPopupMenu> M* GetPopupMenu() const { return static_cast<M*>(FPopupMenu); }
+    void SetPopupMenu(TComponent* Value);
+    // Caption and Text are the same string.
+    std::string GetText() const { return GetTextBuf(); }
+    void SetText(const std::string& Value);
+    std::string GetCaption() const { return GetText(); }
+    void SetCaption(const std::string& Value) { SetText(Value); }
+    TBasicAction* GetAction() const { return FAction; }
+    void SetAction(TBasicAction* Value);
+    // The linked action changed; its caption, hint, enabled and visible state
+    // are taken before this runs (descendants take more).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+
+    TControlStyle GetControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    TControlState GetControlState() const { return FControlState; }
+    void SetControlState(TControlState Value) { FControlState = Value; }
+    bool GetMouseCapture() const;
+    void SetMouseCapture(bool Value);
+
+    // Repainting.
+    virtual void Invalidate();
+    virtual void Update();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    void BringToFront();
+    void SendToBack();
+
+    // Messages: Perform delivers at once through WndProc.
+    intptr_t Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+    virtual void WndProc(TMessage& Message);
+    virtual void Dispatch(TMessage& Message);
+    virtual void DefaultHandler(TMessage& Message);
+
+    // Drag and drop.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    virtual void DragDrop(TObject* Source, int X, int Y);
+
+    TCustomForm* GetParentForm() const;
+
+    // Events.
+    TNotifyEvent GetOnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+    TNotifyEvent GetOnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = std::move(Value); }
+    TMouseEvent GetOnMouseDown() const { return FOnMouseDown; }
+    void SetOnMouseDown(TMouseEvent Value) { FOnMouseDown = std::move(Value); }
+    TMouseEvent GetOnMouseUp() const { return FOnMouseUp; }
+    void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = std::move(Value); }
+    TMouseMoveEvent GetOnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = std::move(Value); }
+    TDragOverEvent GetOnDragOver() const { return FOnDragOver; }
+    void SetOnDragOver(TDragOverEvent Value) { FOnDragOver = std::move(Value); }
+    TDragDropEvent GetOnDragDrop() const { return FOnDragDrop; }
+    void SetOnDragDrop(TDragDropEvent Value) { FOnDragDrop = std::move(Value); }
+    TStartDragEvent GetOnStartDrag() const { return FOnStartDrag; }
+    void SetOnStartDrag(TStartDragEvent Value) { FOnStartDrag = std::move(Value); }
+    TEndDragEvent GetOnEndDrag() const { return FOnEndDrag; }
+    void SetOnEndDrag(TEndDragEvent Value) { FOnEndDrag = std::move(Value); }
+    TNotifyEvent GetOnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent Value) { FOnResize = std::move(Value); }
+    TCanResizeEvent GetOnCanResize() const { return FOnCanResize; }
+    void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = std::move(Value); }
+    TContextPopupEvent GetOnContextPopup() const { return FOnContextPopup; }
+    void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Form files nest a control inside its parent's block.
+    bool HasParent() const override;
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+
+    // Platform side: the window that shows this control (its own or, for a
+    // control without one, none).
+    virtual TWindowHandle* WindowHandle() { return nullptr; }
+
+    // The drag manager and the mouse router call these.
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void Click();
+    virtual void DblClick();
+
+protected:
+    virtual std::string GetTextBuf() const { return FText; }
+    virtual void SetTextBuf(const std::string& Value);
+    virtual void Resize();
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    virtual void Changed();
+    // Called when the window (if any) should follow the bounds.
+    virtual void BoundsChanged() {}
+    virtual void VisibleChanging() {}
+    void ParentFontChanged();
+    void ParentColorChanged();
+    virtual void FontChanged();
+    void RequestAlign();
+    virtual TComponent* GetPopupMenuForContext() { return FPopupMenu; }
+
+    // Message handlers; "inherited" is the base class's handler.
+    virtual void WMLButtonDown(TMessage& Message);
+    virtual void WMLButtonUp(TMessage& Message);
+    virtual void WMLButtonDblClk(TMessage& Message);
+    virtual void WMRButtonDown(TMessage& Message);
+    virtual void WMRButtonUp(TMessage& Message);
+    virtual void WMMButtonDown(TMessage& Message);
+    virtual void WMMButtonUp(TMessage& Message);
+    virtual void WMMouseMove(TMessage& Message);
+    virtual void WMCancelMode(TMessage& Message);
+    virtual void CMMouseEnter(TMessage& Message);
+    virtual void CMMouseLeave(TMessage& Message);
+    virtual void CMFontChanged(TMessage& Message);
+    virtual void CMColorChanged(TMessage& Message);
+    virtual void CMEnabledChanged(TMessage& Message);
+    virtual void CMVisibleChanged(TMessage& Message);
+    virtual void CMTextChanged(TMessage& Message);
+    virtual void CMParentFontChanged(TMessage& Message);
+    virtual void CMParentColorChanged(TMessage& Message);
+    virtual void CMBiDiModeChanged(TMessage& Message);
+    virtual void CMParentBiDiModeChanged(TMessage& Message);
+    virtual void CMHitTest(TMessage& Message);
+    virtual void CMDesignHitTest(TMessage& Message);
+    virtual void CMCursorChanged(TMessage& Message);
+
+    friend class TWinControl;
+    friend struct TWindowHandle;
+    friend class TDragManager;
+
+    TWinControl* FParent = nullptr;
+    int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    TControlStyle FControlStyle;
+    TControlState FControlState;
+    TColor FColor = clWindow;
+    bool FDesktopFont = false;
+    std::string FText;
+
+private:
+    void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+    void DoMouseUp(TMessage& Message, TMouseButton Button);
+    void FontChangedHandler(TObject* Sender);
+    void UpdateAnchorRules();
+
+    TAlign FAlign = alNone;
+    TAnchors FAnchors = {akLeft, akTop};
+    TPoint FAnchorOrigin;       // parent client size when the anchors were taken
+    TRect FAnchorBounds;        // bounds when the anchors were taken
+    bool FAnchorsValid = false;
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    bool FVisible = true;
+    bool FEnabled = true;
+    bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FUpdatingParentFont = false;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
+    TCursor FCursor = crDefault;
+    TCursor FDragCursor = crDrag;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    std::string FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TComponent* FPopupMenu = nullptr;
+    TBasicAction* FAction = nullptr;
+    std::unique_ptr<TObject> FActionLink;
+
+    TNotifyEvent FOnClick, FOnDblClick, FOnResize;
+    TMouseEvent FOnMouseDown, FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
+    TDragOverEvent FOnDragOver;
+    TDragDropEvent FOnDragDrop;
+    TStartDragEvent FOnStartDrag;
+    TEndDragEvent FOnEndDrag;
+    TCanResizeEvent FOnCanResize;
+    TContextPopupEvent FOnContextPopup;
+};
+
+// ---------------------------------------------------------------- TWinControl
+
+struct TScrollInfo {
+    uint32_t fMask = 0;
+    int32_t nMin = 0;
+    int32_t nMax = 0;
+    uint32_t nPage = 0;
+    int32_t nPos = 0;
+    int32_t nTrackPos = 0;
+};
+inline constexpr uint32_t SIF_RANGE = 0x1;
+inline constexpr uint32_t SIF_PAGE = 0x2;
+inline constexpr uint32_t SIF_POS = 0x4;
+inline constexpr uint32_t SIF_DISABLENOSCROLL = 0x8;
+inline constexpr uint32_t SIF_TRACKPOS = 0x10;
+inline constexpr uint32_t SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+class TWinControl : public TControl {
+    QX_CLASS(TWinControl)
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+    void BeforeDestruction() override;
+
+    // The window: created on demand (when the control gets a parent that has
+    // one, when shown, or when the handle is asked for).
+    HWND GetHandle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded();
+    void DestroyHandle();
+    // Destroys and creates the window again, taking CreateParams anew.
+    void RecreateWnd();
+    TWindowHandle* WindowHandle() override { return FHandle.get(); }
+
+    int ControlCount() const { return int(FControls.size()); }
+    TControl* Controls(int Index) const { return FControls.at(size_t(Index)); }
+    void InsertControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    bool ContainsControl(TControl* Control) const;
+    // The deepest visible child at a client point, or none.
+    TControl* ControlAtPos(TPoint Pos, bool AllowDisabled);
+
+    TRect GetClientRect() override;
+    TPoint GetClientOrigin() override;
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    // Marks part of the client area for repainting; Erase is kept for callers
+    // that distinguish it, the whole area is always repainted from Paint.
+    void InvalidateRect(const TRect* R, bool Erase);
+
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    bool GetTabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    int GetTabOrder() const;
+    void SetTabOrder(int Value);
+    void GetTabOrderList(std::vector<TWinControl*>& List);
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+
+    bool GetCtl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool GetParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value);
+    bool GetDoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    bool GetDockSite() const { return FDockSite; }
+    void SetDockSite(bool Value) { FDockSite = Value; }
+    bool GetUseDockManager() const { return FUseDockManager; }
+    void SetUseDockManager(bool Value) { FUseDockManager = Value; }
+
+    // Re-runs the alignment of the child controls.
+    void Realign();
+    void DisableAlign();
+    void EnableAlign();
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void AdjustClientRect(TRect& Rect);
+
+    void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void ScaleBy(int M, int D);
+
+    // Keys reach the focused control through these.
+    virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+    virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+
+    TKeyEvent GetOnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
+    TKeyEvent GetOnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(TKeyEvent Value) { FOnKeyUp = std::move(Value); }
+    TKeyPressEvent GetOnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent Value) { FOnKeyPress = std::move(Value); }
+    TNotifyEvent GetOnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent Value) { FOnEnter = std::move(Value); }
+    TNotifyEvent GetOnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent Value) { FOnExit = std::move(Value); }
+
+    void Dispatch(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
+
+    // Paints the window into its surface now (non-client part, then the
+    // invalid part of the client area).
+    void PaintHandler();
+    // Renders the whole client area into a bitmap of its size.
+    void PaintTo(TBitmap* Bitmap);
+    // Renders the whole window, border included.
+    void PaintWindowTo(TBitmap* Bitmap);
+
+    // Platform side: the native widget behind the window, for embedding the
+    // control in an application's own layouts (a QWidget*).
+    void* NativeWidget();
+    // Platform side: the window system moved or resized the window.
+    void SyncFromWidget();
+    void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+
+protected:
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    virtual void DestroyWnd();
+    virtual void CreateHandle();
+    // Connects a freshly created window to this control.
+    void AttachWindow();
+    // For CreateWindowHandle of a control wrapping one of the platform's
+    // native widgets (a QWidget*): makes it this control's window.
+    void AdoptNativeWindow(void* QtWidget, const TCreateParams& Params);
+    void UpdateBounds();
+    // The canvas WM_PAINT draws with (the control's own, for custom controls).
+    virtual TCanvas* PaintCanvas();
+    void BindClientCanvas(TCanvas* Canvas);
+    void PaintControls(const TPaintRegion& Region);
+    void BoundsChanged() override;
+    void VisibleChanging() override;
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual bool DoKeyDown(TMessage& Message);
+    virtual bool DoKeyPress(TMessage& Message);
+    virtual bool DoKeyUp(TMessage& Message);
+    virtual void PaintWindow(TCanvas* DC);
+    void FontChanged() override;
+    void NotifyControls(uint32_t Msg);
+
+    virtual void WMPaint(TMessage& Message);
+    virtual void WMNCPaint(TMessage& Message);
+    virtual void WMSize(TMessage& Message);
+    virtual void WMTimer(TMessage& Message);
+    virtual void WMHScroll(TMessage& Message);
+    virtual void WMVScroll(TMessage& Message);
+    virtual void WMSetFocus(TMessage& Message);
+    virtual void WMKillFocus(TMessage& Message);
+    virtual void WMCaptureChanged(TMessage& Message);
+    virtual void WMGetDlgCode(TMessage& Message);
+    virtual void WMKeyDown(TMessage& Message);
+    virtual void WMKeyUp(TMessage& Message);
+    virtual void WMChar(TMessage& Message);
+    virtual void WMMouseWheel(TMessage& Message);
+    virtual void CMCtl3DChanged(TMessage& Message);
+    virtual void CMParentCtl3DChanged(TMessage& Message);
+    virtual void CMWantSpecialKey(TMessage& Message);
+    virtual void CMDialogKey(TMessage& Message);
+    virtual void CMDialogChar(TMessage& Message);
+    virtual void CMEnter(TMessage& Message);
+    virtual void CMExit(TMessage& Message);
+    void CMFontChanged(TMessage& Message) override;
+    void CMColorChanged(TMessage& Message) override;
+    void CMEnabledChanged(TMessage& Message) override;
+    void CMBiDiModeChanged(TMessage& Message) override;
+
+    friend class TControl;
+    friend struct TWindowHandle;
+    friend class TCustomForm;
+    std::unique_ptr<TWindowHandle> FHandle;
+    std::vector<TControl*> FControls;     // in z order, first at the bottom
+    std::vector<TWinControl*> FTabList;   // windowed children in tab order
+    bool FTabStop = false;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FDoubleBuffered = false;
+    bool FDockSite = false;
+    bool FUseDockManager = false;
+    int FAlignLevel = 0;
+    bool FAligning = false;
+    bool FSyncing = false;
+    std::unique_ptr<TCanvas> FPaintCanvas;
+
+private:
+    TKeyEvent FOnKeyDown, FOnKeyUp;
+    TKeyPressEvent FOnKeyPress;
+    TNotifyEvent FOnEnter, FOnExit;
+};
+
+// A windowed control that draws itself on its canvas in Paint.
+class TCustomControl : public TWinControl {
+    QX_CLASS(TCustomControl)
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    TCanvas* GetCanvas() { return FCanvas.get(); }
+protected:
+    virtual void Paint();
+    void PaintWindow(TCanvas* DC) override;
+    void WMPaint(TMessage& Message) override;
+    TCanvas* PaintCanvas() override;
+private:
+    std::unique_ptr<TCanvas> FCanvas;
+};
+
+// A control without a window of its own, drawn on its parent's surface.
+class TGraphicControl : public TControl {
+    QX_CLASS(TGraphicControl)
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+    TCanvas* GetCanvas() { return FCanvas.get(); }
+    // The parent paints its graphic children through these, in z order.
+    void PaintOn(TCanvas* ParentCanvas);
+    void PaintIn(const TPaintRegion& ParentRegion);
+protected:
+    virtual void Paint();
+private:
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FPainting = false;
+};
+
+// ---------------------------------------------------------------- window functions
+
+// Window timers: Identifier is the control's own; the timer message carries it.
+bool SetTimer(HWND Wnd, uintptr_t Identifier, uint32_t Elapse);
+bool KillTimer(HWND Wnd, uintptr_t Identifier);
+// Delivered later through the event loop. A message for a window that is
+// destroyed before delivery is dropped.
+bool PostMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+intptr_t SendMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+// Runs posted messages and other pending events now.
+void ProcessPostedMessages();
+
+bool GetCursorPos(TPoint& P);
+bool SetCursorPos(int X, int Y);
+HWND SetCapture(HWND Wnd);
+bool ReleaseCapture();
+HWND GetCapture();
+// The control that has the mouse capture (a control without a window may hold it).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+HWND GetFocus();
+HWND WindowFromPoint(TPoint ScreenPoint);
+// The deepest visible control under a screen point, or none.
+TControl* FindDragTarget(TPoint ScreenPoint, bool AllowDisabled);
+TControl* FindControl(HWND Handle);
+bool IsWindowVisible(HWND Wnd);
+bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase);
+bool UpdateWindow(HWND Wnd);
+
+int SetScrollInfo(HWND Wnd, int Bar, const TScrollInfo& Info, bool Redraw);
+bool GetScrollInfo(HWND Wnd, int Bar, TScrollInfo& Info);
+int SetScrollPos(HWND Wnd, int Bar, int Pos, bool Redraw);
+int GetScrollPos(HWND Wnd, int Bar);
+bool ShowScrollBar(HWND Wnd, int Bar, bool Show);
+// Moves the client pixels by (DX, DY); the uncovered strip is invalidated.
+bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* ClipRect);
+
+inline constexpr HWND HWND_TOP = nullptr;
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(intptr_t(-1));
+inline constexpr uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr uint32_t SWP_NOZORDER = 0x0004;
+inline constexpr uint32_t SWP_NOACTIVATE = 0x0010;
+inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+inline constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
+// Makes a child window top-level (NewParent none) or a child of NewParent.
+bool SetParentWindow(HWND Child, HWND NewParent);
+bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, uint32_t Flags);
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNA = 8;
+bool ShowWindow(HWND Wnd, int Cmd);
+
+// A whole-window canvas (border included) for non-client painting; valid
+// while the window exists. Release it with ReleaseWindowCanvas.
+TCanvas* GetWindowCanvas(HWND Wnd);
+void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas);
+
+// The drag threshold of the platform, in pixels.
+int DragThreshold();
+
+// Synthetic input that takes the same path as the window system's: mouse
+// positions are in Control's client coordinates; buttons stay held from a
+// press until its release.
+void InputMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+void InputMouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
+void InputMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+// The second press of a double click (then release it with InputMouseUp).
+void InputDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+// The pointer leaves the control's window.
+void InputMouseLeave(TControl* Control);
+// A key pressed and released on Control as if it had the focus; Text is the
+// character the key produces, if any ("\r" for Enter, "a" for A, ...).
+void InputKey(TWinControl* Control, uint16_t Key, TShiftState Shift = {}, const std::string& Text = {});
+
+// Hooks the standard controls layer fills in when it loads: linking a control
+// to an action (and showing the action's state on it), running an action for
+// a control's click, and popping up a control's popup menu.
+extern void (*GActionLinkHook)(TControl* Control, TBasicAction* Action);
+extern void (*GActionExecuteHook)(TBasicAction* Action, TControl* Control);
+extern void (*GPopupMenuHook)(TComponent* Menu, TControl* Control, int ScreenX, int ScreenY);
+
+// Names of the enumeration values above, for property tables.
+const std::vector<std::string>& AlignmentNames();
+const std::vector<std::string>& BorderStyleNames();
+
+// ---------------------------------------------------------------- TTimer
+
+class TTimer : public TComponent {
+    QX_CLASS(TTimer)
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    uint32_t GetInterval() const { return FInterval; }
+    void SetInterval(uint32_t Value);
+    TNotifyEvent GetOnTimer() const { return FOnTimer; }
+    void SetOnTimer(TNotifyEvent Value);
+    // Fires the timer as if its interval had elapsed (tests).
+    void Fire();
+    bool IsRunning() const;
+    void Loaded() override;
+protected:
+    virtual void Timer();
+private:
+    void UpdateTimer();
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+    bool FEnabled = true;
+    uint32_t FInterval = 1000;
+    TNotifyEvent FOnTimer;
+};
+
+// ---------------------------------------------------------------- hints
+
+class THintWindow : public TCustomControl {
+    QX_CLASS(THintWindow)
+public:
+    explicit THintWindow(TComponent* AOwner);
+    // The rectangle (at the origin) a hint text needs, at most MaxWidth wide.
+    virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData);
+    // Shows the hint topmost at Rect (screen coordinates) without taking the
+    // focus or activating it.
+    virtual void ActivateHint(TRect Rect, const std::string& AHint);
+    virtual void ActivateHintData(TRect Rect, const std::string& AHint, void* AData);
+    void ReleaseHandle();
+    bool IsHintShowing();
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void WMNCPaint(TMessage& Message) override;
+};

@@ -1,0 +1,1102 @@
+// The Qt windows behind windowed controls, input routing, focus, capture,
+// timers, posted messages and scroll bars.
+#include "core/threads.h"
+#include "windows/windowimpl.h"
+
+#include "windows/dragdrop.h"
+#include "windows/forms.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCursor>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+
+namespace {
+
+TPoint gCursorPos;
+TControl* gCapture = nullptr;
+TWinControl* gFocus = nullptr;
+TControl* gMouseControl = nullptr;
+std::vector<TWinControl*> gTopLevel;
+
+// Widgets whose event handlers are running: a window destroyed from its own
+// handler is deleted once that handler has returned.
+QHash<QObject*, int> gBusy;
+// Set while a window is being destroyed: Qt then moves its focus elsewhere,
+// which is no focus change of ours.
+int gDestroyingWindow = 0;
+
+struct BusyGuard {
+    QPointer<QObject> Object;
+    explicit BusyGuard(QObject* o) : Object(o) { ++gBusy[o]; }
+    ~BusyGuard() {
+        if (!Object) return;
+        auto it = gBusy.find(Object.data());
+        if (it != gBusy.end() && --it.value() == 0) gBusy.erase(it);
+    }
+};
+
+bool IsBusy(QObject* o) { return gBusy.contains(o); }
+
+// Posted messages and window timers of one window.
+class QxReceiver : public QObject {
+public:
+    explicit QxReceiver(TWindowHandle* h, QObject* parent) : QObject(parent), H(h) {}
+    TWindowHandle* H;
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == TPostedMessageEvent::EventType()) {
+            if (!H) return true;
+            auto* m = static_cast<TPostedMessageEvent*>(e);
+            BusyGuard guard(H->Widget.data());
+            H->Control->Perform(m->Msg, m->WParam, m->LParam);
+            return true;
+        }
+        return QObject::event(e);
+    }
+    void timerEvent(QTimerEvent* e) override {
+        if (!H) return;
+        auto it = H->TimersByQt.find(e->timerId());
+        if (it == H->TimersByQt.end()) return;
+        BusyGuard guard(H->Widget.data());
+        H->Control->Perform(WM_TIMER, it->second, 0);
+    }
+};
+
+bool ToButton(Qt::MouseButton qb, TMouseButton& b) {
+    switch (qb) {
+    case Qt::LeftButton: b = mbLeft; return true;
+    case Qt::RightButton: b = mbRight; return true;
+    case Qt::MiddleButton: b = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+// Translates a widget's Qt input into the control's messages.
+struct InputTranslator {
+    // Qt gave the widget the focus (a click, Tab): the window system's focus
+    // follows, unless we set it ourselves or the window is going away.
+    static void FocusIn(TWindowHandle* h, QObject* Widget) {
+        if (h->SettingFocus || gDestroyingWindow || h->Control->IsDestroying()) return;
+        BusyGuard guard(Widget);
+        SetWindowFocus(h->Control);
+    }
+    static bool Mouse(TWindowHandle* h, QMouseEvent* e, TMouseKind kind) {
+        TMouseButton b = mbLeft;
+        if (kind != TMouseKind::Move && !ToButton(e->button(), b)) return false;
+        BusyGuard guard(h->Widget.data());
+        RouteMouse(h->Control, kind, b, e->globalPosition().toPoint(), e->buttons(), e->modifiers());
+        return true;
+    }
+    static bool Key(TWindowHandle* h, QKeyEvent* e, bool release) {
+        uint16_t vk = QtKeyToVirtualKey(e->key());
+        if (!vk) return false;
+        BusyGuard guard(h->Widget.data());
+        QString text = e->text();
+        return RouteKey(h->Control, vk, QtShiftState(e->modifiers(), QApplication::mouseButtons()),
+                        text.toStdString(), release);
+    }
+};
+
+// An owner-drawn window.
+class QxWindow : public QWidget {
+public:
+    QxWindow(TWindowHandle* h, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), H(h) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+    TWindowHandle* H;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!H) return;
+        BusyGuard guard(this);
+        H->PaintNow();
+        if (!H) return;
+        QPainter p(this);
+        p.drawImage(e->rect(), H->Surface, e->rect());
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (H) H->Control->SyncFromWidget();
+    }
+    void moveEvent(QMoveEvent*) override {
+        if (H) H->Control->SyncFromWidget();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (H) InputTranslator::Mouse(H, e, TMouseKind::Down);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (H) InputTranslator::Mouse(H, e, TMouseKind::Up);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (H) InputTranslator::Mouse(H, e, TMouseKind::DblClick);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (H) InputTranslator::Mouse(H, e, TMouseKind::Move);
+    }
+    void leaveEvent(QEvent*) override {
+        if (!H) return;
+        BusyGuard guard(this);
+        RouteMouseLeave(H->Control);
+    }
+    // Keys belong to the focused window alone: never passed on to the parent.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (H) InputTranslator::Key(H, e, false);
+        e->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (H) InputTranslator::Key(H, e, true);
+        e->accept();
+    }
+    void focusInEvent(QFocusEvent*) override {
+        if (H) InputTranslator::FocusIn(H, this);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        if (!H) return;
+        BusyGuard guard(this);
+        int delta = e->angleDelta().y();
+        H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16,
+                            MakeLParam(int(e->globalPosition().x()), int(e->globalPosition().y())));
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!H) return;
+        if (auto* form = dynamic_cast<TCustomForm*>(H->Control)) {
+            e->ignore();
+            BusyGuard guard(this);
+            form->Close();
+        }
+    }
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is the form's business
+};
+
+// Input of wrapped Qt widgets: the control's messages first, then the widget.
+class QxFilter : public QObject {
+public:
+    explicit QxFilter(TWindowHandle* h, QObject* parent) : QObject(parent), H(h) {}
+    TWindowHandle* H;
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!H || !H->Widget) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            TMouseKind kind = e->type() == QEvent::MouseButtonPress     ? TMouseKind::Down
+                              : e->type() == QEvent::MouseButtonRelease ? TMouseKind::Up
+                              : e->type() == QEvent::MouseButtonDblClick ? TMouseKind::DblClick
+                                                                        : TMouseKind::Move;
+            bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control);
+            QPointer<QObject> alive(o);
+            TWindowHandle* h = H;
+            InputTranslator::Mouse(h, me, kind);
+            return foreign || !alive;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            QPointer<QObject> alive(o);
+            bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease);
+            // The widget itself handles what was not swallowed; the key never
+            // travels on to the parent window.
+            if (!swallowed && alive) o->event(e);
+            e->accept();
+            return true;
+        }
+        case QEvent::FocusIn:
+            InputTranslator::FocusIn(H, o);
+            return false;
+        case QEvent::Leave: {
+            BusyGuard guard(o);
+            RouteMouseLeave(H->Control);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+
+}  // namespace
+
+QEvent::Type TPostedMessageEvent::EventType() {
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+// ---------------------------------------------------------------- TWindowHandle
+
+TCanvasDevice::~TCanvasDevice() {
+    if (Claimer && Claimer->Active == this) Claimer->Active = nullptr;
+    End();
+}
+
+void TWindowHandle::Claim(TCanvasDevice& Device) {
+    if (Active == &Device) return;
+    if (Active) {
+        Active->End();
+        Active->Claimer = nullptr;
+    }
+    Active = &Device;
+    Device.Claimer = this;
+}
+
+TWindowHandle::~TWindowHandle() {
+    if (Active) {
+        Active->End();
+        Active->Claimer = nullptr;
+        Active = nullptr;
+    }
+    KillAllTimers();
+    ReleaseCanvases();
+    if (auto* r = dynamic_cast<QxReceiver*>(Receiver)) r->H = nullptr;
+    QWidget* w = Widget.data();
+    if (!w) return;
+    if (auto* qx = dynamic_cast<QxWindow*>(w)) qx->H = nullptr;
+    for (QObject* child : w->children())
+        if (auto* f = dynamic_cast<QxFilter*>(child)) f->H = nullptr;
+    // Windows of child controls were destroyed already; anything else goes
+    // with this widget.
+    ++gDestroyingWindow;
+    w->hide();
+    if (IsBusy(w)) {
+        w->setParent(nullptr);
+        w->deleteLater();
+    } else {
+        delete w;
+    }
+    --gDestroyingWindow;
+}
+
+QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize(); }
+
+QRect TWindowHandle::ClientRect() const {
+    QSize ws = WindowSize();
+    int w = ws.width() - 2 * Border - (BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    int h = ws.height() - 2 * Border - TopInset - (BarVisible[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    return QRect(Border, Border + TopInset, std::max(0, w), std::max(0, h));
+}
+
+void TWindowHandle::ReleaseCanvases() {
+    if (WindowCanvas) WindowCanvas->ReleaseDevice();
+    if (ClientCanvas) ClientCanvas->ReleaseDevice();
+    // The control's own paint canvas draws on the surface too.
+    if (TCanvas* paint = Control->PaintCanvas()) paint->ReleaseDevice();
+}
+
+void TWindowHandle::KillAllTimers() {
+    if (Receiver)
+        for (auto& [qt, id] : TimersByQt) Receiver->killTimer(qt);
+    TimersById.clear();
+    TimersByQt.clear();
+}
+
+void TWindowHandle::ApplyParams() {
+    if (Native || Frame) Border = 0;
+    else if (Params.ExStyle & WS_EX_CLIENTEDGE) Border = GetSystemMetrics(SM_CXEDGE);
+    else if ((Params.Style & WS_BORDER) || (Params.ExStyle & WS_EX_STATICEDGE)) Border = 1;
+    else Border = 0;
+    NcInvalid = true;
+    // A new window takes the control's bounds before its client area is
+    // measured, so its first WM_SIZE reports the area those bounds leave.
+    Control->UpdateBounds();
+    // Children sit inside the client area, which may have moved.
+    for (TControl* c : Control->FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateBounds();
+    if (Widget) Widget->update();
+}
+
+void TWindowHandle::Layout() {
+    if (!Widget) return;
+    QSize ws = WindowSize();
+    QRect client = ClientRect();
+    int sb = GetSystemMetrics(SM_CXVSCROLL);
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        QScrollBar* b = Bars[bar];
+        if (!b) continue;
+        if (!BarVisible[bar]) {
+            b->hide();
+            continue;
+        }
+        bool rtl = Control->UseRightToLeftScrollBar();
+        if (bar == SB_VERT) {
+            int x = rtl ? Border : ws.width() - Border - sb;
+            b->setGeometry(x, Border, sb, client.height());
+        } else {
+            b->setGeometry(Border, ws.height() - Border - sb, client.width(), sb);
+        }
+        b->show();
+    }
+    if (!Native && Surface.size() != ws && !ws.isEmpty()) {
+        ReleaseCanvases();
+        QImage fresh(ws, QImage::Format_RGB32);
+        fresh.fill(ToQColor(Control->GetColor()));
+        Surface = fresh;
+        NcInvalid = true;
+        Invalid = QRegion(0, 0, client.width(), client.height());
+    }
+    if (client.size() != LastClientSize) {
+        LastClientSize = client.size();
+        Invalid = QRegion(0, 0, client.width(), client.height());
+        NcInvalid = true;
+        Widget->update();
+        Control->Perform(WM_SIZE, 0, MakeLParam(client.width(), client.height()));
+    }
+}
+
+void TWindowHandle::InvalidateClient(const QRect& R) {
+    if (Native || !Widget) {
+        if (Widget) Widget->update();
+        return;
+    }
+    QRect client = ClientRect();
+    QRect r = R.intersected(QRect(0, 0, client.width(), client.height()));
+    if (r.isEmpty()) return;
+    Invalid += r;
+    Widget->update(r.translated(client.topLeft()));
+}
+
+void TWindowHandle::InvalidateAll() {
+    if (!Widget) return;
+    QRect client = ClientRect();
+    Invalid = QRegion(0, 0, client.width(), client.height());
+    NcInvalid = true;
+    Widget->update();
+}
+
+void TWindowHandle::PaintNow() {
+    if (Native || Painting || !Widget || Surface.isNull()) return;
+    if (!NcInvalid && Invalid.isEmpty()) return;
+    Painting = true;
+    TWinControl* c = Control;
+    try {
+        if (NcInvalid) {
+            NcInvalid = false;
+            c->Perform(WM_NCPAINT, 0, 0);
+        }
+        if (!Invalid.isEmpty()) c->Perform(WM_PAINT, 0, 0);
+    } catch (...) {
+        Painting = false;
+        Invalid = QRegion();
+        throw;
+    }
+    Painting = false;
+}
+
+void TWindowHandle::Show(const QRect& R) {
+    if (Widget && !Painting) Widget->update(R);
+}
+
+// ---------------------------------------------------------------- handle creation
+
+void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
+    Watched->installEventFilter(new QxFilter(Handle, Watched));
+}
+
+QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags) {
+    return new QxWindow(Handle, Parent, Flags);
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+    auto h = std::make_unique<TWindowHandle>(this);
+    h->Params = Params;
+    h->TopLevel = (Params.Style & WS_POPUP) || !Params.WndParent;
+    QWidget* parentWidget = nullptr;
+    if (!h->TopLevel && Params.WndParent && Params.WndParent->FHandle)
+        parentWidget = Params.WndParent->FHandle->Widget.data();
+    Qt::WindowFlags flags;
+    if (h->TopLevel) {
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+        if (Params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        if (Params.ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    auto* w = new QxWindow(h.get(), parentWidget, flags);
+    if (h->TopLevel) w->setAttribute(Qt::WA_ShowWithoutActivating);
+    h->Widget = w;
+    FHandle = std::move(h);
+}
+
+void TWinControl::AttachWindow() {
+    TWindowHandle* h = FHandle.get();
+    if (!h->Receiver) h->Receiver = new QxReceiver(h, h->Widget.data());
+    if (h->Native) h->Widget->installEventFilter(new QxFilter(h, h->Widget.data()));
+    if (h->TopLevel) TopLevelWindows().push_back(this);
+    h->Widget->setEnabled(GetEnabled());
+    h->Widget->setCursor(CursorFor(GetCursor()));
+    if (h->Native) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
+    h->ApplyParams();
+}
+
+void ApplyNativeLook(QWidget* Widget, const TFont& Font, TColor Color, bool ParentColor) {
+    Widget->setFont(ToQFont(Font));
+    QPalette pal = Widget->palette();
+    QColor text = ToQColor(Font.GetColor());
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    if (!ParentColor) {
+        pal.setColor(QPalette::Base, ToQColor(Color));
+        pal.setColor(QPalette::Window, ToQColor(Color));
+    }
+    Widget->setPalette(pal);
+}
+
+void TWinControl::AdoptNativeWindow(void* QtWidget, const TCreateParams& Params) {
+    auto h = std::make_unique<TWindowHandle>(this);
+    h->Params = Params;
+    h->Native = true;
+    h->TopLevel = (Params.Style & WS_POPUP) || !Params.WndParent;
+    auto* w = static_cast<QWidget*>(QtWidget);
+    if (!h->TopLevel && Params.WndParent && Params.WndParent->FHandle)
+        w->setParent(Params.WndParent->FHandle->Widget.data());
+    h->Widget = w;
+    FHandle = std::move(h);
+}
+
+// ---------------------------------------------------------------- routing
+
+std::vector<TWinControl*>& TopLevelWindows() { return gTopLevel; }
+
+void RaiseWidget(QWidget* Widget) {
+    if (!Widget) return;
+    if (Widget->isWindow() && QGuiApplication::platformName() == "offscreen") return;
+    Widget->raise();
+}
+
+void RaiseTopLevel(TWinControl* Window) {
+    auto it = std::find(gTopLevel.begin(), gTopLevel.end(), Window);
+    if (it == gTopLevel.end()) return;
+    gTopLevel.erase(it);
+    gTopLevel.push_back(Window);
+}
+
+TControl* MouseControl() { return gMouseControl; }
+
+TShiftState QtShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s.Include(ssShift);
+    if (m & Qt::ControlModifier) s.Include(ssCtrl);
+    if (m & Qt::AltModifier) s.Include(ssAlt);
+    if (b & Qt::LeftButton) s.Include(ssLeft);
+    if (b & Qt::RightButton) s.Include(ssRight);
+    if (b & Qt::MiddleButton) s.Include(ssMiddle);
+    return s;
+}
+
+namespace {
+uintptr_t MouseKeys(TShiftState s) {
+    uintptr_t k = 0;
+    if (s.Contains(ssLeft)) k |= MK_LBUTTON;
+    if (s.Contains(ssRight)) k |= MK_RBUTTON;
+    if (s.Contains(ssMiddle)) k |= MK_MBUTTON;
+    if (s.Contains(ssShift)) k |= MK_SHIFT;
+    if (s.Contains(ssCtrl)) k |= MK_CONTROL;
+    if (s.Contains(ssAlt)) k |= MK_ALT;
+    return k;
+}
+
+void TrackMouseControl(TPoint global) {
+    TControl* under = FindDragTarget(global, true);
+    if (under == gMouseControl) return;
+    TControl* old = gMouseControl;
+    gMouseControl = under;
+    if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+    if (under && gMouseControl == under) under->Perform(CM_MOUSEENTER, 0, 0);
+}
+}  // namespace
+
+void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoint Global, Qt::MouseButtons Buttons,
+                Qt::KeyboardModifiers Modifiers) {
+    TPoint global(Global.x(), Global.y());
+    gCursorPos = global;
+    TShiftState shift = QtShiftState(Modifiers, Buttons);
+    if (Kind == TMouseKind::DblClick) shift.Include(ssDouble);
+    if (TDragManager::Mouse(Kind, Global, shift)) return;
+
+    TControl* target = gCapture;
+    if (!target) {
+        target = Window;
+        // A windowed child gets its own events; only graphic children are ours to route.
+        TControl* child = Window->ControlAtPos(Window->ScreenToClient(global), false);
+        if (child && !dynamic_cast<TWinControl*>(child)) target = child;
+    }
+    if (Kind == TMouseKind::Move) {
+        TrackMouseControl(global);
+        if (Application) Application->HintMouseMessage(target, global);
+        if (!dynamic_cast<TWinControl*>(target) && Window->WindowHandle() && Window->WindowHandle()->Widget)
+            Window->WindowHandle()->Widget->setCursor(CursorFor(target->GetCursor()));
+    } else if (Application) {
+        Application->CancelHint();
+    }
+
+    TPoint p = target->ScreenToClient(global);
+    intptr_t lp = MakeLParam(p.X, p.Y);
+    uintptr_t keys = MouseKeys(shift);
+    uint32_t msg = WM_MOUSEMOVE;
+    switch (Kind) {
+    case TMouseKind::Move: msg = WM_MOUSEMOVE; break;
+    case TMouseKind::Down:
+        msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        break;
+    case TMouseKind::Up: msg = Button == mbLeft ? WM_LBUTTONUP : Button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP; break;
+    case TMouseKind::DblClick:
+        if (!target->GetControlStyle().Contains(csDoubleClicks))
+            msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        else
+            msg = Button == mbLeft ? WM_LBUTTONDBLCLK : Button == mbRight ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
+        break;
+    }
+    target->Perform(msg, keys, lp);
+}
+
+void RouteMouseLeave(TWinControl* Window) {
+    TControl* c = gMouseControl;
+    if (!c) return;
+    if (c != Window && c->GetParent() != Window) return;
+    if (c != Window && dynamic_cast<TWinControl*>(c)) return;
+    gMouseControl = nullptr;
+    c->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+uint16_t QtKeyToVirtualKey(int Key) {
+    if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return uint16_t('A' + (Key - Qt::Key_A));
+    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return uint16_t('0' + (Key - Qt::Key_0));
+    if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return uint16_t(VK_F1 + (Key - Qt::Key_F1));
+    switch (Key) {
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    default: break;
+    }
+    if (Key > 0 && Key < 0x7F) return uint16_t(Key);  // punctuation keeps its character code
+    return 0;
+}
+
+bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const std::string& Text, bool Release) {
+    if (!Target || !Target->HandleAllocated()) return false;
+    if (Release) {
+        TMessage m{WM_KEYUP, VirtualKey, 0, 0};
+        Target->WndProc(m);
+        return m.Result != 0;
+    }
+    if (TDragManager::Key(VirtualKey)) return true;
+    if (Application) Application->CancelHint();
+    QPointer<QWidget> target(Target->WindowHandle()->Widget.data());
+    if (TCustomForm* form = Target->GetParentForm(); form && form->IsShortCut(VirtualKey, Shift)) return true;
+    if (!target) return true;
+    bool special = VirtualKey == VK_TAB || VirtualKey == VK_RETURN || VirtualKey == VK_ESCAPE ||
+                   VirtualKey == VK_LEFT || VirtualKey == VK_RIGHT || VirtualKey == VK_UP || VirtualKey == VK_DOWN ||
+                   VirtualKey == VK_PRIOR || VirtualKey == VK_NEXT;
+    QPointer<QWidget> alive(Target->WindowHandle()->Widget.data());
+    if (special) {
+        intptr_t code = Target->Perform(WM_GETDLGCODE, 0, 0);
+        bool arrow = VirtualKey >= VK_LEFT && VirtualKey <= VK_DOWN;
+        bool wanted = (code & DLGC_WANTALLKEYS) || (VirtualKey == VK_TAB && (code & DLGC_WANTTAB)) ||
+                      (arrow && (code & DLGC_WANTARROWS)) || Target->Perform(CM_WANTSPECIALKEY, VirtualKey, 0) != 0;
+        if (!wanted) {
+            TCustomForm* form = Target->GetParentForm();
+            if (form && form->DialogKey(VirtualKey, Shift)) return true;
+        }
+        if (!alive) return true;
+    }
+    TMessage down{WM_KEYDOWN, VirtualKey, intptr_t(Shift.Bits()), 0};
+    Target->WndProc(down);
+    bool swallowed = down.Result != 0;
+    if (!alive) return true;
+    // A key that produces one character also arrives as that character, even
+    // when the key-down handling swallowed the key.
+    if (Text.size() == 1 && !Shift.Contains(ssCtrl)) {
+        TMessage ch{WM_CHAR, uintptr_t(uint8_t(Text[0])), 0, 0};
+        if (Target->HandleAllocated()) Target->WndProc(ch);
+        swallowed = swallowed || ch.Result != 0;
+        if (!alive) return true;
+    }
+    return swallowed;
+}
+
+// ---------------------------------------------------------------- focus
+
+void SetWindowFocus(TWinControl* Control) {
+    if (gFocus == Control) return;
+    TWinControl* old = gFocus;
+    gFocus = Control;
+    if (old && old->HandleAllocated()) old->Perform(WM_KILLFOCUS, uintptr_t(Control), 0);
+    if (gFocus != Control || !Control || !Control->HandleAllocated()) return;
+    TWindowHandle* h = Control->WindowHandle();
+    if (h->Widget && !h->Widget->hasFocus()) {
+        h->SettingFocus = true;
+        h->Widget->setFocus(Qt::OtherFocusReason);
+        h->SettingFocus = false;
+    }
+    Control->Perform(WM_SETFOCUS, uintptr_t(old), 0);
+}
+
+void ForgetWindow(TWinControl* Control) {
+    if (gFocus == Control) gFocus = nullptr;
+    auto it = std::find(gTopLevel.begin(), gTopLevel.end(), Control);
+    if (it != gTopLevel.end()) gTopLevel.erase(it);
+}
+
+HWND GetFocus() { return gFocus; }
+
+// ---------------------------------------------------------------- capture and cursor
+
+TControl* GetCaptureControl() { return gCapture; }
+
+void SetCaptureControl(TControl* Control) {
+    if (gCapture == Control) return;
+    TControl* old = gCapture;
+    gCapture = Control;
+    if (old) {
+        HWND newHandle = dynamic_cast<TWinControl*>(Control);
+        old->Perform(WM_CAPTURECHANGED, 0, intptr_t(newHandle));
+    }
+}
+
+HWND SetCapture(HWND Wnd) {
+    HWND old = dynamic_cast<TWinControl*>(gCapture);
+    SetCaptureControl(Wnd);
+    return old;
+}
+
+bool ReleaseCapture() {
+    SetCaptureControl(nullptr);
+    return true;
+}
+
+HWND GetCapture() {
+    TControl* c = gCapture;
+    while (c && !dynamic_cast<TWinControl*>(c)) c = c->GetParent();
+    return static_cast<TWinControl*>(c);
+}
+
+void ForgetControl(TControl* Control) {
+    if (gCapture == Control) gCapture = nullptr;
+    if (gMouseControl == Control) gMouseControl = nullptr;
+    TDragManager::ControlDestroyed(Control);
+}
+
+bool GetCursorPos(TPoint& P) {
+    P = gCursorPos;
+    return true;
+}
+
+bool SetCursorPos(int X, int Y) {
+    gCursorPos = TPoint(X, Y);
+    if (QGuiApplication::platformName() != "offscreen") QCursor::setPos(X, Y);
+    return true;
+}
+
+QCursor CursorFor(TCursor Cursor) {
+    if (Screen) {
+        if (const void* shape = Screen->CursorShape(Cursor)) return *static_cast<const QCursor*>(shape);
+    }
+    switch (Cursor) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crDrag: return QCursor(Qt::DragMoveCursor);
+    case crNoDrop:
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
+    case crVSplit: return QCursor(Qt::SplitVCursor);
+    case crMultiDrag: return QCursor(Qt::DragCopyCursor);
+    case crAppStart: return QCursor(Qt::BusyCursor);
+    case crHelp: return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: return QCursor(Qt::ArrowCursor);
+    }
+}
+
+// ---------------------------------------------------------------- finding windows
+
+TControl* FindDragTarget(TPoint ScreenPoint, bool AllowDisabled) {
+    for (auto it = gTopLevel.rbegin(); it != gTopLevel.rend(); ++it) {
+        TWinControl* w = *it;
+        if (!w->HandleAllocated() || !w->WindowHandle()->Widget || !w->WindowHandle()->Widget->isVisible()) continue;
+        if (!AllowDisabled && !w->GetEnabled()) continue;
+        TPoint p = w->ScreenToClient(ScreenPoint);
+        TWindowHandle* h = w->WindowHandle();
+        QRect cr = h->ClientRect();
+        QRect whole(-cr.left(), -cr.top(), h->WindowSize().width(), h->WindowSize().height());
+        if (!whole.contains(p.X, p.Y)) continue;
+        TControl* c = w;
+        for (;;) {
+            auto* wc = dynamic_cast<TWinControl*>(c);
+            if (!wc) break;
+            TControl* child = wc->ControlAtPos(wc->ScreenToClient(ScreenPoint), AllowDisabled);
+            if (!child) break;
+            c = child;
+        }
+        return c;
+    }
+    return nullptr;
+}
+
+HWND WindowFromPoint(TPoint ScreenPoint) {
+    TControl* c = FindDragTarget(ScreenPoint, true);
+    while (c && !dynamic_cast<TWinControl*>(c)) c = c->GetParent();
+    return static_cast<TWinControl*>(c);
+}
+
+TControl* FindControl(HWND Handle) { return Handle; }
+
+bool IsWindowVisible(HWND Wnd) {
+    return Wnd && Wnd->HandleAllocated() && Wnd->WindowHandle()->Widget && Wnd->WindowHandle()->Widget->isVisible();
+}
+
+// ---------------------------------------------------------------- timers and messages
+
+bool SetTimer(HWND Wnd, uintptr_t Identifier, uint32_t Elapse) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    TWindowHandle* h = Wnd->WindowHandle();
+    KillTimer(Wnd, Identifier);
+    int qt = h->Receiver->startTimer(int(std::max<uint32_t>(Elapse, 1)));
+    if (!qt) return false;
+    h->TimersById[Identifier] = qt;
+    h->TimersByQt[qt] = Identifier;
+    return true;
+}
+
+bool KillTimer(HWND Wnd, uintptr_t Identifier) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    TWindowHandle* h = Wnd->WindowHandle();
+    auto it = h->TimersById.find(Identifier);
+    if (it == h->TimersById.end()) return false;
+    h->Receiver->killTimer(it->second);
+    h->TimersByQt.erase(it->second);
+    h->TimersById.erase(it);
+    return true;
+}
+
+bool PostMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    QCoreApplication::postEvent(Wnd->WindowHandle()->Receiver, new TPostedMessageEvent(Msg, WParam, LParam));
+    return true;
+}
+
+intptr_t SendMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
+    if (!Wnd || !Wnd->HandleAllocated()) return 0;
+    return Wnd->Perform(Msg, WParam, LParam);
+}
+
+void ProcessPostedMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CheckSynchronize(0);
+}
+
+bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    Wnd->InvalidateRect(R, Erase);
+    return true;
+}
+
+bool UpdateWindow(HWND Wnd) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    Wnd->Update();
+    return true;
+}
+
+// ---------------------------------------------------------------- scroll bars
+
+namespace {
+int ScrollCode(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+    }
+}
+
+void SendScroll(TWindowHandle* h, int bar, int code, int pos) {
+    uint32_t msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    h->Control->Perform(msg, uintptr_t(uint16_t(code)) | (uintptr_t(uint16_t(pos)) << 16), 0);
+}
+
+// Applies the stored information to the Qt scroll bar without it talking back.
+void SyncBar(TWindowHandle* h, int bar) {
+    QScrollBar* b = h->Bars[bar];
+    if (!b) return;
+    const TScrollInfo& i = h->Info[bar];
+    h->ApplyingBar = true;
+    int page = int(i.nPage);
+    int max = std::max(i.nMin, i.nMax - std::max(page - 1, 0));
+    b->setRange(i.nMin, max);
+    b->setPageStep(std::max(page, 1));
+    b->setSingleStep(1);
+    b->setSliderPosition(i.nPos);
+    b->setValue(i.nPos);
+    h->ApplyingBar = false;
+}
+
+QScrollBar* EnsureBar(TWindowHandle* h, int bar) {
+    if (h->Bars[bar]) return h->Bars[bar];
+    auto* b = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, h->Widget.data());
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    h->Bars[bar] = b;
+    QObject::connect(b, &QAbstractSlider::actionTriggered, b, [h, b, bar](int action) {
+        if (h->ApplyingBar) return;
+        int code = ScrollCode(action);
+        if (code < 0) return;
+        int pos = b->sliderPosition();
+        h->Info[bar].nTrackPos = pos;
+        if (code != SB_THUMBTRACK) {
+            // The window decides the position, as the window system's bars do.
+            h->ApplyingBar = true;
+            b->setSliderPosition(h->Info[bar].nPos);
+            h->ApplyingBar = false;
+        }
+        SendScroll(h, bar, code, pos);
+    });
+    QObject::connect(b, &QAbstractSlider::sliderReleased, b, [h, b, bar] {
+        int pos = b->sliderPosition();
+        SendScroll(h, bar, SB_THUMBPOSITION, pos);
+        SendScroll(h, bar, SB_ENDSCROLL, 0);
+    });
+    return b;
+}
+}  // namespace
+
+int SetScrollInfo(HWND Wnd, int Bar, const TScrollInfo& Info, bool Redraw) {
+    if (!Wnd || !Wnd->HandleAllocated() || (Bar != SB_HORZ && Bar != SB_VERT)) return 0;
+    TWindowHandle* h = Wnd->WindowHandle();
+    TScrollInfo& i = h->Info[Bar];
+    if (Info.fMask & SIF_RANGE) {
+        i.nMin = Info.nMin;
+        i.nMax = Info.nMax;
+    }
+    if (Info.fMask & SIF_PAGE) i.nPage = Info.nPage;
+    if (Info.fMask & SIF_POS) i.nPos = Info.nPos;
+    int range = i.nMax - i.nMin + 1;
+    if (i.nPage > uint32_t(std::max(range, 0))) i.nPage = uint32_t(std::max(range, 0));
+    int maxPos = i.nMax - std::max(int(i.nPage) - 1, 0);
+    i.nPos = std::clamp(i.nPos, i.nMin, std::max(i.nMin, maxPos));
+    bool fits = i.nPage > 0 ? int(i.nPage) >= range : i.nMax <= i.nMin;
+    bool visible = !fits || (Info.fMask & SIF_DISABLENOSCROLL);
+    QScrollBar* b = EnsureBar(h, Bar);
+    b->setEnabled(!fits);
+    SyncBar(h, Bar);
+    if (visible != h->BarVisible[Bar]) {
+        h->BarVisible[Bar] = visible;
+        h->NcInvalid = true;
+        h->Layout();
+    }
+    (void)Redraw;
+    return i.nPos;
+}
+
+bool GetScrollInfo(HWND Wnd, int Bar, TScrollInfo& Info) {
+    if (!Wnd || !Wnd->HandleAllocated() || (Bar != SB_HORZ && Bar != SB_VERT)) return false;
+    const TScrollInfo& i = Wnd->WindowHandle()->Info[Bar];
+    uint32_t mask = Info.fMask ? Info.fMask : SIF_ALL;
+    if (mask & SIF_RANGE) {
+        Info.nMin = i.nMin;
+        Info.nMax = i.nMax;
+    }
+    if (mask & SIF_PAGE) Info.nPage = i.nPage;
+    if (mask & SIF_POS) Info.nPos = i.nPos;
+    if (mask & SIF_TRACKPOS) Info.nTrackPos = i.nTrackPos;
+    return true;
+}
+
+int SetScrollPos(HWND Wnd, int Bar, int Pos, bool Redraw) {
+    if (!Wnd || !Wnd->HandleAllocated()) return 0;
+    int old = GetScrollPos(Wnd, Bar);
+    TScrollInfo i;
+    i.fMask = SIF_POS;
+    i.nPos = Pos;
+    SetScrollInfo(Wnd, Bar, i, Redraw);
+    return old;
+}
+
+int GetScrollPos(HWND Wnd, int Bar) {
+    if (!Wnd || !Wnd->HandleAllocated() || (Bar != SB_HORZ && Bar != SB_VERT)) return 0;
+    return Wnd->WindowHandle()->Info[Bar].nPos;
+}
+
+bool ShowScrollBar(HWND Wnd, int Bar, bool Show) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    TWindowHandle* h = Wnd->WindowHandle();
+    for (int b = SB_HORZ; b <= SB_VERT; ++b) {
+        if (Bar != b && Bar != SB_BOTH) continue;
+        EnsureBar(h, b);
+        if (h->BarVisible[b] != Show) {
+            h->BarVisible[b] = Show;
+            h->NcInvalid = true;
+        }
+    }
+    h->Layout();
+    return true;
+}
+
+bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* ClipRect) {
+    if (!Wnd || !Wnd->HandleAllocated()) return false;
+    TWindowHandle* h = Wnd->WindowHandle();
+    if (h->Native) {
+        h->Widget->update();
+        return true;
+    }
+    QRect client = h->ClientRect();
+    QRect area = Rect ? ToQRect(*Rect) : QRect(0, 0, client.width(), client.height());
+    if (ClipRect) area &= ToQRect(*ClipRect);
+    area &= QRect(0, 0, client.width(), client.height());
+    if (area.isEmpty()) return true;
+    h->ReleaseCanvases();
+    QRect src = area.translated(-DX, -DY) & area;
+    QImage moved = h->Surface.copy(src.translated(client.topLeft()));
+    {
+        QPainter p(&h->Surface);
+        p.drawImage(src.translated(DX, DY).translated(client.topLeft()), moved);
+    }
+    // The strip the move uncovered is painted anew.
+    QRegion uncovered = QRegion(area) - QRegion(src.translated(DX, DY));
+    h->Invalid = h->Invalid.translated(DX, DY) + uncovered;
+    h->Widget->update(area.translated(client.topLeft()));
+    return true;
+}
+
+// ---------------------------------------------------------------- window position
+
+bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, uint32_t Flags) {
+    if (!Wnd) return false;
+    Wnd->HandleNeeded();
+    TWindowHandle* h = Wnd->WindowHandle();
+    int l = Wnd->GetLeft(), t = Wnd->GetTop(), w = Wnd->GetWidth(), hh = Wnd->GetHeight();
+    if (!(Flags & SWP_NOMOVE)) {
+        l = X;
+        t = Y;
+    }
+    if (!(Flags & SWP_NOSIZE)) {
+        w = CX;
+        hh = CY;
+    }
+    Wnd->SetBounds(l, t, w, hh);
+    if (!(Flags & SWP_NOZORDER) && h->Widget) {
+        if (InsertAfter == HWND_TOPMOST && h->TopLevel) h->Widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        RaiseWidget(h->Widget.data());
+        if (h->TopLevel) RaiseTopLevel(Wnd);
+    }
+    if (Flags & SWP_SHOWWINDOW) ShowWindow(Wnd, (Flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (Flags & SWP_HIDEWINDOW) ShowWindow(Wnd, SW_HIDE);
+    return true;
+}
+
+bool ShowWindow(HWND Wnd, int Cmd) {
+    if (!Wnd) return false;
+    Wnd->HandleNeeded();
+    TWindowHandle* h = Wnd->WindowHandle();
+    if (!h->Widget) return false;
+    bool was = h->Widget->isVisible();
+    if (Cmd == SW_HIDE) {
+        h->Widget->hide();
+    } else {
+        if (Cmd == SW_SHOWNA || Cmd == SW_SHOWNOACTIVATE) h->Widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        h->Widget->show();
+        if (h->TopLevel) {
+            RaiseWidget(h->Widget.data());
+            RaiseTopLevel(Wnd);
+        }
+    }
+    return was;
+}
+
+bool SetParentWindow(HWND Child, HWND NewParent) {
+    if (!Child || !Child->HandleAllocated()) return false;
+    TWindowHandle* h = Child->WindowHandle();
+    QWidget* w = h->Widget.data();
+    bool visible = w->isVisible();
+    if (!NewParent) {
+        if (h->TopLevel) return true;
+        TPoint origin = Child->GetParent() ? Child->GetParent()->ClientToScreen(TPoint(Child->GetLeft(), Child->GetTop()))
+                                           : TPoint(Child->GetLeft(), Child->GetTop());
+        Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+        if (h->Params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        if (h->Params.ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) flags |= Qt::WindowDoesNotAcceptFocus;
+        w->setParent(nullptr, flags);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        h->TopLevel = true;
+        TopLevelWindows().push_back(Child);
+        Child->SetBounds(origin.X, origin.Y, Child->GetWidth(), Child->GetHeight());
+    } else {
+        if (!NewParent->HandleAllocated()) return false;
+        w->setParent(NewParent->WindowHandle()->Widget.data(), Qt::Widget);
+        h->TopLevel = false;
+        ForgetWindow(Child);
+        Child->SetBounds(Child->GetLeft(), Child->GetTop(), Child->GetWidth(), Child->GetHeight());
+    }
+    if (visible) w->show();
+    return true;
+}
+
+// ---------------------------------------------------------------- window canvas
+
+TCanvas* GetWindowCanvas(HWND Wnd) {
+    if (!Wnd || !Wnd->HandleAllocated()) return nullptr;
+    TWindowHandle* h = Wnd->WindowHandle();
+    if (h->Native) return nullptr;
+    // One painter at a time on the surface: the client canvas lets go first.
+    h->ReleaseCanvases();
+    if (!h->WindowCanvas) {
+        h->WindowCanvas = std::make_unique<TCanvas>();
+        TCanvasDevice& d = h->WindowCanvas->Device();
+        d.Prepare = [h](TCanvasDevice& dev) {
+            if (dev.Target != &h->Surface) dev.Retarget(&h->Surface, QPoint(0, 0));
+            h->Claim(dev);
+        };
+        d.Drawn = [h](const QRect& r) { h->Show(r); };
+    }
+    return h->WindowCanvas.get();
+}
+
+void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas) {
+    if (Canvas) Canvas->ReleaseDevice();
+    if (Wnd && Wnd->HandleAllocated() && Wnd->WindowHandle()->Widget) Wnd->WindowHandle()->Widget->update();
+}
+
+int DragThreshold() { return 5; }

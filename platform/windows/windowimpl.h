@@ -1,0 +1,162 @@
+// Private to the platform: the Qt window behind a windowed control, and the
+// routing of Qt input into the controls' message path.
+#pragma once
+
+#include "graphics/qtplatform.h"
+#include "windows/controls.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QScrollBar;
+
+struct TPaintRegion {
+    QRegion R;
+};
+
+enum class TMouseKind { Move, Down, Up, DblClick };
+
+// The window of a windowed control. Owner-drawn windows keep a surface: an
+// image of the whole window (border and client area) that paint messages
+// draw into and that is shown on the screen in one copy. Wrapped windows are
+// Qt widgets that paint themselves (buttons, edits, ...).
+struct TWindowHandle {
+    explicit TWindowHandle(TWinControl* Control) : Control(Control) {}
+    ~TWindowHandle();
+
+    TWinControl* Control;
+    QPointer<QWidget> Widget;
+    QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
+    bool Native = false;
+    bool TopLevel = false;
+    bool Frame = false;  // top-level window decorated by the window system (forms)
+    TCreateParams Params;
+    int Border = 0;
+    // Space at the top of the widget that is not client area (a form's menu bar).
+    int TopInset = 0;
+
+    // Scroll bars of the window itself.
+    QScrollBar* Bars[2] = {nullptr, nullptr};
+    TScrollInfo Info[2];
+    bool BarVisible[2] = {false, false};
+    bool ApplyingBar = false;
+
+    QImage Surface;
+    QRegion Invalid;  // client coordinates
+    bool NcInvalid = true;
+    bool Painting = false;
+    QSize LastClientSize{-1, -1};
+    std::map<uintptr_t, int> TimersById;
+    std::map<int, uintptr_t> TimersByQt;
+    std::unique_ptr<TCanvas> WindowCanvas;
+    TCanvas* ClientCanvas = nullptr;  // the control's own canvas, bound to the surface
+    // The canvas device drawing on the surface now: a surface takes one
+    // painter at a time, so a canvas about to draw claims it first.
+    TCanvasDevice* Active = nullptr;
+    void Claim(TCanvasDevice& Device);
+    bool SettingFocus = false;
+
+    // The client area inside the widget.
+    QRect ClientRect() const;
+    QSize WindowSize() const;
+    // Applies the style of Params: border, scroll bars, window flags.
+    void ApplyParams();
+    // Places scroll bars, resizes the surface, delivers WM_SIZE when the
+    // client size changed.
+    void Layout();
+    void InvalidateClient(const QRect& R);
+    void InvalidateAll();
+    // Draws what is invalid into the surface.
+    void PaintNow();
+    // Shows surface pixels (target coordinates) without repainting them.
+    void Show(const QRect& R);
+    void ReleaseCanvases();
+    void KillAllTimers();
+};
+
+// An owner-drawn window's widget for a handle.
+QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags);
+
+// Routes a wrapped widget's (or one of its parts') input into the control's messages.
+void InstallInputFilter(TWindowHandle* Handle, QObject* Watched);
+
+// What the standard controls layer plugs into the forms when it loads: a
+// form's menu bar (a QMenuBar*) filled from its main menu, the shortcuts of
+// its main menu and of its action lists, and the error box shown for an
+// exception that left an event handler.
+extern void (*GMenuBarHook)(void* QtMenuBar, TComponent* Menu);
+extern bool (*GMenuShortCutHook)(TComponent* Menu, uint16_t Key, TShiftState Shift);
+extern bool (*GActionShortCutHook)(TCustomForm* Form, uint16_t Key, TShiftState Shift);
+extern void (*GShowExceptionHook)(const std::exception& E);
+
+// A posted window message.
+class TPostedMessageEvent : public QEvent {
+public:
+    static QEvent::Type EventType();
+    TPostedMessageEvent(uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+        : QEvent(EventType()), Msg(Msg), WParam(WParam), LParam(LParam) {}
+    uint32_t Msg;
+    uintptr_t WParam;
+    intptr_t LParam;
+};
+
+// Input routing, shared by real Qt events and the test toolkit.
+void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoint Global, Qt::MouseButtons Buttons,
+                Qt::KeyboardModifiers Modifiers);
+void RouteMouseLeave(TWinControl* Window);
+// Returns true when the key was swallowed (a wrapped widget must not see it).
+bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const std::string& Text, bool Release);
+uint16_t QtKeyToVirtualKey(int Key);
+TShiftState QtShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+
+// Window focus (the window system's SetFocus): kill-focus to the old window,
+// set-focus to the new one.
+void SetWindowFocus(TWinControl* Control);
+void ForgetWindow(TWinControl* Control);
+// A control going away: drops the capture, the hover state and any drag it runs.
+void ForgetControl(TControl* Control);
+TControl* MouseControl();
+
+// The wrapped Qt widget of a control, when it has its window and it is of that kind.
+template <class W> W* NativeWidgetOf(TWinControl* Control) {
+    return Control->HandleAllocated() ? dynamic_cast<W*>(Control->WindowHandle()->Widget.data()) : nullptr;
+}
+
+// Font, text colour and (unless taken from the parent) background of a wrapped widget.
+void ApplyNativeLook(QWidget* Widget, const TFont& Font, TColor Color, bool ParentColor);
+
+// Brings a widget to the front (top-level windows only where the window
+// system supports it).
+void RaiseWidget(QWidget* Widget);
+
+// Top-level windows in z order (last is topmost).
+std::vector<TWinControl*>& TopLevelWindows();
+void RaiseTopLevel(TWinControl* Window);
+
+// The cursor shape for a control's cursor number.
+QCursor CursorFor(TCursor Cursor);
+
+// The drag manager's side of the input routing.
+class TDragManager {
+public:
+    static bool Active();
+    static void Begin(TControl* Control, bool Immediate, int Threshold);
+    // Returns true when the drag manager took the message.
+    static bool Mouse(TMouseKind Kind, QPoint Global, TShiftState Shift);
+    static bool Key(uint16_t VirtualKey);
+    static void Cancel();
+    // Ends the running drag, dropping on the current target when Drop is set.
+    static void End(bool Drop);
+    static void ControlDestroyed(TControl* Control);
+    static TControl* Source();
+    static TDragObject* Object();
+    static bool Dragging();  // past the threshold
+};
+
