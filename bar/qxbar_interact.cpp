@@ -1,5 +1,6 @@
 // Mouse interaction, scroll buttons, timers and the animated group switch.
 #include "qxbar.h"
+#include "windows/forms.h"
 
 #include <chrono>
 #include <cmath>
@@ -273,6 +274,9 @@ void TQXBar::InternalSetVisibleGroup(int Index) {
     for (int i = 0; i < FGroups->GetCount(); ++i) FGroups->GetGroup(i)->AnimOffset = 0;
     RepaintBar();
     FTargetGroup = -1;
+    // The open group is stored with the form: the designer hears of the change.
+    if (IsDesigning())
+        if (TCustomForm* form = GetParentForm(); form && form->GetDesigner()) form->GetDesigner()->Modified();
 }
 
 void TQXBar::ReleaseSwitchImages() {

@@ -143,11 +143,10 @@ void TComponent::DestroyComponents() {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-    // Copy: a notified component may remove itself or others.
-    std::vector<TComponent*> comps = FComponents;
-    for (TComponent* c : comps)
-        if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
-            c->Notification(AComponent, Operation);
+    // From the end, re-checking the count: a notified component may remove
+    // itself or others.
+    for (size_t i = FComponents.size(); i-- > 0;)
+        if (i < FComponents.size()) FComponents[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {

@@ -773,6 +773,11 @@ bool IdentToCharset(const std::string& Ident, int64_t& Value) {
 }
 }  // namespace
 
+QX_PUBLISHED(TGraphicsObject, TPersistent) {}
+QX_PUBLISHED(TGraphic, TPersistent) {}
+QX_PUBLISHED(TBitmap, TGraphic) {}
+QX_PUBLISHED(TPicture, TPersistent) {}
+
 // No defaults: owners give their fonts their own starting values, so a font
 // written always reads back the same. Size follows from Height.
 QX_PUBLISHED(TFont, TGraphicsObject) {

@@ -344,7 +344,17 @@ intptr_t TControl::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
     return m.Result;
 }
 
+namespace {
+bool IsMouseOrKeyMessage(uint32_t Msg) {
+    return (Msg >= WM_MOUSEMOVE && Msg <= WM_MBUTTONDBLCLK) || (Msg >= WM_KEYDOWN && Msg <= WM_CHAR);
+}
+}  // namespace
+
 void TControl::WndProc(TMessage& Message) {
+    // In the form designer the designer sees the mouse and the keys first.
+    if (IsDesigning() && IsMouseOrKeyMessage(Message.Msg))
+        if (TCustomForm* form = GetParentForm(); form && form->GetDesigner())
+            if (form->GetDesigner()->IsDesignMsg(this, Message)) return;
     if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !IsDesigning() &&
         FDragMode == dmAutomatic && FDragKind == dkDrag) {
         BeginDrag(false);

@@ -28,6 +28,19 @@ class TPopupMenu;
 struct TWindowHandle;  // the window behind a windowed control, private to the platform
 struct TPaintRegion;   // an area being painted, private to the platform
 
+// The form designer, as the control framework sees it: a designed form
+// holds one (TCustomForm::SetDesigner), and the design-time layer above
+// implements it.
+class IDesignerNotify {
+public:
+    virtual ~IDesignerNotify() = default;
+    // The designed form changed.
+    virtual void Modified() = 0;
+    // Offered every mouse and key message of a designing control first; true
+    // when the designer took it (a press that selects or moves the control).
+    virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+};
+
 // A window handle: the windowed control itself. Valid while the control's
 // window exists (HandleAllocated).
 using HWND = TWinControl*;

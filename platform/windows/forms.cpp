@@ -314,10 +314,28 @@ void TCustomForm::Close() {
     else if (action == caFree) Release();
 }
 
+bool (*GModalHook)(TCustomForm* Form, TModalResult& Result) = nullptr;
+
 TModalResult TCustomForm::ShowModal() {
     if (FModal) throw EInvalidOperation("Cannot make a visible window modal");
     FModal = true;
     FModalResult = mrNone;
+    if (GModalHook) {
+        TModalResult result = mrNone;
+        bool answered = false;
+        try {
+            answered = GModalHook(this, result);
+        } catch (...) {
+            Hide();
+            FModal = false;
+            throw;
+        }
+        if (answered) {
+            Hide();
+            FModal = false;
+            return result;
+        }
+    }
     Show();
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::ApplicationModal);
     while (FModalResult == mrNone && !(Application && Application->GetTerminated())) {

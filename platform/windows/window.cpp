@@ -202,7 +202,8 @@ protected:
                               : e->type() == QEvent::MouseButtonRelease ? TMouseKind::Up
                               : e->type() == QEvent::MouseButtonDblClick ? TMouseKind::DblClick
                                                                         : TMouseKind::Move;
-            bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control);
+            // A control in the form designer: its widget never sees the mouse.
+            bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control) || H->Control->IsDesigning();
             QPointer<QObject> alive(o);
             TWindowHandle* h = H;
             InputTranslator::Mouse(h, me, kind);
@@ -211,7 +212,8 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             QPointer<QObject> alive(o);
-            bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease);
+            bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease) ||
+                             (H && H->Control->IsDesigning());
             // The widget itself handles what was not swallowed; the key never
             // travels on to the parent window.
             if (!swallowed && alive) o->event(e);
@@ -573,7 +575,8 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
         break;
     case TMouseKind::Up: msg = Button == mbLeft ? WM_LBUTTONUP : Button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP; break;
     case TMouseKind::DblClick:
-        if (!target->GetControlStyle().Contains(csDoubleClicks))
+        // A designed control's double click is the designer's, whatever its style.
+        if (!target->GetControlStyle().Contains(csDoubleClicks) && !target->IsDesigning())
             msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
         else
             msg = Button == mbLeft ? WM_LBUTTONDBLCLK : Button == mbRight ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
