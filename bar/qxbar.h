@@ -131,6 +131,8 @@ private:
     void TakeReferences(TQXBarItems* AItems);
     void Repaint();
     void WriteRecord(struct TQXBarRecord& R);
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index);
 
     TQXBar* FBar = nullptr;
     TQXBarGroups* FGroups = nullptr;
@@ -189,6 +191,8 @@ private:
     void Remove(TQXBarItem* Item);
     void Place(TQXBarItem* Item, int Index);
     void Repaint();
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex);
     std::deque<TQXBarItem*> FList;
     TQXBarGroup* FGroup = nullptr;
     TQXBarGroups* FGroups = nullptr;
@@ -300,6 +304,8 @@ private:
     void PaintTiles(TCanvas* Canvas, const TRect& C);
     void Repaint();
     void RepaintIfVisible();
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int Index);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int Index);
 
     std::unique_ptr<TQXBarItems> FItems;
     TQXBarGroups* FGroups = nullptr;
