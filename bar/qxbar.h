@@ -300,6 +300,13 @@ private:
     friend class TQXBar;
     TRect BoundsAt(int Index);
     TRect ClientAt(int Index);
+    TRect CaptionAt(int Index);
+    // Whether item Index's image or (widened) text holds P.
+    bool ItemHolds(int Index, TPoint P);
+    // Items lie at Origin + (index - StartItem) x Pitch along the bar's axis,
+    // each one's hit area within [Lo, Hi) of that place; false when they do
+    // not follow each other that way.
+    bool ItemPitch(int64_t& Origin, int64_t& Pitch, int64_t& Lo, int64_t& Hi);
     void PaintGradient(TCanvas* Canvas, const TRect& C);
     void PaintTiles(TCanvas* Canvas, const TRect& C);
     void Repaint();
@@ -658,6 +665,9 @@ private:
     TQXBarAnimThread* FAnimThread = nullptr;
     std::shared_ptr<TQXBarAnimThread::TLink> FAnimLink;
     int FSyncDepth = 0;  // inside one of the switch's synchronised steps
+    // Groups being painted, innermost last. A handler that frees one of them
+    // clears its entry, and its painting stops there.
+    std::vector<TQXBarGroup*> FPaintingGroups;
 
     // Editing.
     TQXBEditor* FEditor = nullptr;
