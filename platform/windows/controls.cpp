@@ -845,6 +845,11 @@ void TWinControl::PaintWindowTo(TBitmap* Bitmap) {
     BitmapQImage(Bitmap) = img.convertToFormat(QImage::Format_RGB32);
 }
 
+TRect TWinControl::GetSurfaceRect() const {
+    if (!FHandle || FHandle->Surface.isNull()) return TRect();
+    return FromQRect(QRect(FHandle->SurfaceOrigin, FHandle->Surface.size()));
+}
+
 void* TWinControl::NativeWidget() {
     HandleNeeded();
     return FHandle->Widget.data();

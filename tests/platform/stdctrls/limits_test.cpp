@@ -4,7 +4,6 @@
 #include "controltest.h"
 #include "filer/filer.h"
 #include "stdctrls/extctrls.h"
-#include "windows/windowimpl.h"
 
 #include <gtest/gtest.h>
 
@@ -91,22 +90,20 @@ TEST(GeometryLimits, ExtremeRectanglesInvalidateAndPaint) {
 TEST(GeometryLimits, SurfaceOfAHugeWindowCoversOnlyTheVisiblePart) {
     auto h = Host<TPanel>(100, 50);
     TPanel* p = h.Control;
-    TWindowHandle* w = p->WindowHandle();
-    ASSERT_NE(w, nullptr);
     p->SetBounds(0, 0, INT_MAX, INT_MAX);
     EXPECT_EQ(p->GetWidth(), kMaxWindowSide);
-    EXPECT_TRUE(w->Surface.isNull());  // nothing drawn since the resize
+    EXPECT_TRUE(IsRectEmpty(p->GetSurfaceRect()));  // nothing drawn since the resize
     p->Repaint();
-    ASSERT_FALSE(w->Surface.isNull());
-    EXPECT_LE(w->Surface.width(), h.Form->GetClientWidth());
-    EXPECT_LE(w->Surface.height(), h.Form->GetClientHeight());
+    TRect s = p->GetSurfaceRect();
+    EXPECT_EQ(s.TopLeft(), TPoint(0, 0));
+    EXPECT_GT(s.Width(), 0);
+    EXPECT_LE(s.Width(), h.Form->GetClientWidth());
+    EXPECT_LE(s.Height(), h.Form->GetClientHeight());
 
     // Moved so that its far corner shows: the surface follows what is seen.
     p->SetBounds(-kMaxWindowSide + 60, -kMaxWindowSide + 40, kMaxWindowSide, kMaxWindowSide);
     p->Repaint();
-    EXPECT_LE(w->Surface.width(), 60);
-    EXPECT_LE(w->Surface.height(), 40);
-    EXPECT_EQ(w->SurfaceOrigin, QPoint(kMaxWindowSide - 60, kMaxWindowSide - 40));
+    EXPECT_EQ(p->GetSurfaceRect(), TRect(kMaxWindowSide - 60, kMaxWindowSide - 40, kMaxWindowSide, kMaxWindowSide));
 
     // Back to a normal size, the whole window is drawn as before.
     p->SetBounds(10, 10, 100, 50);
