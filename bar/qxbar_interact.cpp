@@ -2,6 +2,8 @@
 #include "qxbar.h"
 #include "windows/forms.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +50,7 @@ void TQXBar::Forget(TQXBarItem* Item) {
 }
 
 void TQXBar::Forget(TQXBarGroup* Group) {
+    std::replace(FPaintingGroups.begin(), FPaintingGroups.end(), Group, static_cast<TQXBarGroup*>(nullptr));
     for (TQXBarItem* item : Group->FItems ? Group->FItems->FList : std::deque<TQXBarItem*>()) Forget(item);
     if (FEditedGroup == Group) {
         FEditedGroup = nullptr;
@@ -355,15 +358,19 @@ void TQXBarAnimThread::Execute() {
             return;
         }
         int E = bar->FAlignment == baVertical ? bar->GetClientHeight() : bar->GetClientWidth();
-        distance = float(E - n * bar->FGroupCaptionHeight);
+        distance = float(E - int64_t(n) * bar->FGroupCaptionHeight);
+        // The picture is the switch's only once it is complete: a handler
+        // that ends the switch while it is painted lets go of the switch's
+        // pictures, never of the one being drawn.
         auto capture = [&](int Index, std::unique_ptr<TBitmap>& Image) {
             TQXBarGroup* group = groups->GetGroup(Index);
             group->PaintAtOrigin = true;
             TRect b = group->GetBoundsRect();
-            Image = std::make_unique<TBitmap>(std::max(b.Width(), 0), std::max(b.Height(), 0));
-            Image->GetCanvas()->GetBrush()->SetColor(bar->GetColor());
-            Image->GetCanvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
-            group->Paint(Image->GetCanvas());
+            auto picture = std::make_unique<TBitmap>(std::max(b.Width(), 0), std::max(b.Height(), 0));
+            picture->GetCanvas()->GetBrush()->SetColor(bar->GetColor());
+            picture->GetCanvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+            group->Paint(picture->GetCanvas());
+            if (!FLink->Released) Image = std::move(picture);
         };
         groups->GetGroup(v)->PaintAtOrigin = true;
         groups->GetGroup(t)->PaintAtOrigin = true;

@@ -1375,6 +1375,8 @@ private:
             } else if (v.Kind != TFormValue::vIdent || !Info->IdentToInt || !Info->IdentToInt(v.Str, n)) {
                 invalid();
             }
+            if (Info->HasRange && (n < Info->MinOrd || n > Info->MaxOrd))
+                fail(IntToStr(n) + " is out of range (" + IntToStr(Info->MinOrd) + ".." + IntToStr(Info->MaxOrd) + ")");
             Info->SetOrd(Inst, n);
             break;
         }
@@ -1513,6 +1515,7 @@ std::string WriteComponentText(TComponent* Root, TComponent* Ancestor) {
 void ReadComponentText(TComponent* Root, const std::string& Text) {
     if (!Root) throw EReadError("No component to read into");
     TFormObject tree = TFormParser(Text).Parse();
+    TPixelBudget pictures;  // every picture of the form together
     TFormReader reader(Root);
     reader.Run(tree);
 }

@@ -76,6 +76,10 @@ struct TPropInfo {
     std::function<bool(TPersistent*, const std::any&)> SetMethod;
     std::function<bool(TPersistent*)> HasMethod;
 
+    // The values an integer property accepts from a form file.
+    bool HasRange = false;
+    int64_t MinOrd = 0, MaxOrd = 0;
+
     bool HasDefault = false;
     int64_t DefaultOrd = 0;
     double DefaultFloat = 0;
@@ -258,6 +262,17 @@ public:
         FProps.Props.back().IdentToInt = FromIdent;
         return *this;
     }
+    // The values a form file may give the integer property declared last;
+    // anything else is refused with the read error.
+    TPublished& Range(int64_t Min, int64_t Max) {
+        TPropInfo& p = FProps.Props.back();
+        p.HasRange = true;
+        p.MinOrd = Min;
+        p.MaxOrd = Max;
+        return *this;
+    }
+    // A position, size or spacing in pixels (see the geometry rule in core/types.h).
+    TPublished& Pixels() { return Range(-kMaxWindowSide, kMaxWindowSide); }
     // The stored rule of the property declared last.
     TPublished& Stored(std::function<bool(T*)> Rule) {
         FProps.Props.back().Stored = [Rule](TPersistent* o) { return Rule(Self(o)); };

@@ -69,6 +69,10 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    ALeft = ClampSide(ALeft);
+    ATop = ClampSide(ATop);
+    AWidth = ClampSide(AWidth);
+    AHeight = ClampSide(AHeight);
     if (FConstraints->MinWidth > 0 && AWidth < FConstraints->MinWidth) AWidth = FConstraints->MinWidth;
     if (FConstraints->MaxWidth > 0 && AWidth > FConstraints->MaxWidth) AWidth = FConstraints->MaxWidth;
     if (FConstraints->MinHeight > 0 && AHeight < FConstraints->MinHeight) AHeight = FConstraints->MinHeight;
@@ -113,7 +117,7 @@ void TControl::SetClientHeight(int32_t Value) { SetClientSize(GetClientWidth(), 
 
 void TControl::SetClientSize(int32_t W, int32_t H) {
     TRect c = GetClientRect();
-    SetBounds(FLeft, FTop, FWidth + W - c.Right, FHeight + H - c.Bottom);
+    SetBounds(FLeft, FTop, ClampSide(int64_t(FWidth) + W - c.Right), ClampSide(int64_t(FHeight) + H - c.Bottom));
 }
 
 TPoint TControl::GetClientOrigin() {
@@ -687,7 +691,7 @@ void TWinControl::SyncFromWidget() {
     QWidget* w = FHandle->Widget.data();
     if (FHandle->TopLevel) {
         QRect g = w->geometry();
-        int32_t l = g.x(), t = g.y(), wd = g.width(), ht = g.height();
+        int32_t l = ClampSide(g.x()), t = ClampSide(g.y()), wd = ClampSide(g.width()), ht = ClampSide(g.height());
         if (FHandle->Frame) {
             TRect f = static_cast<TCustomForm*>(this)->FrameMetrics();
             l -= f.Left;
@@ -842,21 +846,31 @@ void TWinControl::PaintHandler() {
 
 void TWinControl::PaintTo(TBitmap* Bitmap) {
     HandleNeeded();
-    FHandle->InvalidateAll();
-    FHandle->PaintNow();
     QRect c = FHandle->ClientRect();
     Bitmap->SetSize(c.width(), c.height());
-    if (!FHandle->Native) BitmapQImage(Bitmap) = FHandle->Surface.copy(c).convertToFormat(QImage::Format_RGB32);
+    FHandle->EnsureSurface(true);
+    FHandle->InvalidateAll();
+    FHandle->PaintNow();
+    if (!FHandle->Native)
+        BitmapQImage(Bitmap) = FHandle->Surface.copy(c.translated(-FHandle->SurfaceOrigin)).convertToFormat(QImage::Format_RGB32);
     else BitmapQImage(Bitmap) = FHandle->Widget->grab().toImage().copy(c).convertToFormat(QImage::Format_RGB32);
 }
 
 void TWinControl::PaintWindowTo(TBitmap* Bitmap) {
     HandleNeeded();
+    QSize size = FHandle->WindowSize();
+    Bitmap->SetSize(size.width(), size.height());
+    FHandle->EnsureSurface(true);
     FHandle->InvalidateAll();
     FHandle->PaintNow();
     QImage img = FHandle->Native ? FHandle->Widget->grab().toImage() : FHandle->Surface;
     Bitmap->SetSize(img.width(), img.height());
     BitmapQImage(Bitmap) = img.convertToFormat(QImage::Format_RGB32);
+}
+
+TRect TWinControl::GetSurfaceRect() const {
+    if (!FHandle || FHandle->Surface.isNull()) return TRect();
+    return FromQRect(QRect(FHandle->SurfaceOrigin, FHandle->Surface.size()));
 }
 
 void* TWinControl::NativeWidget() {
@@ -878,12 +892,13 @@ void TWinControl::BindClientCanvas(TCanvas* Canvas) {
     TCanvasDevice& d = Canvas->Device();
     d.Prepare = [this](TCanvasDevice& dev) {
         TWindowHandle* h = FHandle.get();
-        if (!h || h->Native || h->Surface.isNull()) {
+        if (!h || h->Native || !h->EnsureSurface()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }
         QRect client = h->ClientRect();
-        if (dev.Target != &h->Surface || dev.Origin != client.topLeft()) dev.Retarget(&h->Surface, client.topLeft());
+        QPoint origin = h->SurfacePoint(client.topLeft());
+        if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
         h->Claim(dev);
         if (!h->Painting) {
             QRegion full(0, 0, client.width(), client.height());
@@ -1339,11 +1354,11 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
     d.Prepare = [this](TCanvasDevice& dev) {
         TWinControl* p = GetParent();
         TWindowHandle* h = p ? p->WindowHandle() : nullptr;
-        if (!h || h->Native || h->Surface.isNull()) {
+        if (!h || h->Native || !h->EnsureSurface()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }
-        QPoint origin = h->ClientRect().topLeft() + QPoint(FLeft, FTop);
+        QPoint origin = h->SurfacePoint(h->ClientRect().topLeft() + QPoint(FLeft, FTop));
         if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
         h->Claim(dev);
         if (!FPainting) {

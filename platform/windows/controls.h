@@ -543,6 +543,10 @@ public:
     void PaintTo(TBitmap* Bitmap);
     // Renders the whole window, border included.
     void PaintWindowTo(TBitmap* Bitmap);
+    // The part of the window (window coordinates) that its drawing surface
+    // holds now: empty before anything was drawn, and never more than can be
+    // seen, unless the whole window was asked for (PaintTo).
+    TRect GetSurfaceRect() const;
 
     // Platform side: the native widget behind the window, for embedding the
     // control in an application's own layouts (a QWidget*).

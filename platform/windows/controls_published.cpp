@@ -25,21 +25,21 @@ const std::vector<std::string>& BorderStyleNames() { return kBorderStyleNames; }
 
 QX_PUBLISHED(TSizeConstraints, TPersistent) {
     P.Int("MaxHeight", [](TSizeConstraints* c) { return c->MaxHeight; },
-          [](TSizeConstraints* c, int v) { c->MaxHeight = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MaxHeight = v; }, 0).Pixels();
     P.Int("MaxWidth", [](TSizeConstraints* c) { return c->MaxWidth; },
-          [](TSizeConstraints* c, int v) { c->MaxWidth = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MaxWidth = v; }, 0).Pixels();
     P.Int("MinHeight", [](TSizeConstraints* c) { return c->MinHeight; },
-          [](TSizeConstraints* c, int v) { c->MinHeight = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MinHeight = v; }, 0).Pixels();
     P.Int("MinWidth", [](TSizeConstraints* c) { return c->MinWidth; },
-          [](TSizeConstraints* c, int v) { c->MinWidth = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MinWidth = v; }, 0).Pixels();
 }
 
 QX_PUBLISHED(TControl, TComponent) {
     P.Component<TBasicAction>("Action", &TControl::GetAction, &TControl::SetAction);
-    P.Int("Left", &TControl::GetLeft, &TControl::SetLeft);
-    P.Int("Top", &TControl::GetTop, &TControl::SetTop);
-    P.Int("Width", &TControl::GetWidth, &TControl::SetWidth);
-    P.Int("Height", &TControl::GetHeight, &TControl::SetHeight);
+    P.Int("Left", &TControl::GetLeft, &TControl::SetLeft).Pixels();
+    P.Int("Top", &TControl::GetTop, &TControl::SetTop).Pixels();
+    P.Int("Width", &TControl::GetWidth, &TControl::SetWidth).Pixels();
+    P.Int("Height", &TControl::GetHeight, &TControl::SetHeight).Pixels();
     P.Enum("Align", kAlignNames, &TControl::GetAlign, &TControl::SetAlign, alNone);
     P.Set("Anchors", kAnchorNames, &TControl::GetAnchors, &TControl::SetAnchors, TAnchors{akLeft, akTop});
     P.Enum("BiDiMode", kBiDiNames, &TControl::GetBiDiMode, &TControl::SetBiDiMode)
@@ -112,8 +112,10 @@ QX_PUBLISHED(TCustomForm, TWinControl) {
     P.Enum("BorderStyle", kBorderStyleNames, &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle, bsSizeable);
     P.String("Caption", &TCustomForm::GetCaption, &TCustomForm::SetCaption, std::string());
     P.Int("ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight)
+        .Pixels()
         .Stored([](TCustomForm*) { return false; });
     P.Int("ClientWidth", &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth)
+        .Pixels()
         .Stored([](TCustomForm*) { return false; });
     P.Enum("FormStyle", kFormStyleNames, &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle, fsNormal);
     P.Object("HorzScrollBar", &TCustomForm::GetHorzScrollBar);

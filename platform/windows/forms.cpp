@@ -235,7 +235,8 @@ TPoint TCustomForm::GetClientOrigin() {
 
 void TCustomForm::SetClientSize(int32_t W, int32_t H) {
     TRect f = FrameMetrics();
-    SetBounds(FLeft, FTop, W + f.Left + f.Right, H + f.Top + f.Bottom + MenuHeight());
+    SetBounds(FLeft, FTop, ClampSide(int64_t(W) + f.Left + f.Right),
+              ClampSide(int64_t(H) + f.Top + f.Bottom + MenuHeight()));
 }
 
 void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

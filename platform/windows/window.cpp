@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -127,9 +128,10 @@ protected:
         if (!H) return;
         BusyGuard guard(this);
         H->PaintNow();
-        if (!H) return;
+        if (!H || H->Surface.isNull()) return;
         QPainter p(this);
-        p.drawImage(e->rect(), H->Surface, e->rect());
+        QRect shown = e->rect() & QRect(H->SurfaceOrigin, H->Surface.size());
+        if (!shown.isEmpty()) p.drawImage(shown, H->Surface, shown.translated(-H->SurfaceOrigin));
     }
     void resizeEvent(QResizeEvent*) override {
         if (H) H->Control->SyncFromWidget();
@@ -348,11 +350,9 @@ void TWindowHandle::Layout() {
         }
         b->show();
     }
-    if (!Native && Surface.size() != ws && !ws.isEmpty()) {
+    if (!Native && !Surface.isNull() && !QRect(QPoint(0, 0), ws).contains(QRect(SurfaceOrigin, Surface.size()))) {
         ReleaseCanvases();
-        QImage fresh(ws, QImage::Format_RGB32);
-        fresh.fill(ToQColor(Control->GetColor()));
-        Surface = fresh;
+        Surface = QImage();
         NcInvalid = true;
         Invalid = QRegion(0, 0, client.width(), client.height());
     }
@@ -363,6 +363,37 @@ void TWindowHandle::Layout() {
         Widget->update();
         Control->Perform(WM_SIZE, 0, MakeLParam(client.width(), client.height()));
     }
+}
+
+QRect TWindowHandle::VisibleRect() const {
+    if (!Widget) return QRect();
+    QRect r(QPoint(0, 0), WindowSize());
+    const QWidget* w = Widget.data();
+    QPoint offset;  // of our window in w
+    while (!w->isWindow() && w->parentWidget()) {
+        offset += w->pos();
+        w = w->parentWidget();
+        r &= QRect(-offset, w->size());
+    }
+    if (const QScreen* screen = w->screen()) r &= screen->virtualGeometry().translated(-w->mapToGlobal(offset));
+    return r;
+}
+
+bool TWindowHandle::EnsureSurface(bool Whole) {
+    if (Native || !Widget) return false;
+    QRect want = Whole ? QRect(QPoint(0, 0), WindowSize()) : VisibleRect();
+    if (want.isEmpty()) return !Surface.isNull();
+    if (!Surface.isNull() && QRect(SurfaceOrigin, Surface.size()).contains(want)) return true;
+    ReleaseCanvases();
+    QImage fresh(want.size(), QImage::Format_RGB32);
+    if (fresh.isNull()) return false;  // out of memory: nothing is drawn
+    fresh.fill(ToQColor(Control->GetColor()));
+    Surface = std::move(fresh);
+    SurfaceOrigin = want.topLeft();
+    QRect client = ClientRect();
+    NcInvalid = true;
+    Invalid = QRegion(0, 0, client.width(), client.height());
+    return true;
 }
 
 void TWindowHandle::InvalidateClient(const QRect& R) {
@@ -386,7 +417,7 @@ void TWindowHandle::InvalidateAll() {
 }
 
 void TWindowHandle::PaintNow() {
-    if (Native || Painting || !Widget || Surface.isNull()) return;
+    if (Native || Painting || !Widget || !EnsureSurface()) return;
     if (!NcInvalid && Invalid.isEmpty()) return;
     Painting = true;
     TWinControl* c = Control;
@@ -1025,10 +1056,11 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* Clip
     if (area.isEmpty()) return true;
     h->ReleaseCanvases();
     QRect src = area.translated(-DX, -DY) & area;
-    QImage moved = h->Surface.copy(src.translated(client.topLeft()));
-    {
+    if (!h->Surface.isNull()) {
+        QPoint at = h->SurfacePoint(client.topLeft());
+        QImage moved = h->Surface.copy(src.translated(at));
         QPainter p(&h->Surface);
-        p.drawImage(src.translated(DX, DY).translated(client.topLeft()), moved);
+        p.drawImage(src.translated(DX, DY).translated(at), moved);
     }
     // The strip the move uncovered is painted anew.
     QRegion uncovered = QRegion(area) - QRegion(src.translated(DX, DY));
@@ -1122,7 +1154,12 @@ TCanvas* GetWindowCanvas(HWND Wnd) {
         h->WindowCanvas = std::make_unique<TCanvas>();
         TCanvasDevice& d = h->WindowCanvas->Device();
         d.Prepare = [h](TCanvasDevice& dev) {
-            if (dev.Target != &h->Surface) dev.Retarget(&h->Surface, QPoint(0, 0));
+            if (!h->EnsureSurface()) {
+                if (dev.Target) dev.Retarget(nullptr);
+                return;
+            }
+            QPoint origin = h->SurfacePoint(QPoint(0, 0));
+            if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
             h->Claim(dev);
         };
         d.Drawn = [h](const QRect& r) { h->Show(r); };

@@ -24,9 +24,12 @@ struct TPaintRegion {
 enum class TMouseKind { Move, Down, Up, DblClick };
 
 // The window of a windowed control. Owner-drawn windows keep a surface: an
-// image of the whole window (border and client area) that paint messages
-// draw into and that is shown on the screen in one copy. Wrapped windows are
-// Qt widgets that paint themselves (buttons, edits, ...).
+// image of the window (border and client area) that paint messages draw into
+// and that is shown on the screen in one copy. It is made when something is
+// first drawn, and covers only the part of the window that can be seen
+// (inside its parents and the screen), so a window of the largest size costs
+// no more than its visible part. Wrapped windows are Qt widgets that paint
+// themselves (buttons, edits, ...).
 struct TWindowHandle {
     explicit TWindowHandle(TWinControl* Control) : Control(Control) {}
     ~TWindowHandle();
@@ -49,6 +52,7 @@ struct TWindowHandle {
     bool ApplyingBar = false;
 
     QImage Surface;
+    QPoint SurfaceOrigin;  // window coordinates of the surface's first pixel
     QRegion Invalid;  // client coordinates
     bool NcInvalid = true;
     bool Painting = false;
@@ -68,9 +72,18 @@ struct TWindowHandle {
     QSize WindowSize() const;
     // Applies the style of Params: border, scroll bars, window flags.
     void ApplyParams();
-    // Places scroll bars, resizes the surface, delivers WM_SIZE when the
-    // client size changed.
+    // Places scroll bars, lets go of a surface of the old size, delivers
+    // WM_SIZE when the client size changed.
     void Layout();
+    // The part of the window (window coordinates) that can be seen.
+    QRect VisibleRect() const;
+    // Makes sure the surface covers the visible part, or the whole window
+    // when Whole is set; a new surface is painted afresh. False when there is
+    // nothing to draw on.
+    bool EnsureSurface(bool Whole = false);
+    // Where a canvas drawing at Offset (window coordinates) puts its origin
+    // on the surface.
+    QPoint SurfacePoint(QPoint Offset) const { return Offset - SurfaceOrigin; }
     void InvalidateClient(const QRect& R);
     void InvalidateAll();
     // Draws what is invalid into the surface.

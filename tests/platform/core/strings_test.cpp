@@ -117,6 +117,21 @@ TEST(Format, Conversions) {
     EXPECT_THROW(Format("%d %d", {int64_t(1)}), EConvertError);
 }
 
+// Widths and precisions up to 4096 format in full; beyond that, or past
+// what an int holds, they are refused instead of asking for gigabytes.
+TEST(Format, WidthAndPrecisionAreBounded) {
+    EXPECT_EQ(Format("%4096d", {int64_t(1)}).size(), 4096u);
+    EXPECT_EQ(Format("%.4096d", {int64_t(1)}).size(), 4096u);
+    EXPECT_EQ(Format("%*d", {int64_t(4096), int64_t(1)}).size(), 4096u);
+    std::string wide = Format("%.300f", {1e300});
+    EXPECT_EQ(wide.size(), 301u + 1 + 300u) << "every digit, not a cut-off buffer";
+    for (const char* f : {"%4097d", "%.2000000000d", "%99999999999999999999d", "%.4097f", "%5000s"}) {
+        SCOPED_TRACE(f);
+        EXPECT_THROW(Format(f, {int64_t(1)}), EConvertError);
+    }
+    EXPECT_THROW(Format("%*d", {int64_t(1) << 40, int64_t(1)}), EConvertError);
+}
+
 TEST(Format, IntegerConversions) {
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(StrToInt(" 17 "), 17);
