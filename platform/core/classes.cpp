@@ -403,6 +403,13 @@ void TStrings::SetText(const std::string& Text) {
     try {
         Clear();
         size_t i = 0, n = Text.size();
+        // One block for all the lines: a CR LF pair ends one line, as does a
+        // lone CR or LF, and a last line needs no break.
+        int lines = 0;
+        for (size_t j = 0; j < n; ++j)
+            if (Text[j] == '\n' || (Text[j] == '\r' && (j + 1 == n || Text[j + 1] != '\n'))) ++lines;
+        if (n && Text[n - 1] != '\r' && Text[n - 1] != '\n') ++lines;
+        SetCapacity(lines);
         while (i < n) {
             size_t start = i;
             while (i < n && Text[i] != '\r' && Text[i] != '\n') ++i;
@@ -542,6 +549,10 @@ void TStringList::Insert(int Index, const std::string& S) {
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     if (Index < 0 || Index > GetCount()) Error(Index);
     InsertItem(Index, S, nullptr);
+}
+
+void TStringList::SetCapacity(int Value) {
+    if (Value > GetCount()) FList.reserve(size_t(Value));
 }
 
 void TStringList::InsertItem(int Index, const std::string& S, TObject* AObject) {
