@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TQXContactsTable;
 class TQXContactsTableItems;
@@ -37,6 +38,19 @@ using TQXCTItemDrawEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, TQXContactsTableItem* Item, TRect Rect)>;
 using TQXCTColumnSizedEvent = std::function<void(TObject* Sender, int NewSize)>;
 using TQXCTChangingEvent = std::function<void(TObject* Sender, TQXContactsTableItem* Item, bool& AllowChange)>;
+using TQXCTEditingSubItemEvent =
+    std::function<void(TObject* Sender, TQXContactsTableItem* Item, int SubItem, bool& CanEdit)>;
+using TQXCTEditedSubItemEvent =
+    std::function<void(TObject* Sender, TQXContactsTableItem* Item, int SubItem, std::string& NewText)>;
+using TQXCTItemHintEvent = std::function<void(TObject* Sender, TQXContactsTableItem* Item, std::string& ItemHint,
+                                              int& MaxWidth, bool& ShowHint)>;
+
+// The private message the in-place editor posts to close itself: WParam 1
+// keeps the text, 0 discards it; LParam names the editor that posted it (its
+// serial), 0 closes whichever editor is open.
+inline constexpr uint32_t WM_QXCTHIDEEDITOR = WM_USER + 100;
+// Frees editors that were closed while they were handling a key.
+inline constexpr uint32_t WM_QXCTFREEEDITORS = WM_USER + 101;
 
 // ---------------------------------------------------------------- items
 
@@ -176,6 +190,32 @@ private:
     int32_t FUpdateCount = 0;
 };
 
+// ---------------------------------------------------------------- in-place editor
+
+// The borderless edit that opens over a card's line.
+class TQXCTEditor : public TCustomEdit {
+    QX_CLASS(TQXCTEditor)
+public:
+    explicit TQXCTEditor(TComponent* AOwner);
+    void WndProc(TMessage& Message) override;
+    // True while a key is being handled; the editor must outlive that.
+    bool GetHandlingKey() const { return FHandlingKey > 0; }
+    // Tells the editor's own close requests from those of an editor before it.
+    uint32_t GetSerial() const { return FSerial; }
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void CMWantSpecialKey(TMessage& Message) override;
+private:
+    friend class TQXContactsTable;
+    struct TKeyHandling;
+    TQXContactsTable* Table() const;
+    int FHandlingKey = 0;
+    uint32_t FSerial = 0;
+    bool FClosed = false;
+};
+
 // ---------------------------------------------------------------- the table
 
 class TQXContactsTable : public TCustomControl {
@@ -228,6 +268,16 @@ public:
     void SetSorted(bool Value);
     bool GetCustomSort() const { return FCustomSort; }
     void SetCustomSort(bool Value) { FCustomSort = Value; }
+    bool GetRightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    // Closes an open editor without storing.
+    void SetReadOnly(bool Value);
+    int GetMaxItemHintWidth() const { return FMaxItemHintWidth; }
+    // At least 20.
+    void SetMaxItemHintWidth(int Value);
+    bool GetItemsHints() const { return FItemsHints; }
+    void SetItemsHints(bool Value) { FItemsHints = Value; }
 
     // The selected and the focused card; either may be none. Items of another
     // table raise Exception "Index out of range".
@@ -235,6 +285,11 @@ public:
     void SetSelected(TQXContactsTableItem* Item);
     TQXContactsTableItem* GetFocused() const { return FFocused; }
     void SetFocused(TQXContactsTableItem* Item);
+    // The nearest card in the next column to the left (right), or none.
+    TQXContactsTableItem* GetLeftItem(TQXContactsTableItem* Item);
+    TQXContactsTableItem* GetRightItem(TQXContactsTableItem* Item);
+    // Selects and focuses the first card whose initial is not before Letter.
+    void SelectByFirstLetter(char Letter);
 
     // Layout.
     virtual int ItemHeight(TQXContactsTableItem* Item);
@@ -259,10 +314,19 @@ public:
     bool GetSizing() const { return FSizing; }
     int GetSizingColumn() const { return FSizingColumn; }
 
-    // In-place editing.
+    // In-place editing. EditSubItem raises Exception "Index out of range" for
+    // a line the card does not have or a card of another table.
+    virtual bool CanEdit(TQXContactsTableItem* Item, int SubItem);
     bool EditSubItem(TQXContactsTableItem* Item, int SubItem);
     void HideItemEditor(bool Accept);
     bool GetEditing() const { return FEditing; }
+    TQXCTEditor* GetEditor() const { return FEditor; }
+    TQXContactsTableItem* GetEditItem() const { return FEditItem; }
+    int GetEditSubItemIndex() const { return FEditSubItemIndex; }
+
+    // Card hints.
+    TQXContactsTableItem* GetHintItem() const { return FHintItem; }
+    THintWindow* GetHintWindow() const { return FHintWindow; }
 
     // Persistence.
     void LoadFromStream(TStream* Stream);
@@ -289,6 +353,12 @@ public:
     void SetOnChange(TQXCTItemNotifyEvent Value) { FOnChange = std::move(Value); }
     TQXCTChangingEvent GetOnChanging() const { return FOnChanging; }
     void SetOnChanging(TQXCTChangingEvent Value) { FOnChanging = std::move(Value); }
+    TQXCTEditingSubItemEvent GetOnEditingSubItem() const { return FOnEditingSubItem; }
+    void SetOnEditingSubItem(TQXCTEditingSubItemEvent Value) { FOnEditingSubItem = std::move(Value); }
+    TQXCTEditedSubItemEvent GetOnEditedSubItem() const { return FOnEditedSubItem; }
+    void SetOnEditedSubItem(TQXCTEditedSubItemEvent Value) { FOnEditedSubItem = std::move(Value); }
+    TQXCTItemHintEvent GetOnItemHint() const { return FOnItemHint; }
+    void SetOnItemHint(TQXCTItemHintEvent Value) { FOnItemHint = std::move(Value); }
 
 protected:
     // Every item destructor calls this; fires OnDeletion.
@@ -301,13 +371,24 @@ protected:
     // Frames R with the focus pattern in the font colour and Color.
     void DrawFocusRect(const TRect& R);
     void CreateParams(TCreateParams& Params) override;
+    // The platform's DestroyWindowHandle: stops both hint timers first.
+    void DestroyWnd() override;
+    void DoEnter() override;
+    void DoExit() override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void WndProc(TMessage& Message) override;
     void WMHScroll(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
+    void WMTimer(TMessage& Message) override;
+    void WMHideEditor(TMessage& Message);
     void CMCtl3DChanged(TMessage& Message) override;
+    void CMWantSpecialKey(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
 
 private:
     friend class TQXContactsTableItem;
     friend class TQXContactsTableItems;
+    friend class TQXCTEditor;
 
     // Raises Exception "Index out of range" for an item of another table.
     void CheckOwn(const TQXContactsTableItem* Item) const;
@@ -322,6 +403,15 @@ private:
     void CaptionFontChanged(TObject* Sender);
     // Lays a card's text out in R with the caption's format.
     void DrawCellText(const std::string& Text, TRect R);
+    // Selects Target, then focuses whichever card is selected.
+    void SelectAndFocus(TQXContactsTableItem* Target);
+    TQXContactsTableItem* NearestInColumn(TQXContactsTableItem* Item, int Step);
+    void HideHint();
+    void StopHintTimer(uintptr_t Id);
+    TQXCTEditor* NewEditor();
+    void FreeClosedEditors();
+    // Stores an accepted edit into line Index of Item.
+    void StoreEdit(TQXContactsTableItem* Item, int Index, const std::string& Text);
 
     std::unique_ptr<TQXContactsTableItems> FItems;
     bool FCustomDrawing = false;
@@ -357,7 +447,23 @@ private:
     std::unique_ptr<TBitmap> FFocusBitmap;
     std::unique_ptr<TBrush> FFocusBrush;
 
+    bool FRightClickSelect = true;
+    bool FReadOnly = false;
+    int FMaxItemHintWidth = 100;
+    bool FItemsHints = false;
+
     bool FEditing = false;
+    TQXCTEditor* FEditor = nullptr;
+    TQXContactsTableItem* FEditItem = nullptr;
+    int FEditSubItemIndex = -1;
+    uint32_t FEditorSerial = 0;
+    // Editors closed under their own key handling, freed once it returns.
+    std::vector<TQXCTEditor*> FClosedEditors;
+    bool FInEditedHandler = false;
+    TQXContactsTableItem* FStoreItem = nullptr;  // the card an accepted edit goes to
+
+    TQXContactsTableItem* FHintItem = nullptr;
+    THintWindow* FHintWindow = nullptr;
     bool FDestroying = false;
 
     TQXCTItemNotifyEvent FOnDeletion, FOnChange;
@@ -366,4 +472,7 @@ private:
     TQXCTItemDrawEvent FOnDrawItem;
     TQXCTColumnSizedEvent FOnColumnSized;
     TQXCTChangingEvent FOnChanging;
+    TQXCTEditingSubItemEvent FOnEditingSubItem;
+    TQXCTEditedSubItemEvent FOnEditedSubItem;
+    TQXCTItemHintEvent FOnItemHint;
 };

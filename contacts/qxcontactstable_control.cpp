@@ -2,8 +2,10 @@
 // the published property table.
 #include "filer/filer.h"
 #include "qxcontactstable.h"
+#include "windows/forms.h"
 
 TQXContactsTable::TQXContactsTable(TComponent* AOwner) : TCustomControl(AOwner) {
+    FHintWindow = new THintWindow(this);
     FItems = std::make_unique<TQXContactsTableItems>(this);
     FFocusBitmap = std::make_unique<TBitmap>();
     FFocusBitmap->LoadFromResourceName("FOCUS_BITMAP");
@@ -23,7 +25,13 @@ TQXContactsTable::TQXContactsTable(TComponent* AOwner) : TCustomControl(AOwner) 
 
 TQXContactsTable::~TQXContactsTable() {
     FDestroying = true;
+    if (FHintWindow) {
+        FHintWindow->ReleaseHandle();
+        FreeAndNil(FHintWindow);
+    }
     HideItemEditor(false);
+    for (TQXCTEditor* editor : FClosedEditors) FreeObject(editor);
+    FClosedEditors.clear();
     // The deletion events fire while the table is still whole.
     FItems->Clear();
     FItems.reset();
@@ -230,11 +238,20 @@ QX_PUBLISHED(TQXContactsTable, TCustomControl) {
     P.Bool("HideSelection", &T::GetHideSelection, &T::SetHideSelection, false);
     P.Bool("Sorted", &T::GetSorted, &T::SetSorted);
     P.Bool("CustomSort", &T::GetCustomSort, &T::SetCustomSort);
+    P.Bool("RightClickSelect", &T::GetRightClickSelect, &T::SetRightClickSelect, true);
+    P.Bool("ReadOnly", &T::GetReadOnly, &T::SetReadOnly);
+    P.Int("MaxItemHintWidth", &T::GetMaxItemHintWidth, &T::SetMaxItemHintWidth, 100);
+    P.Bool("ItemsHints", &T::GetItemsHints, &T::SetItemsHints);
     P.Event("OnDeletion", &T::GetOnDeletion, &T::SetOnDeletion);
     P.Event("OnSortItems", &T::GetOnSortItems, &T::SetOnSortItems);
     P.Event("OnItemHeight", &T::GetOnItemHeight, &T::SetOnItemHeight);
     P.Event("OnDrawItem", &T::GetOnDrawItem, &T::SetOnDrawItem);
     P.Event("OnColumnSized", &T::GetOnColumnSized, &T::SetOnColumnSized);
+    P.Event("OnChange", &T::GetOnChange, &T::SetOnChange);
+    P.Event("OnChanging", &T::GetOnChanging, &T::SetOnChanging);
+    P.Event("OnEditingSubItem", &T::GetOnEditingSubItem, &T::SetOnEditingSubItem);
+    P.Event("OnEditedSubItem", &T::GetOnEditedSubItem, &T::SetOnEditedSubItem);
+    P.Event("OnItemHint", &T::GetOnItemHint, &T::SetOnItemHint);
     // White by default, unlike other controls.
     P.Color("Color", &T::GetColor, &T::SetColor, clWhite).Stored([](T* c) { return !c->GetParentColor(); });
 }

@@ -117,6 +117,8 @@ void TQXContactsTable::PaintItem(TQXContactsTableItem* Item) {
         InflateRect(f, 2, 2);
         DrawFocusRect(f);
     }
+    // The line being edited keeps its frame round the editor.
+    if (FEditor && Item == FEditItem) DrawFocusRect(Item->GetSubItemRect(FEditSubItemIndex));
 }
 
 void TQXContactsTable::DrawFocusRect(const TRect& R) {

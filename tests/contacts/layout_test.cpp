@@ -263,7 +263,7 @@ TEST(ContactsSizing, DraggingADividerSizesEveryColumn) {
     std::vector<int> sized;
     h->SetOnColumnSized([&](TObject*, int NewSize) { sized.push_back(NewSize); });
     TQXContactsTable* t = h.Control;
-    InputMouseMove(t, 150, 50);
+    InputMouseMove(t, 107, 50);  // between a card and a divider
     EXPECT_FALSE(t->GetOverDivider());
     EXPECT_EQ(t->GetCursor(), crDefault);
     InputMouseMove(t, 227, 50);  // divider 2 at 224, within 4
