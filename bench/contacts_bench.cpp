@@ -1,6 +1,7 @@
-// Contacts table: a full repaint of a table of 10,000 cards against a
-// QListView in icon mode with the same items and viewport; loading 10,000 and
-// 100,000 contacts, against QDataStream reading the same fields.
+// Contacts table: a full repaint of a table of 10,000 cards and 1,000 Down
+// keys through it, against a QListView in icon mode with the same items and
+// viewport; loading 10,000 and 100,000 contacts, against QDataStream reading
+// the same fields.
 #include "qxcontactstable.h"
 #include "windows/forms.h"
 
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -174,3 +176,50 @@ static void BM_ContactsLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContactsLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- keys
+
+// 1,000 Down keys through the window system's path, each moving the selection
+// and the focus, scrolling the card into view and repainting both cards.
+static void BM_ContactsDownKeys(benchmark::State& state) {
+    TShownTable t;
+    t.Table->SetFocus();
+    TQXContactsTableItems* items = t.Table->GetItems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Table->SetSelected(items->GetFirstItem());
+        t.Table->SetFocused(items->GetFirstItem());
+        t.Table->SetHScrollPosition(0);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            InputKey(t.Table, VK_DOWN);
+            QApplication::processEvents();
+        }
+    }
+    state.counters["selected"] = items->IndexOf(t.Table->GetSelected());
+    state.counters["scrolled"] = t.Table->GetHScrollPosition();
+}
+BENCHMARK(BM_ContactsDownKeys)->Unit(benchmark::kMillisecond);
+
+static void BM_QListViewIconDownKeys(benchmark::State& state) {
+    TShownListView v;
+    v.View.setFocus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.View.setCurrentIndex(v.Model.index(0, 0));
+        v.View.horizontalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&v.View, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(&v.View, &release);
+            QApplication::processEvents();
+        }
+    }
+    state.counters["selected"] = v.View.currentIndex().row();
+    state.counters["scrolled"] = v.View.horizontalScrollBar()->value();
+}
+BENCHMARK(BM_QListViewIconDownKeys)->Unit(benchmark::kMillisecond);
