@@ -314,7 +314,9 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::ApplicationModal);
     while (FModalResult == mrNone && !(Application && Application->GetTerminated())) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::NonModal);
@@ -461,7 +463,9 @@ void TApplication::Run() {
         FTerminated = true;
     }
     while (!FTerminated && FMainForm && FMainForm->GetVisible()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
     FHintTimer->Idle.stop();
