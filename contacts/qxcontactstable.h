@@ -409,6 +409,8 @@ private:
     void HideHint();
     void StopHintTimer(uintptr_t Id);
     TQXCTEditor* NewEditor();
+    // Keeps an open editor over its line when the cards move.
+    void PlaceEditor();
     void FreeClosedEditors();
     // Stores an accepted edit into line Index of Item.
     void StoreEdit(TQXContactsTableItem* Item, int Index, const std::string& Text);

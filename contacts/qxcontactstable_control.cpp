@@ -106,6 +106,7 @@ void TQXContactsTable::SetColumnWidth(int Value) {
 void TQXContactsTable::SetItemTextWidth(int Value) {
     if (FItemTextWidth == Value) return;
     FItemTextWidth = std::min(Value, FColumnWidth);
+    PlaceEditor();
     Invalidate();
 }
 

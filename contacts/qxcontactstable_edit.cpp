@@ -97,6 +97,12 @@ void TQXContactsTable::SetReadOnly(bool Value) {
     HideItemEditor(false);
 }
 
+void TQXContactsTable::PlaceEditor() {
+    if (!FEditor || !FEditItem || FEditSubItemIndex >= FEditItem->FSubItems.GetCount()) return;
+    TRect e = FEditItem->GetSubItemEditRect(FEditSubItemIndex);
+    FEditor->SetBounds(e.Left - 2, e.Top + 1, e.Width() + 1, e.Height() - 2);
+}
+
 bool TQXContactsTable::EditSubItem(TQXContactsTableItem* Item, int SubItem) {
     // Called back from OnEditedSubItem: the edit being stored stays the only one.
     if (FInEditedHandler) return false;
@@ -115,8 +121,7 @@ bool TQXContactsTable::EditSubItem(TQXContactsTableItem* Item, int SubItem) {
     FEditor = editor;
     editor->SetColor(GetColor());
     editor->SetFont(GetFont());
-    TRect e = Item->GetSubItemEditRect(SubItem);
-    editor->SetBounds(e.Left - 2, e.Top + 1, e.Width() + 1, e.Height() - 2);
+    PlaceEditor();
     std::string line = Item->FSubItems.Get(SubItem);
     size_t eq = line.find('=');
     // A pair's value is its own line's, also when a name repeats.

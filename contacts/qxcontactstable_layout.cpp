@@ -37,6 +37,7 @@ void TQXContactsTable::CalcItemsPos() {
         y = std::clamp<int64_t>(y + h + border, INT32_MIN, INT32_MAX);
     }
     FColumnCount = count ? SaturateInt32(column + 1) : 0;
+    PlaceEditor();
 }
 
 void TQXContactsTable::RecalcDimensions() {
@@ -112,6 +113,7 @@ void TQXContactsTable::SetHScrollPosition(int Position) {
     p = std::max<int64_t>(p, 0);
     if (p != FHScrollPosition) {
         FHScrollPosition = int(p);
+        PlaceEditor();
         Invalidate();
     }
     if (HandleAllocated()) SetScrollPos(this, SB_HORZ, FHScrollPosition, true);

@@ -304,6 +304,27 @@ TEST(ContactsEdit, ACardOutOfViewIsScrolledInAndAHiddenTableEditsNothing) {
     EXPECT_FALSE(far->GetEdited());
 }
 
+TEST(ContactsEdit, TheEditorStaysOverItsLineWhenTheCardsMove) {
+    TEditFixture f;
+    ASSERT_TRUE(f.Bob->EditSubItem(0));
+    TQXCTEditor* e = f.T->GetEditor();
+    auto over = [&] {
+        TRect r = f.Bob->GetSubItemEditRect(0);
+        return TRect(r.Left - 2, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    };
+    EXPECT_EQ(e->GetBoundsRect(), over());
+    f.T->SetClientSize(348, 80);  // Bob goes to the next column
+    ASSERT_EQ(f.Bob->GetColumn(), 1);
+    EXPECT_EQ(e->GetBoundsRect(), over());
+    f.T->GetItems()->Insert(0, "Al");  // the cards below move down
+    EXPECT_EQ(e->GetBoundsRect(), over());
+    f.T->SetItemTextWidth(40);
+    EXPECT_EQ(e->GetBoundsRect(), over());
+    f.T->SetHScrollPosition(f.T->GetContentWidth());
+    EXPECT_EQ(e->GetBoundsRect(), over());
+    EXPECT_EQ(f.T->GetEditor(), e);
+}
+
 TEST(ContactsEdit, StaleCloseRequestsAreIgnored) {
     TEditFixture f;
     ASSERT_TRUE(f.Ann->EditSubItem(0));
