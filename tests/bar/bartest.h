@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-std::vector<uint8_t> SaveBytes(TQXBar* Bar);
-void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes);
-
 // A bar on a form with the given client size, animation off, and N groups
 // "G0".."Gn-1" each holding the given number of items "I0".."Ik-1".
 THosted<TQXBar> MakeBar(int ClientWidth, int ClientHeight, int Groups = 0, int ItemsPerGroup = 0);

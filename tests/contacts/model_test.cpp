@@ -10,18 +10,6 @@
 
 namespace {
 
-std::vector<uint8_t> SaveBytes(TQXContactsTable* Table) {
-    TMemoryStream s;
-    Table->SaveToStream(&s);
-    return StreamBytes(s);
-}
-
-void LoadBytes(TQXContactsTable* Table, const std::vector<uint8_t>& Bytes) {
-    TMemoryStream s;
-    FillStream(s, Bytes);
-    Table->LoadFromStream(&s);
-}
-
 // A record as the stream holds it; Version 100 and below has no hint fields.
 TBytes& Record(TBytes& B, int32_t Version, const std::string& Text, int32_t Data, const std::string& Lines,
                bool ShowHint = true, const std::string& Hint = {}) {

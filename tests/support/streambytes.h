@@ -38,3 +38,17 @@ inline void FillStream(TMemoryStream& S, const std::vector<uint8_t>& Bytes) {
     if (!Bytes.empty()) S.WriteBuffer(Bytes.data(), int32_t(Bytes.size()));
     S.SetPosition(0);
 }
+
+// What a control's SaveToStream writes, and loading bytes through its
+// LoadFromStream.
+template <class T> std::vector<uint8_t> SaveBytes(T* Control) {
+    TMemoryStream s;
+    Control->SaveToStream(&s);
+    return StreamBytes(s);
+}
+
+template <class T> void LoadBytes(T* Control, const std::vector<uint8_t>& Bytes) {
+    TMemoryStream s;
+    FillStream(s, Bytes);
+    Control->LoadFromStream(&s);
+}
