@@ -258,6 +258,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // Room for lines without growing: a hint that lists holding their lines
+    // in one block take; a value below the count is ignored.
+    virtual int GetCapacity() const { return GetCount(); }
+    virtual void SetCapacity(int) {}
 
     virtual void LoadFromStream(TStream* Stream);
     virtual void SaveToStream(TStream* Stream) const;
@@ -289,6 +293,8 @@ public:
     void Clear() override;
     void Exchange(int Index1, int Index2) override;
     int IndexOf(const std::string& S) const override;
+    int GetCapacity() const override { return int(FList.capacity()); }
+    void SetCapacity(int Value) override;
     // Quicksort: equal strings may change their order.
     virtual void Sort();
     virtual void CustomSort(const TStringListSortCompare& Compare);

@@ -247,6 +247,15 @@ void TCustomEdit::SetSelText(const std::string& Value) {
     if (FImpl->Multi) FImpl->Multi->textCursor().insertText(QString::fromStdString(Value));
 }
 
+int TCustomEdit::CharFromPos(TPoint P) {
+    if (FImpl->Line) return FImpl->Line->cursorPositionAt(QPoint(P.X, P.Y));
+    if (FImpl->Multi) {
+        QPoint inView = FImpl->Multi->viewport()->mapFrom(FImpl->Multi, QPoint(P.X, P.Y));
+        return FImpl->Multi->cursorForPosition(inView).position();
+    }
+    return 0;
+}
+
 void TCustomEdit::CMFontChanged(TMessage& Message) {
     TWinControl::CMFontChanged(Message);
     ApplyLook();

@@ -340,6 +340,8 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::ApplicationModal);
     while (FModalResult == mrNone && !(Application && Application->GetTerminated())) {
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
@@ -499,6 +501,8 @@ void TApplication::Run() {
         FTerminated = true;
     }
     while (!FTerminated && FMainForm && FMainForm->GetVisible()) {
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }

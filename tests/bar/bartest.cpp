@@ -1,20 +1,5 @@
 #include "bartest.h"
 
-std::vector<uint8_t> StreamBytes(TMemoryStream& S) { return std::vector<uint8_t>(S.Memory(), S.Memory() + S.GetSize()); }
-
-std::vector<uint8_t> SaveBytes(TQXBar* Bar) {
-    TMemoryStream s;
-    Bar->SaveToStream(&s);
-    return StreamBytes(s);
-}
-
-void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes) {
-    TMemoryStream s;
-    if (!Bytes.empty()) s.WriteBuffer(Bytes.data(), int32_t(Bytes.size()));
-    s.SetPosition(0);
-    Bar->LoadFromStream(&s);
-}
-
 void Fill(TQXBar* Bar, int Groups, int ItemsPerGroup) {
     for (int g = 0; g < Groups; ++g) {
         TQXBarGroup* group = Bar->GetGroups()->Add("G" + std::to_string(g));

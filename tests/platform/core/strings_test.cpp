@@ -31,10 +31,22 @@ TEST(StringList, TextSplitsAtEveryKindOfLineBreak) {
         TStringList s;
         s.SetText(c.text);
         EXPECT_EQ(Lines(s), c.lines) << "text: " << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(s.GetCapacity(), int(c.lines.size()));  // the lines take one block
     }
     TStringList s;
     s.SetText("x\ny");
     EXPECT_EQ(s.GetText(), "x\r\ny\r\n");
+}
+
+TEST(StringList, CapacityIsAHint) {
+    TStringList s;
+    s.SetCapacity(10);
+    EXPECT_GE(s.GetCapacity(), 10);
+    EXPECT_EQ(s.Count(), 0);
+    for (int i = 0; i < 12; ++i) s.Add(std::to_string(i));
+    s.SetCapacity(3);  // below the count: ignored
+    EXPECT_EQ(s.Count(), 12);
+    EXPECT_EQ(s[11], "11");
 }
 
 TEST(StringList, NamesAndValues) {
