@@ -69,10 +69,13 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    if (FConstraints->MinWidth > 0 && AWidth < FConstraints->MinWidth) AWidth = FConstraints->MinWidth;
-    if (FConstraints->MaxWidth > 0 && AWidth > FConstraints->MaxWidth) AWidth = FConstraints->MaxWidth;
-    if (FConstraints->MinHeight > 0 && AHeight < FConstraints->MinHeight) AHeight = FConstraints->MinHeight;
-    if (FConstraints->MaxHeight > 0 && AHeight > FConstraints->MaxHeight) AHeight = FConstraints->MaxHeight;
+    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
+    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (minW > 0 && AWidth < minW) AWidth = minW;
+    if (maxW > 0 && AWidth > maxW) AWidth = maxW;
+    if (minH > 0 && AHeight < minH) AHeight = minH;
+    if (maxH > 0 && AHeight > maxH) AHeight = maxH;
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
@@ -503,6 +506,31 @@ void TControl::DblClick() {
 
 void TControl::Resize() {
     if (FOnResize) FOnResize(this);
+}
+
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    if (FOnConstrainedResize) FOnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    if (WheelDelta < 0) return DoMouseWheelDown(Shift, MousePos);
+    if (WheelDelta > 0) return DoMouseWheelUp(Shift, MousePos);
+    return false;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
 }
 
 bool TControl::CanResize(int& NewWidth, int& NewHeight) {
@@ -952,7 +980,13 @@ void TWinControl::WMSetFocus(TMessage&) {}
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMCaptureChanged(TMessage&) {}
 void TWinControl::WMGetDlgCode(TMessage& Message) { Message.Result = 0; }
-void TWinControl::WMMouseWheel(TMessage&) {}
+// The wheel message carries the signed delta in the high word and the
+// pointer's screen position.
+void TWinControl::WMMouseWheel(TMessage& Message) {
+    int delta = int16_t(HiWord(Message.WParam));
+    TPoint pos = PointFromLParam(Message.LParam);
+    if (DoMouseWheel(KeyboardStateToShiftState(), delta, pos)) Message.Result = 1;
+}
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
     TCustomForm* form = GetParentForm();

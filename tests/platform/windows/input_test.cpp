@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -96,4 +97,43 @@ TEST(Mouse, RealQtEventsTakeTheSamePath) {
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(r->Log, (V{"down 0 7,8", "capturechanged", "click", "up 0 7,8"}));
+}
+
+// ---------------------------------------------------------------- wheel
+
+TEST(Wheel, RealWheelEventsFireTheWheelEventsInOrder) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    bool handleWheel = false;
+    r->SetOnMouseWheel([&](TObject* Sender, TShiftState Shift, int Delta, TPoint Pos, bool& Handled) {
+        EXPECT_EQ(Sender, r);
+        EXPECT_FALSE(Handled);
+        TPoint client = r->ScreenToClient(Pos);
+        r->Log.push_back(Format("wheel %d at %d,%d%s", {int64_t(Delta), int64_t(client.X), int64_t(client.Y),
+                                                         std::string(Shift.Contains(ssCtrl) ? " ctrl" : "")}));
+        Handled = handleWheel;
+    });
+    r->SetOnMouseWheelUp([&](TObject*, TShiftState, TPoint, bool& Handled) {
+        r->Log.push_back("up");
+        Handled = true;
+    });
+    r->SetOnMouseWheelDown([&](TObject*, TShiftState, TPoint, bool&) { r->Log.push_back("down"); });
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    auto turn = [&](int Delta, Qt::KeyboardModifiers Mods) {
+        TPoint g = r->ClientToScreen(TPoint(7, 8));
+        QWheelEvent e(QPointF(7, 8), QPointF(g.X, g.Y), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    turn(120, Qt::NoModifier);
+    turn(-240, Qt::NoModifier);
+    handleWheel = true;
+    turn(120, Qt::NoModifier);
+    EXPECT_EQ(r->Log, (V{"wheel 120 at 7,8", "up", "wheel -240 at 7,8", "down", "wheel 120 at 7,8"}));
+
+    // The message path alone: a handled wheel answers 1, an unhandled one 0.
+    TPoint g = r->ClientToScreen(TPoint(1, 2));
+    EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(120))) << 16, MakeLParam(g.X, g.Y)), 1);
+    handleWheel = false;
+    EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(-120))) << 16, MakeLParam(g.X, g.Y)), 0);
 }
