@@ -613,8 +613,10 @@ void TWinControl::CreateHandle() {
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
-    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this))
-        FHandle->Widget->setVisible(GetVisible() && !FHandle->TopLevel);
+    // A new top-level window stays hidden without being hidden on purpose,
+    // so an application's layout that takes it in shows it.
+    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this) && !FHandle->TopLevel)
+        FHandle->Widget->setVisible(GetVisible());
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
@@ -809,7 +811,13 @@ TRect TWinControl::GetClientRect() {
 
 TPoint TWinControl::GetClientOrigin() {
     QPoint off = FHandle ? FHandle->ClientRect().topLeft() : QPoint();
-    if (FHandle && FHandle->TopLevel) return TPoint(FLeft + off.x(), FTop + off.y());
+    if (FHandle && FHandle->TopLevel) {
+        if (FHandle->Embedded && FHandle->Widget) {
+            QPoint g = FHandle->Widget->mapToGlobal(off);
+            return TPoint(g.x(), g.y());
+        }
+        return TPoint(FLeft + off.x(), FTop + off.y());
+    }
     TPoint p = TControl::GetClientOrigin();
     return TPoint(p.X + off.x(), p.Y + off.y());
 }

@@ -130,6 +130,10 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (H) H->Control->SyncFromWidget();
     }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ParentChange && H) H->Embedded = parentWidget() != nullptr;
+        return QWidget::event(e);
+    }
     void moveEvent(QMoveEvent*) override {
         if (H) H->Control->SyncFromWidget();
     }

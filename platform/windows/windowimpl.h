@@ -36,6 +36,9 @@ struct TWindowHandle {
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
     bool Native = false;
     bool TopLevel = false;
+    // A top-level window that the application put inside a widget of its own
+    // (a layout of its own window): its place comes from that widget.
+    bool Embedded = false;
     bool Frame = false;  // top-level window decorated by the window system (forms)
     TCreateParams Params;
     int Border = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -136,4 +137,50 @@ TEST(Wheel, RealWheelEventsFireTheWheelEventsInOrder) {
     EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(120))) << 16, MakeLParam(g.X, g.Y)), 1);
     handleWheel = false;
     EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(-120))) << 16, MakeLParam(g.X, g.Y)), 0);
+}
+
+// ---------------------------------------------------------------- embedding
+
+// A control without a parent, put into an application's own Qt layout
+// through its widget, shows there and takes input at its own place.
+TEST(Embedding, AControlInAPlainQtLayout) {
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QWidget(&container);
+    top->setFixedHeight(40);
+    layout->addWidget(top);
+    TOwned<TRecorder> r(new TRecorder(nullptr));
+    r->SetName("Embedded");
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    layout->addWidget(w);
+    container.move(200, 150);
+    container.resize(300, 240);
+    container.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(r->GetTop(), 40);
+    EXPECT_EQ(r->GetWidth(), 300);
+    EXPECT_EQ(r->GetHeight(), 200);
+    EXPECT_TRUE(r->Has("size 300x200"));
+    QPoint g = w->mapToGlobal(QPoint(7, 8));
+    EXPECT_EQ(r->ClientToScreen(TPoint(7, 8)), TPoint(g.x(), g.y()));
+    r->Clear();
+    InputMouseDown(r.get(), 7, 8);
+    InputMouseUp(r.get(), 7, 8);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30), QPointF(w->mapToGlobal(QPoint(20, 30))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    EXPECT_EQ(r->Log.front(), "down 0 7,8");
+    EXPECT_TRUE(r->Has("down 0 20,30"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 30), QPointF(w->mapToGlobal(QPoint(20, 30))),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(FindDragTarget(r->ClientToScreen(TPoint(50, 50)), false), r.get());
+    container.resize(400, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(r->GetWidth(), 400);
+    layout->removeWidget(w);
+    r.reset();
 }
