@@ -2,14 +2,19 @@
 // the same records into day vectors.
 #include "core/sysutils.h"
 #include "qxtimeview.h"
+#include "windows/forms.h"
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFont>
 #include <QIODevice>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -104,3 +109,132 @@ static void BM_QDataStreamLoadIntoDays(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_QDataStreamLoadIntoDays)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// ---------------------------------------------------------------- painting and layout
+
+namespace {
+
+// A week at 1920 x 1080 with N items a day: overlapping hours spread over
+// the whole day, a few all-day items.
+struct TPaintedWeek {
+    TForm* Form;
+    TQXTimeView* View;
+    explicit TPaintedWeek(int PerDay) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(1940, 1100);
+        View = new TQXTimeView(Form);
+        View->SetParent(Form);
+        View->SetClientSize(1920, 1080);
+        View->SetDateRange(kWeek, 7);
+        TQXTimeViewItems::TUpdateScope update(View->GetItems());
+        for (int d = 0; d < 7; ++d) {
+            for (int i = 0; i < PerDay; ++i) {
+                TDateTime start = kWeek + d + double((i * 37) % 1380) / 1440;
+                View->GetItems()->Add("Item " + std::to_string(i) + " with a caption to wrap", start,
+                                      start + double(30 + (i % 4) * 15) / 1440, false);
+            }
+            View->GetItems()->Add("All day " + std::to_string(d), kWeek + d, kWeek + d + 1, true);
+        }
+        Form->Show();
+    }
+    ~TPaintedWeek() { FreeObject(Form); }
+};
+
+}  // namespace
+
+static void BM_TimeViewFullRepaint(benchmark::State& state) {
+    TPaintedWeek week(200);
+    TBitmap target;
+    for (auto _ : state) week.View->PaintTo(&target);
+}
+BENCHMARK(BM_TimeViewFullRepaint)->Unit(benchmark::kMillisecond);
+
+// The same rectangles, wrapped texts, captions, ruler labels and lines drawn
+// with QPainter straight into an image of the same size.
+static void BM_QPainterWeekFrame(benchmark::State& state) {
+    TPaintedWeek week(200);
+    TQXTimeView* v = week.View;
+    struct TPlainItem {
+        QRect R;
+        QString Caption;
+    };
+    std::vector<TPlainItem> items;
+    std::vector<QRect> days;
+    std::vector<QString> captions;
+    for (int d = 0; d < 7; ++d) {
+        TQXTimeviewDay* day = v->GetDay(d);
+        days.emplace_back(day->Left, 0, day->Width, v->GetClientHeight());
+        captions.push_back(QString::fromStdString(FormatDateTime("dddd d mmmm yyyy", day->GetDate())));
+        for (TQXTimeViewItem* item : day->Items()) {
+            TRect r = day->GetItemRect(item);
+            items.push_back({QRect(r.Left, r.Top, r.Width(), r.Height()), QString::fromStdString(item->GetCaption())});
+        }
+    }
+    const int g = v->GetGridTop(), w = v->GetClientWidth(), h = v->GetClientHeight();
+    QImage image(w, h, QImage::Format_RGB32);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    QFont ruler("Arial");
+    ruler.setPixelSize(11);
+    QFont hours("Arial");
+    hours.setPixelSize(22);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(0, 0, w, h, Qt::white);
+        p.fillRect(0, g, 50, h - g, QColor(192, 192, 192));
+        for (int i = 0; i < 24; ++i) {
+            int y = g + i * 40;
+            p.setPen(QColor(128, 128, 128));
+            p.drawLine(4, y - 1, 46, y - 1);
+            p.setFont(hours);
+            p.setPen(Qt::black);
+            p.drawText(QRect(2, y + 1, 20, 37), Qt::AlignRight | Qt::AlignVCenter, QString::number(i));
+            p.setFont(ruler);
+            p.drawText(QRect(26, y + 1, 20, 19), Qt::AlignCenter, "00");
+        }
+        for (int d = 0; d < 7; ++d) {
+            const QRect& day = days[size_t(d)];
+            p.fillRect(day.left(), g, 6, 960, Qt::white);
+            p.setPen(Qt::black);
+            p.drawLine(day.left(), g, day.left(), g + 960);
+            p.drawLine(day.left() + 5, g, day.left() + 5, g + 960);
+            p.setPen(QColor(128, 128, 128));
+            for (int k = 0; k < 960; k += 20) p.drawLine(day.left() + 6, g + k + 19, day.right(), g + k + 19);
+            p.fillRect(day.left(), 22, day.width(), g - 22, QColor(128, 128, 128));
+            p.fillRect(day.left(), 0, day.width(), 21, QColor(192, 192, 192));
+            p.setPen(Qt::black);
+            p.setFont(font);
+            p.drawText(QRect(day.left() + 2, 1, day.width() - 4, 19), Qt::AlignCenter, captions[size_t(d)]);
+        }
+        p.setFont(font);
+        for (const TPlainItem& item : items) {
+            p.setPen(Qt::black);
+            p.setBrush(Qt::white);
+            p.drawRect(item.R.adjusted(0, 0, -1, -1));
+            p.setBrush(Qt::blue);
+            p.drawRect(QRect(item.R.left() - 5, item.R.top(), 5, item.R.height()));
+            p.drawText(item.R.adjusted(8, 2, -3, -2), Qt::TextWordWrap, item.Caption);
+        }
+    }
+}
+BENCHMARK(BM_QPainterWeekFrame)->Unit(benchmark::kMillisecond);
+
+// The layout grows with the items and their overlaps; at a fixed item length
+// the overlaps grow with the items too, so the pairs are counted alongside.
+static void BM_TimeViewCalcDisplay(benchmark::State& state) {
+    TPaintedWeek week(int(state.range(0)));
+    for (auto _ : state) week.View->CalcDisplay();
+    int64_t pairs = 0;
+    for (int d = 0; d < 7; ++d) {
+        std::vector<std::pair<double, double>> spans;
+        for (TQXTimeViewItem* item : week.View->GetDay(d)->Items())
+            if (!item->GetAllDay()) spans.emplace_back(item->GetStartTime(), item->GetEndTime());
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 0; i < spans.size(); ++i)
+            for (size_t j = i + 1; j < spans.size() && spans[j].first < spans[i].second - 1.0 / 1440; ++j)
+                if (spans[j].second > spans[i].first + 1.0 / 1440) ++pairs;
+    }
+    state.counters["overlapping pairs"] = double(pairs);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TimeViewCalcDisplay)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();

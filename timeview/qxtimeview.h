@@ -8,6 +8,7 @@
 #include "filer/filer.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "graphics/imagelist.h"
 #include "windows/controls.h"
 #include "windows/messages.h"
 
@@ -29,10 +30,40 @@ inline constexpr int QXTVMaxDays = 35;
 // SetDateRange builds at most this many consecutive days.
 inline constexpr int QXTVMaxRangeDays = 31;
 
+// ---------------------------------------------------------------- enumerations
+
+enum TQXTVRulerMarkMinutes { rmm5Minutes, rmm6Minutes, rmm10Minutes, rmm15Minutes, rmm30Minutes, rmm60Minutes };
+enum TQXTVOption {
+    tvoTimeSelection, tvoMutipleDaySelection, tvoItemsSelection, tvoShowDaysGapCover, tvoAutoTimeScaleAdjust,
+    tvoSnapItemToItem, tvoSnapItemToWorkingHours, tvoItemsBelowMark, tvoItemsAboveMark
+};
+using TQXTVOptions = TSet<TQXTVOption>;
+enum TQXTVTimeFormat { tf12Hours, tf24Hours, tfLocaleDefault };
+enum TQXTVCustomDrawOption { cdoCaptions, cdoItems, cdoDays, cdoRuler, cdoTopSpace };
+using TQXTVCustomDrawOptions = TSet<TQXTVCustomDrawOption>;
+
+// Value names by ordinal, as form files write them.
+extern const std::vector<std::string> TQXTVRulerMarkMinutesNames;
+extern const std::vector<std::string> TQXTVOptionNames;
+extern const std::vector<std::string> TQXTVTimeFormatNames;
+extern const std::vector<std::string> TQXTVCustomDrawOptionNames;
+
+// Everything but the two snapping options.
+inline constexpr TQXTVOptions QXTVDefaultOptions = TQXTVOptions::FromBits(415);
+
 // ---------------------------------------------------------------- events
 
 using TQXTVItemNotifyEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item)>;
 using TQXTVDayChangedEvent = std::function<void(TObject* Sender, TQXTimeviewDay* Day)>;
+using TQXTVDrawCaptionEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, TQXTimeviewDay* Day)>;
+using TQXTVDrawItemEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, TQXTimeViewItem* Item, const TRect& Rect)>;
+using TQXTVDrawRulerEvent = std::function<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect, int YOffset)>;
+using TQXTVDrawDayEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, TQXTimeviewDay* Day, const TRect& Rect, int YOffset)>;
+using TQXTVDrawTopSpaceEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, TQXTimeviewDay* Day, const TRect& Rect)>;
 
 // ---------------------------------------------------------------- items
 
@@ -241,6 +272,30 @@ public:
     TDateTime GetItemsStart() const;
     TDateTime GetItemsEnd() const;
 
+    // Layout and geometry, in the view's client coordinates.
+    void CalcItemsDisplay();
+    int FindFreeIndexForItem(TQXTimeViewItem* Item) const;
+    // (0, 0, 0, 0) without a window, for none, for another view's item and
+    // for an all-day item on no shown day.
+    TRect GetItemRect(TQXTimeViewItem* Item) const;
+    TRect GetItemsRect() const;
+    TQXTimeViewItem* GetItemAt(int X, int Y) const;
+
+    // Painting, in this order.
+    virtual void Paint();
+    void PaintDay();
+    void PaintGap();
+    void PaintWorkingHours();
+    void PaintTimeSelection();
+    void PaintTimeLines();
+    void PaintItems();
+    void PaintSelectedItems();
+    void PaintTopSpace();
+    void PaintAllDayItems();
+    void PaintCaption();
+    void PaintBottomSpace() {}
+    void DrawItem(TQXTimeViewItem* Item);
+
     // Set by the layout.
     int32_t Left = 0;
     int32_t Width = 0;
@@ -256,6 +311,9 @@ private:
     // Lets go of every item (the day leaves its view or goes away).
     void Empty();
     void Compact() const;
+    // Draws the items the filter picks, in list order; false when a
+    // handler changed the lists meanwhile.
+    template <class F> bool DrawItems(F Pick);
 
     // Removed items leave holes, closed before the list is read: attaching
     // and detaching never search or shift the list.
@@ -268,6 +326,7 @@ private:
     TDateTime FEndWork;
 };
 
+
 // ---------------------------------------------------------------- the view
 
 class TQXTimeView : public TCustomControl {
@@ -276,6 +335,7 @@ public:
     explicit TQXTimeView(TComponent* AOwner);
     ~TQXTimeView() override;
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TQXTimeViewItems* GetItems() const { return FItems.get(); }
     // Copies Value into the view's own collection.
@@ -308,6 +368,117 @@ public:
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
 
+    // Time scale.
+    TQXTVRulerMarkMinutes GetRulerMarkMinutes() const { return FRulerMarkMinutes; }
+    void SetRulerMarkMinutes(TQXTVRulerMarkMinutes Value);
+    int GetMarksMinutes() const;
+    // Pixel height of 24 hours.
+    int GetDayHeight() const { return FDayHeight; }
+    // Kept within 1 .. 1000.
+    int GetRulerMarkHeight() const { return FRulerMarkHeight; }
+    void SetRulerMarkHeight(int Value);
+    int GetCaptionHeight() const { return FCaptionHeight; }
+    void SetCaptionHeight(int Value);
+    bool GetShowTopSpace() const { return FShowTopSpace; }
+    void SetShowTopSpace(bool Value);
+    bool GetShowRuler() const { return FShowRuler; }
+    void SetShowRuler(bool Value);
+    int GetRulerWidth() const { return FRulerWidth; }
+    void SetRulerWidth(int Value);
+    int GetDaysGapWidth() const { return FDaysGapWidth; }
+    void SetDaysGapWidth(int Value);
+    // Height of the all-day area; 0 while it is not shown.
+    int GetTopSpace() const { return FShowTopSpace ? FTopSpace : 0; }
+    void SetTopSpace(int Value);
+    int GetBottomSpace() const { return FBottomSpace; }
+    void SetBottomSpace(int Value);
+    TColor GetBottomSpaceColor() const { return FBottomSpaceColor; }
+    void SetBottomSpaceColor(TColor Value) { FBottomSpaceColor = Value; }
+    bool GetSmoothScroll() const { return FSmoothScroll; }
+    void SetSmoothScroll(bool Value) { FSmoothScroll = Value; }
+    TQXTVOptions GetOptions() const { return FOptions; }
+    void SetOptions(TQXTVOptions Value);
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    int GetAllDayRowsCount() const { return FAllDayRowsCount; }
+    // Top of the time grid: the caption row and the all-day area above it.
+    int GetGridTop() const { return FCaptionHeight + GetTopSpace(); }
+
+    // Resolutions in minutes that the time scale adjusts with itself.
+    int GetSelectResolution() const { return FSelectResolution; }
+    int GetItemDragResolution() const { return FItemDragResolution; }
+    int GetMinItemLength() const { return FMinItemLength; }
+
+    // Times of day and pixels of the grid (Resolution in minutes, below 1 as 1).
+    int TimeToPos(TDateTime Time, int Resolution) const;
+    TDateTime PosToTime(int Y, int Resolution, bool RoundToNearest) const;
+    // Never none while the view shows a day.
+    TQXTimeviewDay* GetOverDay(int X, int Y) const;
+
+    // Scrolling.
+    int GetVScrollOffset() const { return FVScrollOffset; }
+    int GetVScrollPosition() const;
+    void SetVScrollPosition(int Value);
+    void ShowTime(TDateTime Time);
+    void ScrollInView(TQXTimeViewItem* Item, TQXTimeviewDay* Day);
+    void HandleAutoScrolling(int X, int Y);
+    void KillAutoScrolling();
+    bool GetAutoScrolling() const { return FAutoScrolling; }
+
+    // Appearance.
+    TFont* GetRulerFont() const { return FRulerFont.get(); }
+    void SetRulerFont(TFont* Value) { FRulerFont->Assign(Value); }
+    TColor GetRulerColor() const { return FRulerColor; }
+    void SetRulerColor(TColor Value);
+    TColor GetRulerMarksColor() const { return FRulerMarksColor; }
+    void SetRulerMarksColor(TColor Value);
+    TQXTVTimeFormat GetRulerTimeFormat() const { return FRulerTimeFormat; }
+    void SetRulerTimeFormat(TQXTVTimeFormat Value);
+    TColor GetTimeLinesColor() const { return FTimeLinesColor; }
+    void SetTimeLinesColor(TColor Value);
+    bool GetShowTimeLines() const { return FShowTimeLines; }
+    void SetShowTimeLines(bool Value);
+    TColor GetDaysGapColor() const { return FDaysGapColor; }
+    void SetDaysGapColor(TColor Value);
+    TColor GetDaysGapCoverColor() const { return FDaysGapCoverColor; }
+    void SetDaysGapCoverColor(TColor Value);
+    TColor GetWorkingHoursColor() const { return FWorkingHoursColor; }
+    void SetWorkingHoursColor(TColor Value);
+    TColor GetTimeSelectionColor() const { return FTimeSelectionColor; }
+    void SetTimeSelectionColor(TColor Value);
+    TColor GetItemSelectionColor() const { return FItemSelectionColor; }
+    void SetItemSelectionColor(TColor Value);
+    TColor GetAllDaySelectionColor() const { return FAllDaySelectionColor; }
+    void SetAllDaySelectionColor(TColor Value);
+    TColor GetAllDayItemSelectionColor() const { return FAllDayItemSelectionColor; }
+    void SetAllDayItemSelectionColor(TColor Value);
+    TColor GetTopSpaceColor() const { return FTopSpaceColor; }
+    void SetTopSpaceColor(TColor Value);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    int GetPrivateImageIndex() const { return FPrivateImageIndex; }
+    void SetPrivateImageIndex(int Value);
+    int GetReminderImageIndex() const { return FReminderImageIndex; }
+    void SetReminderImageIndex(int Value);
+    TBitmap* GetItemsAboveMark() const { return FItemsAboveMark.get(); }
+    void SetItemsAboveMark(TBitmap* Value);
+    TBitmap* GetItemsBelowMark() const { return FItemsBelowMark.get(); }
+    void SetItemsBelowMark(TBitmap* Value);
+    const std::string& GetLongCaptionFormat() const { return FLongCaptionFormat; }
+    void SetLongCaptionFormat(const std::string& Value);
+    const std::string& GetMediumCaptionFormat() const { return FMediumCaptionFormat; }
+    void SetMediumCaptionFormat(const std::string& Value);
+    const std::string& GetShortCaptionFormat() const { return FShortCaptionFormat; }
+    void SetShortCaptionFormat(const std::string& Value);
+    TQXTVCustomDrawOptions GetCustomDrawOptions() const { return FCustomDrawOptions; }
+    void SetCustomDrawOptions(TQXTVCustomDrawOptions Value);
+
+    // Selection state (-1 for none).
+    TDateTime GetSelectedTimeStart() const { return FSelectedTimeStart; }
+    TDateTime GetSelectedTimeEnd() const { return FSelectedTimeEnd; }
+    TDateTime GetAllDaySelectedStart() const { return FAllDaySelectedStart; }
+    TDateTime GetAllDaySelectedEnd() const { return FAllDaySelectedEnd; }
+
     // Repaint requests are dropped while the collection is inside BeginUpdate.
     void Invalidate() override;
     virtual void CalcDisplay();
@@ -315,8 +486,11 @@ public:
     virtual bool EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day);
     virtual void HideItemEditor(bool Accept);
     TQXTimeViewItem* GetEditedItem() const { return FEditedItem; }
-    int GetPrivateImageIndex() const { return FPrivateImageIndex; }
-    int GetReminderImageIndex() const { return FReminderImageIndex; }
+
+    // Draws a clock face showing Time inside Rect.
+    void DrawClock(TCanvas* Canvas, const TRect& Rect, TDateTime Time);
+    void PaintRuler();
+    void PaintItemsMark();
 
     // Events.
     TQXTVItemNotifyEvent GetOnDeletion() const { return FOnDeletion; }
@@ -327,10 +501,31 @@ public:
     void SetOnChangeBeginWork(TQXTVDayChangedEvent Value) { FOnChangeBeginWork = std::move(Value); }
     TQXTVDayChangedEvent GetOnChangeEndWork() const { return FOnChangeEndWork; }
     void SetOnChangeEndWork(TQXTVDayChangedEvent Value) { FOnChangeEndWork = std::move(Value); }
+    TNotifyEvent GetOnTimeScaleChanged() const { return FOnTimeScaleChanged; }
+    void SetOnTimeScaleChanged(TNotifyEvent Value) { FOnTimeScaleChanged = std::move(Value); }
+    TQXTVDrawCaptionEvent GetOnDrawCaption() const { return FOnDrawCaption; }
+    void SetOnDrawCaption(TQXTVDrawCaptionEvent Value) { FOnDrawCaption = std::move(Value); }
+    TQXTVDrawItemEvent GetOnDrawItem() const { return FOnDrawItem; }
+    void SetOnDrawItem(TQXTVDrawItemEvent Value) { FOnDrawItem = std::move(Value); }
+    TQXTVDrawRulerEvent GetOnDrawRuler() const { return FOnDrawRuler; }
+    void SetOnDrawRuler(TQXTVDrawRulerEvent Value) { FOnDrawRuler = std::move(Value); }
+    TQXTVDrawDayEvent GetOnDrawDay() const { return FOnDrawDay; }
+    void SetOnDrawDay(TQXTVDrawDayEvent Value) { FOnDrawDay = std::move(Value); }
+    TQXTVDrawTopSpaceEvent GetOnDrawTopSpace() const { return FOnDrawTopSpace; }
+    void SetOnDrawTopSpace(TQXTVDrawTopSpaceEvent Value) { FOnDrawTopSpace = std::move(Value); }
 
 protected:
+    void Paint() override;
+    void CreateParams(TCreateParams& Params) override;
+    void WMSize(TMessage& Message) override;
+    void WMVScroll(TMessage& Message) override;
+    void WMTimer(TMessage& Message) override;
+    void CMCtl3DChanged(TMessage& Message) override;
     // Fires OnDeletion; the item is still whole.
     virtual void Delete(TQXTimeViewItem* Item);
+    // An auto-scroll tick moved the grid: the operation in progress takes the
+    // pointer's client position. False when none is in progress.
+    virtual bool AutoScrollStep(int X, int Y);
 
 private:
     friend class TQXTimeViewItem;
@@ -343,14 +538,24 @@ private:
     void FreeDays();
     // The day list changed: items re-attach, the view lays out and repaints.
     void DaysChanged();
-    // The item list changed (painting loops watch for it).
-    void ItemsChanged() { ++FItemsGeneration; }
+    // The item lists changed (painting loops watch for it).
+    void ItemsChanged() { ++FListChanges; }
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;
     // Not being destroyed: layout and repaints make sense.
     bool Live() const { return !IsDestroying(); }
     bool Owns(const TQXTimeViewItem* Item) const;
+    void CalcDayHeight();
+    // The largest scroll position: the day less the visible grid.
+    int MaxScrollPosition();
+    void ScrollBy(int Delta);
+    void ImagesChanged(TObject* Sender);
+    void SetColorProp(TColor& Field, TColor Value);
+    void FillRect(TCanvas* Canvas, const TRect& R, TColor Color);
+    void Line(TCanvas* Canvas, int X1, int Y1, int X2, int Y2, TColor Color);
+    // Changes to the lists since painting began: a handler's change ends it.
+    uint64_t Changes() const { return FListChanges + FDaysGeneration; }
 
     std::unique_ptr<TQXTimeViewItems> FItems;
     std::vector<TQXTimeviewDay*> FDays;
@@ -359,13 +564,81 @@ private:
     bool FDaysAsRange = false;
     // Counts rebuilds of the day list, so a handler's rebuild is noticed.
     uint32_t FDaysGeneration = 0;
-    uint32_t FItemsGeneration = 0;
+    uint32_t FListChanges = 0;
     int FMinWorkingHours = 30;
     TQXTimeViewItem* FSelectedItem = nullptr;
     TQXTimeViewItem* FEditedItem = nullptr;
+
+    // Time scale and layout.
+    TQXTVRulerMarkMinutes FRulerMarkMinutes = rmm30Minutes;
+    int FRulerMarkHeight = 20;
+    int FCaptionHeight = 22;
+    bool FShowRuler = true;
+    int FRulerWidth = 50;
+    bool FShowTopSpace = true;
+    int FDaysGapWidth = 6;
+    bool FSmoothScroll = true;
+    TQXTVOptions FOptions = QXTVDefaultOptions;
+    TBorderStyle FBorderStyle = bsSingle;
+    int FDayHeight = 960;
+    int FVScrollOffset = 0;
+    // The scroll position while there is no window to hold it.
+    int FScrollPosition = 0;
+    int FTopSpace = 0;
+    int FAllDayRowsCount = 1;
+    int FBottomSpace = 0;
+    TColor FBottomSpaceColor = clBtnShadow;
+    int FSelectResolution = 30;
+    int FItemDragResolution = 30;
+    int FMinItemLength = 30;
+    bool FAutoScrolling = false;
+    int FAutoScrollDirection = 0;
+
+    // Appearance.
+    std::unique_ptr<TFont> FRulerFont;
+    TColor FRulerColor = clBtnFace;
+    TColor FRulerMarksColor = clBtnShadow;
+    TQXTVTimeFormat FRulerTimeFormat = tfLocaleDefault;
+    TColor FTimeLinesColor = clBtnShadow;
+    bool FShowTimeLines = true;
+    TColor FDaysGapColor = 0xFFFFFF;
+    TColor FDaysGapCoverColor = 0xFF0000;
+    TColor FWorkingHoursColor = clWindow;
+    TColor FTimeSelectionColor = clHighlight;
+    TColor FItemSelectionColor = 0xFF0000;
+    TColor FAllDaySelectionColor = clWindow;
+    TColor FAllDayItemSelectionColor = clWindow;
+    TColor FTopSpaceColor = clBtnShadow;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImagesLink;
     int FPrivateImageIndex = -1;
     int FReminderImageIndex = -1;
+    std::unique_ptr<TBitmap> FItemsAboveMark;
+    std::unique_ptr<TBitmap> FItemsBelowMark;
+    std::string FLongCaptionFormat = "dddd d mmmm yyyy";
+    std::string FMediumCaptionFormat = "ddd d mmm yy";
+    std::string FShortCaptionFormat = "dd/mm/yy";
+    TQXTVCustomDrawOptions FCustomDrawOptions;
+    // The ruler's hour labels: a copy of RulerFont at twice its height, so
+    // painting never changes (and so never repaints) the published font.
+    std::unique_ptr<TFont> FHourFont;
+    // Scratch of the column layout, kept between layouts.
+    std::vector<std::vector<uint32_t>> FEarlierOverlaps;
+    std::vector<uint32_t> FColumnStamp;
+    std::vector<uint32_t> FRunning;
+
+    // Selection.
+    TDateTime FSelectedTimeStart = -1;
+    TDateTime FSelectedTimeEnd = -1;
+    TDateTime FAllDaySelectedStart = -1;
+    TDateTime FAllDaySelectedEnd = -1;
 
     TQXTVItemNotifyEvent FOnDeletion;
     TQXTVDayChangedEvent FOnNewDay, FOnChangeBeginWork, FOnChangeEndWork;
+    TNotifyEvent FOnTimeScaleChanged;
+    TQXTVDrawCaptionEvent FOnDrawCaption;
+    TQXTVDrawItemEvent FOnDrawItem;
+    TQXTVDrawRulerEvent FOnDrawRuler;
+    TQXTVDrawDayEvent FOnDrawDay;
+    TQXTVDrawTopSpaceEvent FOnDrawTopSpace;
 };

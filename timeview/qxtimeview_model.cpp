@@ -407,6 +407,7 @@ bool TQXTimeviewDay::Contains(TQXTimeViewItem* Item) const { return Item->SlotIn
 void TQXTimeviewDay::Append(TQXTimeViewItem* Item) {
     Item->FSlots.emplace_back(this, uint32_t(FItems.size()));
     FItems.push_back(Item);
+    if (FView) FView->ItemsChanged();
 }
 
 void TQXTimeviewDay::Remove(TQXTimeViewItem* Item) {
@@ -415,6 +416,7 @@ void TQXTimeviewDay::Remove(TQXTimeViewItem* Item) {
     FItems[*slot] = nullptr;
     ++FHoles;
     Item->DropSlot(this);
+    if (FView) FView->ItemsChanged();
     // Keep the holes from outgrowing the items when nothing reads the list.
     if (FHoles > 64 && FHoles * 2 > FItems.size()) Compact();
 }
