@@ -1050,6 +1050,28 @@ void TWinControl::KeyPress(char& Key) {
     if (FOnKeyPress) FOnKeyPress(this, Key);
 }
 
+void TWinControl::KeyPressText(std::string&) {}
+
+void TWinControl::WMUniChar(TMessage& Message) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    uint32_t cp = uint32_t(Message.WParam);
+    if (cp < 0x80 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+    std::string text;
+    if (cp < 0x800) {
+        text += char(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        text += char(0xE0 | (cp >> 12));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        text += char(0xF0 | (cp >> 18));
+        text += char(0x80 | ((cp >> 12) & 0x3F));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    }
+    text += char(0x80 | (cp & 0x3F));
+    KeyPressText(text);
+    if (text.empty()) Message.Result = 1;
+}
+
 void TWinControl::SetCtl3D(bool Value) {
     if (FCtl3D == Value) return;
     FCtl3D = Value;
@@ -1149,6 +1171,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); break;
     case WM_KEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
+    case WM_UNICHAR: WMUniChar(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;

@@ -559,6 +559,9 @@ public:
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
+    // A typed character beyond ASCII, as its UTF-8 text (KeyPress takes the
+    // one-byte ones); emptying Text swallows it.
+    virtual void KeyPressText(std::string& Text);
 
     TKeyEvent GetOnKeyDown() const { return FOnKeyDown; }
     void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
@@ -637,6 +640,7 @@ protected:
     virtual void WMKeyDown(TMessage& Message);
     virtual void WMKeyUp(TMessage& Message);
     virtual void WMChar(TMessage& Message);
+    virtual void WMUniChar(TMessage& Message);
     virtual void WMMouseWheel(TMessage& Message);
     virtual void CMCtl3DChanged(TMessage& Message);
     virtual void CMParentCtl3DChanged(TMessage& Message);

@@ -3,6 +3,7 @@
 #include "recorder.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -183,4 +184,42 @@ TEST(Embedding, AControlInAPlainQtLayout) {
     EXPECT_EQ(r->GetWidth(), 400);
     layout->removeWidget(w);
     r.reset();
+}
+
+// ---------------------------------------------------------------- characters beyond ASCII
+
+namespace {
+class TTextRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+    void KeyPress(char& Key) override {
+        TRecorder::KeyPress(Key);
+        Log.push_back(std::string("char ") + Key);
+    }
+    void KeyPressText(std::string& Text) override {
+        TRecorder::KeyPressText(Text);
+        Log.push_back("text " + Text);
+    }
+};
+}  // namespace
+
+TEST(Keys, ACharacterBeyondAsciiArrivesWholeAsText) {
+    TRecorderForm f;
+    auto* r = new TTextRecorder(f.Form.get());
+    r->SetParent(f.Form.get());
+    r->SetBounds(10, 100, 50, 50);
+    r->SetFocus();
+    r->Log.clear();
+    InputKey(r, 'A', {}, "a");
+    InputKey(r, 0, {}, "\xC3\xA9");           // é, typed by a key of its own
+    InputKey(r, 'E', {}, "\xE2\x82\xAC");      // €, on a letter key
+    InputKey(r, 0, {}, "\xF0\x9F\x98\x80");    // beyond the 16-bit plane
+    InputKey(r, 0, {ssCtrl}, "\xC3\xA9");      // with Ctrl: no character
+    InputKey(r, 0, {}, "\xC3\xA9\xC3\xA9");    // two characters: not one key's
+    EXPECT_EQ(r->Log, (V{"char a", "text \xC3\xA9", "text \xE2\x82\xAC", "text \xF0\x9F\x98\x80"}));
+    // A real Qt key event takes the same way.
+    r->Log.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(static_cast<QWidget*>(r->NativeWidget()), &press);
+    EXPECT_EQ(r->Log, (V{"text \xC3\xA9"}));
 }

@@ -18,6 +18,7 @@ public:
     bool Multi = false, Centre = false;
     uint16_t SwallowKey = 0;
     char SwallowChar = 0;
+    std::string SwallowText;
     TWinControl* PostTo = nullptr;
     void KeyDown(uint16_t& Key, TShiftState Shift) override {
         if (Key == SwallowKey) {
@@ -33,6 +34,10 @@ public:
         }
         if (Key == SwallowChar) Key = 0;
         TCustomEdit::KeyPress(Key);
+    }
+    void KeyPressText(std::string& Text) override {
+        if (Text == SwallowText) Text.clear();
+        TCustomEdit::KeyPressText(Text);
     }
 protected:
     void CreateParams(TCreateParams& P) override {
@@ -122,6 +127,20 @@ TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     EXPECT_EQ(h->Edit, nullptr);
     EXPECT_TRUE(h->Has("closed"));
     (void)host;
+}
+
+TEST(Keys, AnEditTakesCharactersBeyondAsciiUnlessItsControlSwallowsThem) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->SetParent(f.Form.get());
+    e->SetFocus();
+    e->SwallowText = "\xC3\xBC";  // ü
+    InputKey(e, 0, {}, "\xC3\xBC");
+    InputKey(e, 'C', {ssShift}, "C");
+    InputKey(e, 'A', {}, "a");
+    InputKey(e, 'F', {}, "f");
+    InputKey(e, 0, {}, "\xC3\xA9");
+    EXPECT_EQ(e->GetText(), "Caf\xC3\xA9");
 }
 
 TEST(ListBox, FollowsAButtonPressedElsewhere) {
