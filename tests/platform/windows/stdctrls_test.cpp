@@ -112,6 +112,36 @@ TEST(Edit, MultiLineWrapsWordsAndCentres) {
     EXPECT_EQ(w->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// Flat (no 3-D look), sunken and borderless multi-line edits, by pixels.
+TEST(Edit, MultiLineBordersFlatSunkenOrNone) {
+    TRecorderForm f;
+    auto look = [&](bool Ctl3D, TBorderStyle Border) {
+        auto* e = new TTestEdit(f.Form.get());
+        e->Multi = true;
+        e->SetParentCtl3D(false);
+        e->SetCtl3D(Ctl3D);
+        e->SetBorderStyle(Border);
+        e->SetColor(clYellow);
+        e->SetParent(f.Form.get());
+        e->SetBounds(0, 0, 60, 40);
+        auto* w = static_cast<QWidget*>(e->NativeWidget());
+        QImage img = w->grab().toImage();
+        std::pair<QRgb, QRgb> px(img.pixel(0, 20), img.pixel(30, 20));
+        FreeObject(e);
+        return px;
+    };
+    const uint32_t rgb = uint32_t(ColorToRGB(clWindowFrame));
+    const QRgb yellow = qRgb(255, 255, 0), frame = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    auto flat = look(false, bsSingle);
+    EXPECT_EQ(flat.first, frame);  // a thin line in the window-frame colour
+    EXPECT_EQ(flat.second, yellow);
+    auto none = look(false, bsNone);
+    EXPECT_EQ(none.first, yellow);  // no border at all
+    auto sunken = look(true, bsSingle);
+    EXPECT_NE(sunken.first, yellow);
+    EXPECT_NE(sunken.first, frame);  // the style's sunken panel
+}
+
 TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     TRecorderForm f;
     auto* host = f.Add("Host", 150, 10, 100, 100);
