@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -149,65 +150,59 @@ static void BM_TimeViewFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeViewFullRepaint)->Unit(benchmark::kMillisecond);
 
-// The same rectangles, wrapped texts, captions, ruler labels and lines drawn
-// with QPainter straight into an image of the same size.
-static void BM_QPainterWeekFrame(benchmark::State& state) {
-    TPaintedWeek week(200);
-    TQXTimeView* v = week.View;
-    struct TPlainItem {
-        QRect R;
-        QString Caption;
-    };
-    std::vector<TPlainItem> items;
-    std::vector<QRect> days;
-    std::vector<QString> captions;
-    for (int d = 0; d < 7; ++d) {
-        TQXTimeviewDay* day = v->GetDay(d);
-        days.emplace_back(day->Left, 0, day->Width, v->GetClientHeight());
-        captions.push_back(QString::fromStdString(FormatDateTime("dddd d mmmm yyyy", day->GetDate())));
-        for (TQXTimeViewItem* item : day->Items()) {
-            TRect r = day->GetItemRect(item);
-            items.push_back({QRect(r.Left, r.Top, r.Width(), r.Height()), QString::fromStdString(item->GetCaption())});
+namespace {
+
+// The same rectangles, wrapped texts, captions, ruler labels and lines as the
+// view's frame, drawn with QPainter straight into an image of the same size.
+class TPlainWeekFrame {
+public:
+    explicit TPlainWeekFrame(TQXTimeView* v)
+        : G(v->GetGridTop()), W(v->GetClientWidth()), H(v->GetClientHeight()), Image(W, H, QImage::Format_RGB32),
+          Font("MS Sans Serif"), Ruler("Arial"), Hours("Arial") {
+        for (int d = 0; d < 7; ++d) {
+            TQXTimeviewDay* day = v->GetDay(d);
+            Days.emplace_back(day->Left, 0, day->Width, H);
+            Captions.push_back(QString::fromStdString(FormatDateTime("dddd d mmmm yyyy", day->GetDate())));
+            for (TQXTimeViewItem* item : day->Items()) {
+                TRect r = day->GetItemRect(item);
+                Items.push_back({QRect(r.Left, r.Top, r.Width(), r.Height()),
+                                 QString::fromStdString(item->GetCaption())});
+            }
         }
+        Font.setPixelSize(11);
+        Ruler.setPixelSize(11);
+        Hours.setPixelSize(22);
     }
-    const int g = v->GetGridTop(), w = v->GetClientWidth(), h = v->GetClientHeight();
-    QImage image(w, h, QImage::Format_RGB32);
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    QFont ruler("Arial");
-    ruler.setPixelSize(11);
-    QFont hours("Arial");
-    hours.setPixelSize(22);
-    for (auto _ : state) {
-        QPainter p(&image);
-        p.fillRect(0, 0, w, h, Qt::white);
-        p.fillRect(0, g, 50, h - g, QColor(192, 192, 192));
+    void Draw() {
+        QPainter p(&Image);
+        p.fillRect(0, 0, W, H, Qt::white);
+        p.fillRect(0, G, 50, H - G, QColor(192, 192, 192));
         for (int i = 0; i < 24; ++i) {
-            int y = g + i * 40;
+            int y = G + i * 40;
             p.setPen(QColor(128, 128, 128));
             p.drawLine(4, y - 1, 46, y - 1);
-            p.setFont(hours);
+            p.setFont(Hours);
             p.setPen(Qt::black);
             p.drawText(QRect(2, y + 1, 20, 37), Qt::AlignRight | Qt::AlignVCenter, QString::number(i));
-            p.setFont(ruler);
+            p.setFont(Ruler);
             p.drawText(QRect(26, y + 1, 20, 19), Qt::AlignCenter, "00");
         }
-        for (int d = 0; d < 7; ++d) {
-            const QRect& day = days[size_t(d)];
-            p.fillRect(day.left(), g, 6, 960, Qt::white);
+        for (size_t d = 0; d < Days.size(); ++d) {
+            const QRect& day = Days[d];
+            p.fillRect(day.left(), G, 6, 960, Qt::white);
             p.setPen(Qt::black);
-            p.drawLine(day.left(), g, day.left(), g + 960);
-            p.drawLine(day.left() + 5, g, day.left() + 5, g + 960);
+            p.drawLine(day.left(), G, day.left(), G + 960);
+            p.drawLine(day.left() + 5, G, day.left() + 5, G + 960);
             p.setPen(QColor(128, 128, 128));
-            for (int k = 0; k < 960; k += 20) p.drawLine(day.left() + 6, g + k + 19, day.right(), g + k + 19);
-            p.fillRect(day.left(), 22, day.width(), g - 22, QColor(128, 128, 128));
+            for (int k = 0; k < 960; k += 20) p.drawLine(day.left() + 6, G + k + 19, day.right(), G + k + 19);
+            p.fillRect(day.left(), 22, day.width(), G - 22, QColor(128, 128, 128));
             p.fillRect(day.left(), 0, day.width(), 21, QColor(192, 192, 192));
             p.setPen(Qt::black);
-            p.setFont(font);
-            p.drawText(QRect(day.left() + 2, 1, day.width() - 4, 19), Qt::AlignCenter, captions[size_t(d)]);
+            p.setFont(Font);
+            p.drawText(QRect(day.left() + 2, 1, day.width() - 4, 19), Qt::AlignCenter, Captions[d]);
         }
-        p.setFont(font);
-        for (const TPlainItem& item : items) {
+        p.setFont(Font);
+        for (const TPlainItem& item : Items) {
             p.setPen(Qt::black);
             p.setBrush(Qt::white);
             p.drawRect(item.R.adjusted(0, 0, -1, -1));
@@ -216,8 +211,89 @@ static void BM_QPainterWeekFrame(benchmark::State& state) {
             p.drawText(item.R.adjusted(8, 2, -3, -2), Qt::TextWordWrap, item.Caption);
         }
     }
+private:
+    struct TPlainItem {
+        QRect R;
+        QString Caption;
+    };
+    int G, W, H;
+    QImage Image;
+    QFont Font, Ruler, Hours;
+    std::vector<TPlainItem> Items;
+    std::vector<QRect> Days;
+    std::vector<QString> Captions;
+};
+
+}  // namespace
+
+static void BM_QPainterWeekFrame(benchmark::State& state) {
+    TPaintedWeek week(200);
+    TPlainWeekFrame frame(week.View);
+    for (auto _ : state) frame.Draw();
 }
 BENCHMARK(BM_QPainterWeekFrame)->Unit(benchmark::kMillisecond);
+
+// One step of a drag selection: a move message and the repaint it asks for.
+static void BM_TimeViewSelectionStep(benchmark::State& state) {
+    TPaintedWeek week(200);
+    TQXTimeView* v = week.View;
+    TQXTimeviewDay* day = v->GetDay(3);
+    const int g = v->GetGridTop();
+    // A column of the day between item columns, free for selecting.
+    int x = day->Left + day->Width - 2;
+    for (int cx = day->Left + 8; cx < day->Left + day->Width; ++cx) {
+        bool free = true;
+        for (int y = g + 100; y < g + 700 && free; y += 4) free = !day->GetItemAt(cx, y);
+        if (free) {
+            x = cx;
+            break;
+        }
+    }
+    InputMouseMove(v, x, g + 100);
+    InputMouseDown(v, x, g + 100);
+    v->Update();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 20;
+        InputMouseMove(v, x, g + 300 + step * 20, {ssLeft});
+        v->Update();
+    }
+    InputMouseUp(v, x, g + 300);
+    state.counters["selecting"] = v->GetSelectedTimeStart() != -1 ? 1 : 0;
+}
+BENCHMARK(BM_TimeViewSelectionStep)->Unit(benchmark::kMillisecond);
+
+// Opening and closing the editor on an item, against a plain Qt text edit of
+// the same size and text made, shown and deleted.
+static void BM_TimeViewEditorOpenClose(benchmark::State& state) {
+    TPaintedWeek week(20);
+    TQXTimeView* v = week.View;
+    TQXTimeviewDay* day = v->GetDay(2);
+    TQXTimeViewItem* item = day->GetItem(5);
+    for (auto _ : state) {
+        v->EditItem(item, day);
+        v->HideItemEditor(true);
+    }
+}
+BENCHMARK(BM_TimeViewEditorOpenClose)->Unit(benchmark::kMicrosecond);
+
+static void BM_QPlainTextEditOpenClose(benchmark::State& state) {
+    TPaintedWeek week(20);
+    TQXTimeView* v = week.View;
+    TQXTimeviewDay* day = v->GetDay(2);
+    TQXTimeViewItem* item = day->GetItem(5);
+    TRect r = day->GetItemRect(item);
+    auto* parent = static_cast<QWidget*>(v->NativeWidget());
+    const QString text = QString::fromStdString(item->GetCaption());
+    for (auto _ : state) {
+        auto* edit = new QPlainTextEdit(text, parent);
+        edit->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+        edit->show();
+        edit->setFocus();
+        delete edit;
+    }
+}
+BENCHMARK(BM_QPlainTextEditOpenClose)->Unit(benchmark::kMicrosecond);
 
 // The layout grows with the items and their overlaps; at a fixed item length
 // the overlaps grow with the items too, so the pairs are counted alongside.

@@ -9,6 +9,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/imagelist.h"
+#include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 #include "windows/messages.h"
 
@@ -51,6 +52,26 @@ extern const std::vector<std::string> TQXTVCustomDrawOptionNames;
 // Everything but the two snapping options.
 inline constexpr TQXTVOptions QXTVDefaultOptions = TQXTVOptions::FromBits(415);
 
+enum TQXTVDragOption {
+    doBeginWork, doEndWork, doItemStart, doItemStartToOtherDay, doItemEnd, doItemEndToOtherDay, doItem,
+    doItemToOtherDay
+};
+using TQXTVDragOptions = TSet<TQXTVDragOption>;
+enum TQXTVHintsOption {
+    hoBeginWorkDrag, hoEndWorkDrag, hoSelection, hoAllDaySelection, hoItemStartDrag, hoItemEndDrag, hoItemDrag
+};
+using TQXTVHintsOptions = TSet<TQXTVHintsOption>;
+// The phase a drag event reports.
+enum TQXTVDragMode { dmStartDrag, dmDragging, dmEndDrag };
+
+extern const std::vector<std::string> TQXTVDragOptionNames;
+extern const std::vector<std::string> TQXTVHintsOptionNames;
+inline constexpr TQXTVDragOptions QXTVAllDragOptions = TQXTVDragOptions::FromBits(0xFF);
+
+// The private message an in-place editor posts to close itself: WParam 1
+// keeps the text, 0 discards it; LParam names the editor (0: whichever is open).
+inline constexpr uint32_t WM_QXTVHIDEEDITOR = WM_USER + 100;
+
 // ---------------------------------------------------------------- events
 
 using TQXTVItemNotifyEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item)>;
@@ -64,6 +85,17 @@ using TQXTVDrawDayEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, TQXTimeviewDay* Day, const TRect& Rect, int YOffset)>;
 using TQXTVDrawTopSpaceEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, TQXTimeviewDay* Day, const TRect& Rect)>;
+using TQXTVSelectionChangedEvent = std::function<void(TObject* Sender, TDateTime StartTime, TDateTime EndTime)>;
+using TQXTVSelectionHintEvent = std::function<void(TObject* Sender, TDateTime StartTime, TDateTime EndTime,
+                                                   std::string& Hint, int& HintWidth)>;
+using TQXTVItemChangedEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item)>;
+using TQXTVCreateOnTypeEvent = std::function<void(TObject* Sender, TDateTime StartTime, TDateTime EndTime,
+                                                  bool AllDayItem, bool& AllowCreation)>;
+using TQXTVEditingItemEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, bool& CanEdit)>;
+using TQXTVEditedItemEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, std::string& NewText)>;
+using TQXTVGetEditRectEvent =
+    std::function<void(TObject* Sender, TQXTimeviewDay* Day, TQXTimeViewItem* Item, TRect& EditRect)>;
+using TQXTVItemDragEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, TQXTVDragMode Mode)>;
 
 // ---------------------------------------------------------------- items
 
@@ -327,6 +359,48 @@ private:
 };
 
 
+// ---------------------------------------------------------------- hints and editor
+
+// The small window showing the texts that handlers give while the user
+// selects or drags.
+class TQXTimeViewHintWindow : public THintWindow {
+    QX_CLASS(TQXTimeViewHintWindow)
+public:
+    TQXTimeViewHintWindow(TComponent* AOwner, TQXTimeView* AView);
+    TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData) override;
+    void ActivateHint(TRect Rect, const std::string& AHint) override;
+    const std::string& GetHintText() const { return FHintText; }
+protected:
+    void Paint() override;
+    void WMNCPaint(TMessage& Message) override;
+private:
+    uint32_t BiDiFlags() const;
+    TQXTimeView* FView;
+    std::string FHintText;
+};
+
+// The flat wrapping edit opened over an item to edit its caption.
+class TQXTVEditor : public TCustomEdit {
+    QX_CLASS(TQXTVEditor)
+public:
+    explicit TQXTVEditor(TComponent* AOwner);
+    void WndProc(TMessage& Message) override;
+    bool GetHandlingKey() const { return FHandlingKey > 0; }
+    uintptr_t GetSerial() const { return FSerial; }
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void WMGetDlgCode(TMessage& Message) override;
+private:
+    friend class TQXTimeView;
+    struct TKeyHandling;
+    TQXTimeView* View() const;
+    int FHandlingKey = 0;
+    uintptr_t FSerial = 0;
+    bool FClosed = false;
+};
+
 // ---------------------------------------------------------------- the view
 
 class TQXTimeView : public TCustomControl {
@@ -486,6 +560,81 @@ public:
     virtual bool EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day);
     virtual void HideItemEditor(bool Accept);
     TQXTimeViewItem* GetEditedItem() const { return FEditedItem; }
+    TQXTVEditor* GetEditor() const { return FEditor; }
+    bool GetEditing() const { return FEditing; }
+    virtual bool CanEdit(TQXTimeViewItem* Item);
+    void KillEditTimer();
+    bool GetCustomEditing() const { return FCustomEditing; }
+    void SetCustomEditing(bool Value) { FCustomEditing = Value; }
+
+    // Selection.
+    void SetSelectedTimeStart(TDateTime Value);
+    void SetSelectedTimeEnd(TDateTime Value);
+    void SetAllDaySelectedStart(TDateTime Value);
+    void SetAllDaySelectedEnd(TDateTime Value);
+    // A negative (or non-finite) bound clears the selection.
+    void SelectTime(TDateTime StartTime, TDateTime EndTime);
+    void SelectAllDay(TDateTime StartTime, TDateTime EndTime);
+    // 1 for values of 0 or less.
+    void SetSelectResolution(int Value) { FSelectResolution = Value <= 0 ? 1 : Value; }
+    bool GetClickToEdit() const { return FClickToEdit; }
+    void SetClickToEdit(bool Value) { FClickToEdit = Value; }
+    bool GetItemClickOnDrag() const { return FItemClickOnDrag; }
+    void SetItemClickOnDrag(bool Value) { FItemClickOnDrag = Value; }
+    bool GetCreateOnType() const { return FCreateOnType; }
+    void SetCreateOnType(bool Value) { FCreateOnType = Value; }
+    // Blocks what the user starts to change (type-to-create, click-to-edit,
+    // drags); selection, clicks, scrolling and calls from code go on.
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    TQXTVDragOptions GetDragOptions() const { return FDragOptions; }
+    void SetDragOptions(TQXTVDragOptions Value) { FDragOptions = Value; }
+    TQXTVHintsOptions GetHintsOptions() const { return FHintsOptions; }
+    void SetHintsOptions(TQXTVHintsOptions Value) { FHintsOptions = Value; }
+    // The resting cursor; zones show the resize cursors over it.
+    TCursor GetCursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+
+    // What the pointer is over and what it is doing.
+    TQXTimeviewDay* GetOverDayNow() const { return FOverDay; }
+    TQXTimeViewItem* GetHotItem() const { return FHotItem; }
+    TQXTimeviewDay* GetEditDay() const { return FEditDay; }
+    TPoint GetMouseDownPos() const { return FMouseDownPos; }
+    TDateTime GetSelectionAnchor() const { return FSelectionAnchor; }
+    TDateTime GetAllDaySelectionAnchor() const { return FAllDaySelectionAnchor; }
+    bool GetEditPending() const { return FEditPending; }
+    bool GetDraggingItemBody() const { return FDraggingItemBody; }
+    bool GetOverBeginWork() const { return FOverBeginWork; }
+    bool GetOverEndWork() const { return FOverEndWork; }
+    bool GetDraggingBeginWork() const { return FDraggingBeginWork; }
+    bool GetDraggingEndWork() const { return FDraggingEndWork; }
+    bool GetOverItemEnd() const { return FOverItemEnd; }
+    bool GetOverItemBody() const { return FOverItemBody; }
+    bool GetOverItemStart() const { return FOverItemStart; }
+    bool GetOverTimeArea() const { return FOverTimeArea; }
+    bool GetOverAllDayArea() const { return FOverAllDayArea; }
+    bool GetTimeSelecting() const { return FTimeSelecting; }
+    bool GetAllDaySelecting() const { return FAllDaySelecting; }
+    bool GetDraggingItemStart() const { return FDraggingItemStart; }
+    bool GetDraggingItemEnd() const { return FDraggingItemEnd; }
+    bool GetItemPressed() const { return FItemPressed; }
+    uintptr_t GetEditTimer() const { return FEditTimer; }
+
+    void HandleSelecting(int X, int Y);
+    void HandleAllDaySelecting(int X, int Y);
+    // Shows Hint wrapped at HintWidth, centred 8 pixels right of the client
+    // point (X, Y) and 16 below it; an empty hint hides the window.
+    void ActivateHint(int X, int Y, int HintWidth, const std::string& Hint);
+    void HideHintWindow();
+    TQXTimeViewHintWindow* GetHintWindow() const { return FHintWindow.get(); }
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void KeyPress(char& Key) override;
+    void KeyPressText(std::string& Text) override;
+    void WndProc(TMessage& Message) override;
 
     // Draws a clock face showing Time inside Rect.
     void DrawClock(TCanvas* Canvas, const TRect& Rect, TDateTime Time);
@@ -513,6 +662,30 @@ public:
     void SetOnDrawDay(TQXTVDrawDayEvent Value) { FOnDrawDay = std::move(Value); }
     TQXTVDrawTopSpaceEvent GetOnDrawTopSpace() const { return FOnDrawTopSpace; }
     void SetOnDrawTopSpace(TQXTVDrawTopSpaceEvent Value) { FOnDrawTopSpace = std::move(Value); }
+    TQXTVSelectionChangedEvent GetOnSelectionChanged() const { return FOnSelectionChanged; }
+    void SetOnSelectionChanged(TQXTVSelectionChangedEvent Value) { FOnSelectionChanged = std::move(Value); }
+    TQXTVSelectionChangedEvent GetOnAllDaySelectionChanged() const { return FOnAllDaySelectionChanged; }
+    void SetOnAllDaySelectionChanged(TQXTVSelectionChangedEvent Value) { FOnAllDaySelectionChanged = std::move(Value); }
+    TQXTVSelectionHintEvent GetOnSelectionHint() const { return FOnSelectionHint; }
+    void SetOnSelectionHint(TQXTVSelectionHintEvent Value) { FOnSelectionHint = std::move(Value); }
+    TQXTVSelectionHintEvent GetOnAllDaySelectionHint() const { return FOnAllDaySelectionHint; }
+    void SetOnAllDaySelectionHint(TQXTVSelectionHintEvent Value) { FOnAllDaySelectionHint = std::move(Value); }
+    TQXTVItemChangedEvent GetOnItemClick() const { return FOnItemClick; }
+    void SetOnItemClick(TQXTVItemChangedEvent Value) { FOnItemClick = std::move(Value); }
+    TQXTVItemChangedEvent GetOnItemDblClick() const { return FOnItemDblClick; }
+    void SetOnItemDblClick(TQXTVItemChangedEvent Value) { FOnItemDblClick = std::move(Value); }
+    TQXTVCreateOnTypeEvent GetOnCreateOnType() const { return FOnCreateOnType; }
+    void SetOnCreateOnType(TQXTVCreateOnTypeEvent Value) { FOnCreateOnType = std::move(Value); }
+    TQXTVItemNotifyEvent GetOnCreatedOnType() const { return FOnCreatedOnType; }
+    void SetOnCreatedOnType(TQXTVItemNotifyEvent Value) { FOnCreatedOnType = std::move(Value); }
+    TQXTVEditingItemEvent GetOnEditingItem() const { return FOnEditingItem; }
+    void SetOnEditingItem(TQXTVEditingItemEvent Value) { FOnEditingItem = std::move(Value); }
+    TQXTVEditedItemEvent GetOnEditedItem() const { return FOnEditedItem; }
+    void SetOnEditedItem(TQXTVEditedItemEvent Value) { FOnEditedItem = std::move(Value); }
+    TQXTVGetEditRectEvent GetOnGetEditRect() const { return FOnGetEditRect; }
+    void SetOnGetEditRect(TQXTVGetEditRectEvent Value) { FOnGetEditRect = std::move(Value); }
+    TQXTVItemDragEvent GetOnDragItem() const { return FOnDragItem; }
+    void SetOnDragItem(TQXTVItemDragEvent Value) { FOnDragItem = std::move(Value); }
 
 protected:
     void Paint() override;
@@ -521,6 +694,8 @@ protected:
     void WMVScroll(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
     void CMCtl3DChanged(TMessage& Message) override;
+    void WMCaptureChanged(TMessage& Message) override;
+    void WMLButtonUp(TMessage& Message) override;
     // Fires OnDeletion; the item is still whole.
     virtual void Delete(TQXTimeViewItem* Item);
     // An auto-scroll tick moved the grid: the operation in progress takes the
@@ -531,6 +706,41 @@ private:
     friend class TQXTimeViewItem;
     friend class TQXTimeViewItems;
     friend class TQXTimeviewDay;
+    friend class TQXTVEditor;
+
+    // Keeps what a handler may delete while a call runs: the view clears a
+    // watched item or day when it goes.
+    struct TWatch {
+        TWatch(TQXTimeView* View, TQXTimeViewItem* Item, TQXTimeviewDay* Day);
+        ~TWatch();
+        TWatch(const TWatch&) = delete;
+        TWatch& operator=(const TWatch&) = delete;
+        TQXTimeView* FView;
+        TQXTimeViewItem* Item;
+        TQXTimeviewDay* Day;
+    };
+
+    // Pointer zones and presses.
+    void UpdateHover(int X, int Y);
+    // Hands the point to the drag in progress; false when there is none.
+    bool HandleOperation(int X, int Y);
+    void EditTimerTick();
+    bool OperationInProgress() const;
+    TQXTimeviewDay* DayToEdit(TDateTime StartTime, TDateTime EndTime) const;
+    void DisposeEditor(TQXTVEditor* Editor);
+    void ForgetDraggedItem(TQXTimeViewItem* Item);
+    void ForgetDraggedDay(TQXTimeviewDay* Day);
+    void ShowCursor(TCursor Cursor);
+    void EndOperations(bool Released);
+    void TypeToCreate(const std::string& Text);
+    void CloseEditor();
+    void FreeClosedEditors();
+    void FireSelectionHint(bool AllDay, int X, int Y);
+    // The drags that start from the zones.
+    void BeginWorkDrag(bool EndLine);
+    void BeginEdgeDrag(bool EndEdge);
+    void BeginItemDrag();
+    void EndEdgeAndWorkDrags();
 
     // Every reference the view keeps to an item or a day goes with it.
     void ForgetItem(TQXTimeViewItem* Item);
@@ -632,6 +842,50 @@ private:
     TDateTime FSelectedTimeEnd = -1;
     TDateTime FAllDaySelectedStart = -1;
     TDateTime FAllDaySelectedEnd = -1;
+    bool FClickToEdit = true;
+    bool FItemClickOnDrag = false;
+    bool FCreateOnType = true;
+    bool FReadOnly = false;
+    TQXTVDragOptions FDragOptions = QXTVAllDragOptions;
+    TQXTVHintsOptions FHintsOptions;
+    bool FCustomEditing = false;
+    TCursor FCursor = crDefault;
+
+    // Pointer state.
+    TQXTimeviewDay* FOverDay = nullptr;
+    TQXTimeViewItem* FHotItem = nullptr;
+    bool FEditPending = false;
+    bool FDraggingItemBody = false;
+    TPoint FMouseDownPos;
+    TQXTimeviewDay* FEditDay = nullptr;
+    TDateTime FSelectionAnchor = -1;
+    TDateTime FAllDaySelectionAnchor = -1;
+    bool FOverBeginWork = false;
+    bool FOverEndWork = false;
+    bool FDraggingBeginWork = false;
+    bool FDraggingEndWork = false;
+    bool FOverItemEnd = false;
+    bool FOverItemBody = false;
+    bool FOverItemStart = false;
+    bool FOverTimeArea = false;
+    bool FOverAllDayArea = false;
+    bool FTimeSelecting = false;
+    bool FAllDaySelecting = false;
+    bool FDraggingItemStart = false;
+    bool FDraggingItemEnd = false;
+    bool FItemPressed = false;
+    uintptr_t FEditTimer = 0;
+    // Inside a left-button release: the capture it lets go is no loss.
+    bool FReleasing = false;
+
+    // Editing and hints.
+    TQXTVEditor* FEditor = nullptr;
+    bool FEditing = false;
+    uintptr_t FEditorSerial = 0;
+    // Editors closed during their own key handling, freed after it.
+    std::vector<TQXTVEditor*> FClosedEditors;
+    std::unique_ptr<TQXTimeViewHintWindow> FHintWindow;
+    std::vector<TWatch*> FWatches;
 
     TQXTVItemNotifyEvent FOnDeletion;
     TQXTVDayChangedEvent FOnNewDay, FOnChangeBeginWork, FOnChangeEndWork;
@@ -641,4 +895,13 @@ private:
     TQXTVDrawRulerEvent FOnDrawRuler;
     TQXTVDrawDayEvent FOnDrawDay;
     TQXTVDrawTopSpaceEvent FOnDrawTopSpace;
+    TQXTVSelectionChangedEvent FOnSelectionChanged, FOnAllDaySelectionChanged;
+    TQXTVSelectionHintEvent FOnSelectionHint, FOnAllDaySelectionHint;
+    TQXTVItemChangedEvent FOnItemClick, FOnItemDblClick;
+    TQXTVCreateOnTypeEvent FOnCreateOnType;
+    TQXTVItemNotifyEvent FOnCreatedOnType;
+    TQXTVEditingItemEvent FOnEditingItem;
+    TQXTVEditedItemEvent FOnEditedItem;
+    TQXTVGetEditRectEvent FOnGetEditRect;
+    TQXTVItemDragEvent FOnDragItem;
 };

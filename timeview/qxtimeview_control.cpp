@@ -3,6 +3,7 @@
 #include "qxtimeview.h"
 
 #include <cmath>
+#include <utility>
 
 const std::vector<std::string> TQXTVRulerMarkMinutesNames = {"rmm5Minutes",  "rmm6Minutes",  "rmm10Minutes",
                                                              "rmm15Minutes", "rmm30Minutes", "rmm60Minutes"};
@@ -13,6 +14,12 @@ const std::vector<std::string> TQXTVOptionNames = {
 const std::vector<std::string> TQXTVTimeFormatNames = {"tf12Hours", "tf24Hours", "tfLocaleDefault"};
 const std::vector<std::string> TQXTVCustomDrawOptionNames = {"cdoCaptions", "cdoItems", "cdoDays", "cdoRuler",
                                                              "cdoTopSpace"};
+const std::vector<std::string> TQXTVDragOptionNames = {"doBeginWork", "doEndWork", "doItemStart",
+                                                       "doItemStartToOtherDay", "doItemEnd", "doItemEndToOtherDay",
+                                                       "doItem", "doItemToOtherDay"};
+const std::vector<std::string> TQXTVHintsOptionNames = {"hoBeginWorkDrag", "hoEndWorkDrag",   "hoSelection",
+                                                        "hoAllDaySelection", "hoItemStartDrag", "hoItemEndDrag",
+                                                        "hoItemDrag"};
 
 namespace {
 std::unique_ptr<TBitmap> MarkBitmap(const char* Name) {
@@ -37,6 +44,7 @@ TQXTimeView::TQXTimeView(TComponent* AOwner) : TCustomControl(AOwner) {
     FImagesLink->OnChange = [this](TObject* Sender) { ImagesChanged(Sender); };
     FItemsAboveMark = MarkBitmap("ITEMS_ABOVE_BITMAP");
     FItemsBelowMark = MarkBitmap("ITEMS_BELOW_BITMAP");
+    FHintWindow = std::make_unique<TQXTimeViewHintWindow>(nullptr, this);
     SetBounds(GetLeft(), GetTop(), 100, 100);
     SetDoubleBuffered(true);
     SetParentColor(false);
@@ -50,8 +58,14 @@ TQXTimeView::~TQXTimeView() {
     // Handlers run while the items go: nothing is laid out or painted now.
     Destroying();
     KillAutoScrolling();
+    KillEditTimer();
+    // Editing ends before the items go, without storing: the form around
+    // may be half gone.
+    CloseEditor();
+    for (TQXTVEditor* editor : std::exchange(FClosedEditors, {})) FreeObject(editor);
     FItems.reset();
     FreeDays();
+    FHintWindow.reset();
     FRulerFont.reset();
     SetImages(nullptr);
     FImagesLink.reset();
@@ -71,12 +85,6 @@ void TQXTimeView::Invalidate() {
     TCustomControl::Invalidate();
 }
 
-bool TQXTimeView::EditItem(TQXTimeViewItem*, TQXTimeviewDay*) { return false; }
-
-void TQXTimeView::HideItemEditor(bool) {}
-
-void TQXTimeView::ItemColorChanged(TQXTimeViewItem*) {}
-
 bool TQXTimeView::HasImage(int Index) const { return FImages && Index != -1; }
 
 void TQXTimeView::Delete(TQXTimeViewItem* Item) {
@@ -95,11 +103,6 @@ void TQXTimeView::SetSelectedItem(TQXTimeViewItem* Value) {
     Invalidate();
 }
 
-void TQXTimeView::ForgetItem(TQXTimeViewItem* Item) {
-    if (FSelectedItem == Item) SetSelectedItem(nullptr);
-}
-
-void TQXTimeView::ForgetDay(TQXTimeviewDay*) {}
 
 // ---------------------------------------------------------------- window
 
@@ -304,6 +307,33 @@ QX_PUBLISHED(TQXTimeView, TCustomControl) {
     P.Event("OnDrawRuler", &TQXTimeView::GetOnDrawRuler, &TQXTimeView::SetOnDrawRuler);
     P.Event("OnDrawDay", &TQXTimeView::GetOnDrawDay, &TQXTimeView::SetOnDrawDay);
     P.Event("OnDrawTopSpace", &TQXTimeView::GetOnDrawTopSpace, &TQXTimeView::SetOnDrawTopSpace);
+    // Selection, clicks and keys.
+    P.Int("SelectResolution", &TQXTimeView::GetSelectResolution, &TQXTimeView::SetSelectResolution, 30);
+    P.Bool("ClickToEdit", &TQXTimeView::GetClickToEdit, &TQXTimeView::SetClickToEdit, true);
+    P.Bool("ItemClickOnDrag", &TQXTimeView::GetItemClickOnDrag, &TQXTimeView::SetItemClickOnDrag, false);
+    P.Bool("CreateOnType", &TQXTimeView::GetCreateOnType, &TQXTimeView::SetCreateOnType, true);
+    P.Bool("ReadOnly", &TQXTimeView::GetReadOnly, &TQXTimeView::SetReadOnly, false);
+    P.Set("DragOptions", TQXTVDragOptionNames, &TQXTimeView::GetDragOptions, &TQXTimeView::SetDragOptions,
+          QXTVAllDragOptions);
+    P.Cursor("Cursor", &TQXTimeView::GetCursor, &TQXTimeView::SetCursor, crDefault);
+    P.Event("OnSelectionChanged", &TQXTimeView::GetOnSelectionChanged, &TQXTimeView::SetOnSelectionChanged);
+    P.Event("OnAllDaySelectionChanged", &TQXTimeView::GetOnAllDaySelectionChanged,
+            &TQXTimeView::SetOnAllDaySelectionChanged);
+    P.Event("OnSelectionHint", &TQXTimeView::GetOnSelectionHint, &TQXTimeView::SetOnSelectionHint);
+    P.Event("OnAllDaySelectionHint", &TQXTimeView::GetOnAllDaySelectionHint, &TQXTimeView::SetOnAllDaySelectionHint);
+    P.Event("OnItemClick", &TQXTimeView::GetOnItemClick, &TQXTimeView::SetOnItemClick);
+    P.Event("OnItemDblClick", &TQXTimeView::GetOnItemDblClick, &TQXTimeView::SetOnItemDblClick);
+    P.Event("OnCreateOnType", &TQXTimeView::GetOnCreateOnType, &TQXTimeView::SetOnCreateOnType);
+    P.Event("OnCreatedOnType", &TQXTimeView::GetOnCreatedOnType, &TQXTimeView::SetOnCreatedOnType);
+    // Hints and dragging.
+    P.Set("HintsOptions", TQXTVHintsOptionNames, &TQXTimeView::GetHintsOptions, &TQXTimeView::SetHintsOptions,
+          TQXTVHintsOptions());
+    P.Event("OnDragItem", &TQXTimeView::GetOnDragItem, &TQXTimeView::SetOnDragItem);
+    // In-place editing.
+    P.Bool("CustomEditing", &TQXTimeView::GetCustomEditing, &TQXTimeView::SetCustomEditing, false);
+    P.Event("OnEditingItem", &TQXTimeView::GetOnEditingItem, &TQXTimeView::SetOnEditingItem);
+    P.Event("OnEditedItem", &TQXTimeView::GetOnEditedItem, &TQXTimeView::SetOnEditedItem);
+    P.Event("OnGetEditRect", &TQXTimeView::GetOnGetEditRect, &TQXTimeView::SetOnGetEditRect);
     // Items.
     P.Event("OnDeletion", &TQXTimeView::GetOnDeletion, &TQXTimeView::SetOnDeletion);
     // After the view's own properties: the items read from a form land in

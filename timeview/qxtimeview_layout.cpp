@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uintptr_t kAutoScrollTimer = 1;
+constexpr uintptr_t kEditTimer = 2;
 constexpr uint32_t kAutoScrollPeriod = 50;
 constexpr TDateTime kMinute = 1.0 / 1440;
 constexpr TDateTime kSecond = 1.0 / 86400;
@@ -420,10 +421,12 @@ void TQXTimeView::KillAutoScrolling() {
     FAutoScrolling = false;
 }
 
-bool TQXTimeView::AutoScrollStep(int, int) { return false; }
-
 void TQXTimeView::WMTimer(TMessage& Message) {
     TCustomControl::WMTimer(Message);
+    if (Message.WParam == kEditTimer) {
+        EditTimerTick();
+        return;
+    }
     if (Message.WParam != kAutoScrollTimer) return;
     if (!FAutoScrolling) {
         KillTimer(this, kAutoScrollTimer);

@@ -204,8 +204,9 @@ bool TQXTimeViewItem::Edit(TQXTimeviewDay* Day) {
     return view ? view->EditItem(this, Day) : false;
 }
 
+// Only the editor of this item: another item's stays open.
 void TQXTimeViewItem::EndEdit(bool Accept) {
-    if (TQXTimeView* view = GetTimeView()) view->HideItemEditor(Accept);
+    if (GetEdited()) GetTimeView()->HideItemEditor(Accept);
 }
 
 uint32_t* TQXTimeViewItem::SlotIn(const TQXTimeviewDay* Day) {
