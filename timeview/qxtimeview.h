@@ -11,6 +11,7 @@
 #include "graphics/imagelist.h"
 #include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
+#include "windows/dragdrop.h"
 #include "windows/messages.h"
 
 #include <cstdint>
@@ -71,6 +72,11 @@ inline constexpr TQXTVDragOptions QXTVAllDragOptions = TQXTVDragOptions::FromBit
 // The private message an in-place editor posts to close itself: WParam 1
 // keeps the text, 0 discards it; LParam names the editor (0: whichever is open).
 inline constexpr uint32_t WM_QXTVHIDEEDITOR = WM_USER + 100;
+// Frees editors closed during their own key handling, once that is over.
+inline constexpr uint32_t WM_QXTVFREEEDITORS = WM_USER + 101;
+// Cancels a whole-item drag whose item went away, once the drag manager is
+// out of the handler that was running.
+inline constexpr uint32_t WM_QXTVCANCELDRAG = WM_USER + 102;
 
 // ---------------------------------------------------------------- events
 
@@ -96,6 +102,12 @@ using TQXTVEditedItemEvent = std::function<void(TObject* Sender, TQXTimeViewItem
 using TQXTVGetEditRectEvent =
     std::function<void(TObject* Sender, TQXTimeviewDay* Day, TQXTimeViewItem* Item, TRect& EditRect)>;
 using TQXTVItemDragEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, TQXTVDragMode Mode)>;
+using TQXTVDayDragEvent = std::function<void(TObject* Sender, TQXTimeviewDay* Day, TQXTVDragMode Mode)>;
+using TQXTVWorkingHoursDragHintEvent = std::function<void(TObject* Sender, TTime StartWork, TTime EndWork,
+                                                          TQXTimeviewDay* Day, std::string& Hint, int& HintWidth)>;
+using TQXTVItemDragHintEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, TDateTime StartTime,
+                                                  TDateTime EndTime, std::string& Hint, int& HintWidth)>;
+using TQXTVItemToAllDayEvent = std::function<void(TObject* Sender, TQXTimeViewItem* Item, bool& CanDrag)>;
 
 // ---------------------------------------------------------------- items
 
@@ -401,6 +413,21 @@ private:
     bool FClosed = false;
 };
 
+// Carries an item to a time view while it is dragged whole. The item is
+// forgotten (and the drag cancelled) when it is destroyed meanwhile.
+class TQXTimeViewItemDragObject : public TDragObject {
+    QX_CLASS(TQXTimeViewItemDragObject)
+public:
+    explicit TQXTimeViewItemDragObject(TQXTimeViewItem* AItem = nullptr);
+    ~TQXTimeViewItemDragObject() override;
+    TQXTimeViewItem* GetItem() const { return FItem; }
+    void SetItem(TQXTimeViewItem* Value) { FItem = Value; }
+    // An item going away: every drag object carrying it lets it go.
+    static void ItemGone(TQXTimeViewItem* Item);
+private:
+    TQXTimeViewItem* FItem;
+};
+
 // ---------------------------------------------------------------- the view
 
 class TQXTimeView : public TCustomControl {
@@ -480,8 +507,6 @@ public:
 
     // Resolutions in minutes that the time scale adjusts with itself.
     int GetSelectResolution() const { return FSelectResolution; }
-    int GetItemDragResolution() const { return FItemDragResolution; }
-    int GetMinItemLength() const { return FMinItemLength; }
 
     // Times of day and pixels of the grid (Resolution in minutes, below 1 as 1).
     int TimeToPos(TDateTime Time, int Resolution) const;
@@ -620,6 +645,30 @@ public:
     bool GetItemPressed() const { return FItemPressed; }
     uintptr_t GetEditTimer() const { return FEditTimer; }
 
+    // Dragging.
+    int GetItemDragResolution() const { return FItemDragResolution; }
+    // Kept within 1 .. 60.
+    void SetItemDragResolution(int Value);
+    int GetItemsSnap() const { return FItemsSnap; }
+    // 1 for values of 0 or less.
+    void SetItemsSnap(int Value);
+    int GetMinItemLength() const { return FMinItemLength; }
+    // At least 5 minutes.
+    void SetMinItemLength(int Value);
+    TQXTimeviewDay* GetDragDay() const { return FDragDay; }
+    TDateTime GetDragTimeOffset() const { return FDragTimeOffset; }
+    TDateTime GetDragStartTime() const { return FDragStartTime; }
+    bool GetFirstDragOver() const { return FFirstDragOver; }
+    void HandleDraggingBeginWork(int X, int Y);
+    void HandleDraggingEndWork(int X, int Y);
+    void HandleDraggingItemStart(int X, int Y);
+    void HandleDraggingItemEnd(int X, int Y);
+    void HandleDraggingItemBody(int X, int Y);
+    void DoStartDrag(TDragObject*& DragObject) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
+
     void HandleSelecting(int X, int Y);
     void HandleAllDaySelecting(int X, int Y);
     // Shows Hint wrapped at HintWidth, centred 8 pixels right of the client
@@ -686,6 +735,28 @@ public:
     void SetOnGetEditRect(TQXTVGetEditRectEvent Value) { FOnGetEditRect = std::move(Value); }
     TQXTVItemDragEvent GetOnDragItem() const { return FOnDragItem; }
     void SetOnDragItem(TQXTVItemDragEvent Value) { FOnDragItem = std::move(Value); }
+    TQXTVDayDragEvent GetOnDragBeginWork() const { return FOnDragBeginWork; }
+    void SetOnDragBeginWork(TQXTVDayDragEvent Value) { FOnDragBeginWork = std::move(Value); }
+    TQXTVDayDragEvent GetOnDragEndWork() const { return FOnDragEndWork; }
+    void SetOnDragEndWork(TQXTVDayDragEvent Value) { FOnDragEndWork = std::move(Value); }
+    TQXTVItemDragEvent GetOnDragItemStart() const { return FOnDragItemStart; }
+    void SetOnDragItemStart(TQXTVItemDragEvent Value) { FOnDragItemStart = std::move(Value); }
+    TQXTVItemDragEvent GetOnDragItemEnd() const { return FOnDragItemEnd; }
+    void SetOnDragItemEnd(TQXTVItemDragEvent Value) { FOnDragItemEnd = std::move(Value); }
+    TQXTVWorkingHoursDragHintEvent GetOnBeginWorkDragHint() const { return FOnBeginWorkDragHint; }
+    void SetOnBeginWorkDragHint(TQXTVWorkingHoursDragHintEvent Value) { FOnBeginWorkDragHint = std::move(Value); }
+    TQXTVWorkingHoursDragHintEvent GetOnEndWorkDragHint() const { return FOnEndWorkDragHint; }
+    void SetOnEndWorkDragHint(TQXTVWorkingHoursDragHintEvent Value) { FOnEndWorkDragHint = std::move(Value); }
+    TQXTVItemDragHintEvent GetOnItemStartDragHint() const { return FOnItemStartDragHint; }
+    void SetOnItemStartDragHint(TQXTVItemDragHintEvent Value) { FOnItemStartDragHint = std::move(Value); }
+    TQXTVItemDragHintEvent GetOnItemEndDragHint() const { return FOnItemEndDragHint; }
+    void SetOnItemEndDragHint(TQXTVItemDragHintEvent Value) { FOnItemEndDragHint = std::move(Value); }
+    TQXTVItemDragHintEvent GetOnItemDragHint() const { return FOnItemDragHint; }
+    void SetOnItemDragHint(TQXTVItemDragHintEvent Value) { FOnItemDragHint = std::move(Value); }
+    TQXTVItemToAllDayEvent GetOnDragItemToAllDay() const { return FOnDragItemToAllDay; }
+    void SetOnDragItemToAllDay(TQXTVItemToAllDayEvent Value) { FOnDragItemToAllDay = std::move(Value); }
+    TQXTVItemToAllDayEvent GetOnDragItemFromAllDay() const { return FOnDragItemFromAllDay; }
+    void SetOnDragItemFromAllDay(TQXTVItemToAllDayEvent Value) { FOnDragItemFromAllDay = std::move(Value); }
 
 protected:
     void Paint() override;
@@ -730,6 +801,16 @@ private:
     void DisposeEditor(TQXTVEditor* Editor);
     void ForgetDraggedItem(TQXTimeViewItem* Item);
     void ForgetDraggedDay(TQXTimeviewDay* Day);
+    // Drags from the zones.
+    void DragWorkLine(bool EndLine, int X, int Y);
+    void DragEdge(bool EndEdge, int X, int Y);
+    void EndWorkDrag(bool Events);
+    void EndEdgeDrag(bool Events);
+    // The end of a whole-item drag, here or from here.
+    void EndItemDrag();
+    bool EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y);
+    void LeaveItemDrag(TQXTimeViewItemDragObject* Object, bool Own);
+    TQXTimeViewItem* AddDragCopy(TQXTimeViewItem* Source, TDateTime Start);
     void ShowCursor(TCursor Cursor);
     void EndOperations(bool Released);
     void TypeToCreate(const std::string& Text);
@@ -887,6 +968,22 @@ private:
     std::unique_ptr<TQXTimeViewHintWindow> FHintWindow;
     std::vector<TWatch*> FWatches;
 
+    // Dragging.
+    int FItemsSnap = 15;
+    TQXTimeviewDay* FDragDay = nullptr;
+    TDateTime FDragTimeOffset = 0;
+    TDateTime FDragStartTime = 0;
+    bool FFirstDragOver = true;
+    // The item whose edge is dragged, and the date of the day its drag began on.
+    TQXTimeViewItem* FEdgeItem = nullptr;
+    TDateTime FEdgeDate = 0;
+    // The date a whole item keeps without moving to other days.
+    TDateTime FItemDragDate = 0;
+    // The copy of another view's item carried over this one.
+    TQXTimeViewItem* FDragCopy = nullptr;
+    // The object of a whole-item drag begun here, until that drag ends.
+    TQXTimeViewItemDragObject* FItemDragObject = nullptr;
+
     TQXTVItemNotifyEvent FOnDeletion;
     TQXTVDayChangedEvent FOnNewDay, FOnChangeBeginWork, FOnChangeEndWork;
     TNotifyEvent FOnTimeScaleChanged;
@@ -903,5 +1000,9 @@ private:
     TQXTVEditingItemEvent FOnEditingItem;
     TQXTVEditedItemEvent FOnEditedItem;
     TQXTVGetEditRectEvent FOnGetEditRect;
-    TQXTVItemDragEvent FOnDragItem;
+    TQXTVItemDragEvent FOnDragItem, FOnDragItemStart, FOnDragItemEnd;
+    TQXTVDayDragEvent FOnDragBeginWork, FOnDragEndWork;
+    TQXTVWorkingHoursDragHintEvent FOnBeginWorkDragHint, FOnEndWorkDragHint;
+    TQXTVItemDragHintEvent FOnItemStartDragHint, FOnItemEndDragHint, FOnItemDragHint;
+    TQXTVItemToAllDayEvent FOnDragItemToAllDay, FOnDragItemFromAllDay;
 };

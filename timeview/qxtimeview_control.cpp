@@ -328,7 +328,21 @@ QX_PUBLISHED(TQXTimeView, TCustomControl) {
     // Hints and dragging.
     P.Set("HintsOptions", TQXTVHintsOptionNames, &TQXTimeView::GetHintsOptions, &TQXTimeView::SetHintsOptions,
           TQXTVHintsOptions());
+    P.Int("ItemDragResolution", &TQXTimeView::GetItemDragResolution, &TQXTimeView::SetItemDragResolution, 30);
+    P.Int("ItemsSnap", &TQXTimeView::GetItemsSnap, &TQXTimeView::SetItemsSnap, 15);
+    P.Int("MinItemLength", &TQXTimeView::GetMinItemLength, &TQXTimeView::SetMinItemLength, 30);
+    P.Event("OnDragBeginWork", &TQXTimeView::GetOnDragBeginWork, &TQXTimeView::SetOnDragBeginWork);
+    P.Event("OnDragEndWork", &TQXTimeView::GetOnDragEndWork, &TQXTimeView::SetOnDragEndWork);
+    P.Event("OnDragItemStart", &TQXTimeView::GetOnDragItemStart, &TQXTimeView::SetOnDragItemStart);
+    P.Event("OnDragItemEnd", &TQXTimeView::GetOnDragItemEnd, &TQXTimeView::SetOnDragItemEnd);
     P.Event("OnDragItem", &TQXTimeView::GetOnDragItem, &TQXTimeView::SetOnDragItem);
+    P.Event("OnBeginWorkDragHint", &TQXTimeView::GetOnBeginWorkDragHint, &TQXTimeView::SetOnBeginWorkDragHint);
+    P.Event("OnEndWorkDragHint", &TQXTimeView::GetOnEndWorkDragHint, &TQXTimeView::SetOnEndWorkDragHint);
+    P.Event("OnItemStartDragHint", &TQXTimeView::GetOnItemStartDragHint, &TQXTimeView::SetOnItemStartDragHint);
+    P.Event("OnItemEndDragHint", &TQXTimeView::GetOnItemEndDragHint, &TQXTimeView::SetOnItemEndDragHint);
+    P.Event("OnItemDragHint", &TQXTimeView::GetOnItemDragHint, &TQXTimeView::SetOnItemDragHint);
+    P.Event("OnDragItemToAllDay", &TQXTimeView::GetOnDragItemToAllDay, &TQXTimeView::SetOnDragItemToAllDay);
+    P.Event("OnDragItemFromAllDay", &TQXTimeView::GetOnDragItemFromAllDay, &TQXTimeView::SetOnDragItemFromAllDay);
     // In-place editing.
     P.Bool("CustomEditing", &TQXTimeView::GetCustomEditing, &TQXTimeView::SetCustomEditing, false);
     P.Event("OnEditingItem", &TQXTimeView::GetOnEditingItem, &TQXTimeView::SetOnEditingItem);

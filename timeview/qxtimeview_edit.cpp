@@ -1,15 +1,11 @@
 // In-place editing of item captions: the editor, opening and closing it,
 // and the private message that closes it once its key handling is over.
 #include "qxtimeview.h"
+#include "windows/dragdrop.h"
 #include "windows/forms.h"
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-// Frees editors closed during their own key handling, once that is over.
-constexpr uint32_t WM_QXTVFREEEDITORS = WM_USER + 101;
-}  // namespace
 
 // ---------------------------------------------------------------- the view's side
 
@@ -112,6 +108,11 @@ void TQXTimeView::WndProc(TMessage& Message) {
     }
     if (Message.Msg == WM_QXTVFREEEDITORS) {
         FreeClosedEditors();
+        return;
+    }
+    if (Message.Msg == WM_QXTVCANCELDRAG) {
+        auto* object = dynamic_cast<TQXTimeViewItemDragObject*>(CurrentDragObject());
+        if (object && !object->GetItem()) CancelDrag();
         return;
     }
     TCustomControl::WndProc(Message);

@@ -24,6 +24,7 @@ TQXTimeViewItem::TQXTimeViewItem(TQXTimeViewItems* AOwner)
 
 TQXTimeViewItem::~TQXTimeViewItem() {
     FDestroying = true;
+    TQXTimeViewItemDragObject::ItemGone(this);
     if (!FAttached || !FOwner) return;
     TQXTimeView* view = FOwner->FView;
     // A destructor must not throw: a failing handler cannot stop the deletion.
