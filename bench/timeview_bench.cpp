@@ -263,6 +263,31 @@ static void BM_TimeViewSelectionStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeViewSelectionStep)->Unit(benchmark::kMillisecond);
 
+// One step of a whole-item drag: a move message through the drag manager
+// that moves the item (re-attach, layout) and the repaint it asks for.
+static void BM_TimeViewItemDragStep(benchmark::State& state) {
+    TPaintedWeek week(200);
+    TQXTimeView* v = week.View;
+    TQXTimeviewDay* day = v->GetDay(3);
+    TQXTimeViewItem* item = day->GetItem(day->GetCount() / 2);
+    TRect r = day->GetItemRect(item);
+    TPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    InputMouseMove(v, p.X, p.Y);
+    InputMouseDown(v, p.X, p.Y);
+    InputMouseMove(v, p.X, p.Y + 2 * DragThreshold(), {ssLeft});
+    v->Update();
+    const int g = v->GetGridTop();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 20;
+        InputMouseMove(v, p.X, g + 200 + step * 25, {ssLeft});
+        v->Update();
+    }
+    state.counters["dragging"] = item->Dragging ? 1 : 0;
+    InputMouseUp(v, p.X, g + 200);
+}
+BENCHMARK(BM_TimeViewItemDragStep)->Unit(benchmark::kMillisecond);
+
 // Opening and closing the editor on an item, against a plain Qt text edit of
 // the same size and text made, shown and deleted.
 static void BM_TimeViewEditorOpenClose(benchmark::State& state) {
