@@ -618,3 +618,35 @@ TEST(TimeViewDragEmbedding, BetweenTwoViewsInAPlainQtLayout) {
     b.reset();
     a.reset();
 }
+
+// ---------------------------------------------------------------- bad input
+
+TEST_F(DragFixture, ObjectsWithoutAnItemAndOtherSourcesOnlyReachTheEvents) {
+    TQXTimeViewItem* item = Timed(0, T(10), T(11));
+    int overs = 0, drops = 0;
+    View->SetOnDragDrop([&](TObject*, TObject*, int, int) { ++drops; });
+    View->SetOnDragItem([&](TObject*, TQXTimeViewItem*, TQXTVDragMode) { Log.push_back("drag item"); });
+    TPoint p = At(1, T(12));
+    TQXTimeViewItemDragObject empty(nullptr);
+    class TOtherDrag : public TDragObject {} other;
+    for (TObject* source : {static_cast<TObject*>(&empty), static_cast<TObject*>(&other)}) {
+        for (TDragState state : {dsDragEnter, dsDragMove, dsDragLeave}) {
+            bool accept = false;
+            View->DragOver(source, p.X, p.Y, state, accept);
+            EXPECT_TRUE(accept);  // every source is welcome without OnDragOver
+            ++overs;
+        }
+        View->DragDrop(source, p.X, p.Y);
+    }
+    EXPECT_EQ(overs, 6);
+    EXPECT_EQ(drops, 2);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Items->GetCount(), 1);
+    EXPECT_FALSE(item->Dragging || View->GetDraggingItemBody());
+    ExpectTimes(item, kMonday + T(10), kMonday + T(11));
+    // An object forgets its item when the item goes.
+    auto* carried = Timed(2, T(9), T(10));
+    TQXTimeViewItemDragObject object(carried);
+    carried->Delete();
+    EXPECT_EQ(object.GetItem(), nullptr);
+}
