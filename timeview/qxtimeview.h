@@ -808,7 +808,7 @@ private:
     void EndEdgeDrag(bool Events);
     // The end of a whole-item drag, here or from here.
     void EndItemDrag();
-    bool EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y);
+    void EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y);
     void LeaveItemDrag(TQXTimeViewItemDragObject* Object, bool Own);
     TQXTimeViewItem* AddDragCopy(TQXTimeViewItem* Source, TDateTime Start);
     void ShowCursor(TCursor Cursor);

@@ -247,9 +247,9 @@ void TQXTimeView::EndItemDrag() {
     FFirstDragOver = true;
 }
 
-bool TQXTimeView::EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y) {
+void TQXTimeView::EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y) {
     TQXTimeviewDay* day = GetOverDay(X, Y);
-    if (!day) return false;
+    if (!day) return;
     if (Own) {
         if (FFirstDragOver) {
             FItemDragDate = std::floor(Carried->GetStartTime());
@@ -265,11 +265,10 @@ bool TQXTimeView::EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y
         FEditPending = false;
         const TDateTime b = TimeOfDay(Carried->GetStartTime()) + day->GetDate();
         TWatch watch(this, AddDragCopy(Carried, b), nullptr);
-        if (!watch.Item) return false;  // a handler of the addition deleted it
+        if (!watch.Item) return;  // a handler of the addition deleted it
         FDragCopy = watch.Item;
         FHotItem = watch.Item;
         SetSelectedItem(watch.Item);
-        if (FDragCopy != watch.Item) return false;
         FDragTimeOffset = 0;
         FItemDragDate = day->GetDate();
         watch.Item->Dragging = true;
@@ -277,7 +276,6 @@ bool TQXTimeView::EnterItemDrag(TQXTimeViewItem* Carried, bool Own, int X, int Y
     // Dragging frees the item's column: lay out, not only repaint.
     CalcDisplay();
     Invalidate();
-    return true;
 }
 
 void TQXTimeView::LeaveItemDrag(TQXTimeViewItemDragObject* Object, bool Own) {
