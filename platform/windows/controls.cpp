@@ -73,10 +73,13 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     ATop = ClampSide(ATop);
     AWidth = ClampSide(AWidth);
     AHeight = ClampSide(AHeight);
-    if (FConstraints->MinWidth > 0 && AWidth < FConstraints->MinWidth) AWidth = FConstraints->MinWidth;
-    if (FConstraints->MaxWidth > 0 && AWidth > FConstraints->MaxWidth) AWidth = FConstraints->MaxWidth;
-    if (FConstraints->MinHeight > 0 && AHeight < FConstraints->MinHeight) AHeight = FConstraints->MinHeight;
-    if (FConstraints->MaxHeight > 0 && AHeight > FConstraints->MaxHeight) AHeight = FConstraints->MaxHeight;
+    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
+    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (minW > 0 && AWidth < minW) AWidth = minW;
+    if (maxW > 0 && AWidth > maxW) AWidth = maxW;
+    if (minH > 0 && AHeight < minH) AHeight = minH;
+    if (maxH > 0 && AHeight > maxH) AHeight = maxH;
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
@@ -530,6 +533,31 @@ void TControl::Resize() {
     if (FOnResize) FOnResize(this);
 }
 
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    if (FOnConstrainedResize) FOnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    if (WheelDelta < 0) return DoMouseWheelDown(Shift, MousePos);
+    if (WheelDelta > 0) return DoMouseWheelUp(Shift, MousePos);
+    return false;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
+}
+
 bool TControl::CanResize(int& NewWidth, int& NewHeight) {
     bool result = true;
     if (FOnCanResize) FOnCanResize(this, NewWidth, NewHeight, result);
@@ -612,8 +640,10 @@ void TWinControl::CreateHandle() {
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
-    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this))
-        FHandle->Widget->setVisible(GetVisible() && !FHandle->TopLevel);
+    // A new top-level window stays hidden without being hidden on purpose,
+    // so an application's layout that takes it in shows it.
+    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this) && !FHandle->TopLevel)
+        FHandle->Widget->setVisible(GetVisible());
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
@@ -808,7 +838,13 @@ TRect TWinControl::GetClientRect() {
 
 TPoint TWinControl::GetClientOrigin() {
     QPoint off = FHandle ? FHandle->ClientRect().topLeft() : QPoint();
-    if (FHandle && FHandle->TopLevel) return TPoint(FLeft + off.x(), FTop + off.y());
+    if (FHandle && FHandle->TopLevel) {
+        if (FHandle->Embedded && FHandle->Widget) {
+            QPoint g = FHandle->Widget->mapToGlobal(off);
+            return TPoint(g.x(), g.y());
+        }
+        return TPoint(FLeft + off.x(), FTop + off.y());
+    }
     TPoint p = TControl::GetClientOrigin();
     return TPoint(p.X + off.x(), p.Y + off.y());
 }
@@ -990,7 +1026,13 @@ void TWinControl::WMSetFocus(TMessage&) {}
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMCaptureChanged(TMessage&) {}
 void TWinControl::WMGetDlgCode(TMessage& Message) { Message.Result = 0; }
-void TWinControl::WMMouseWheel(TMessage&) {}
+// The wheel message carries the signed delta in the high word and the
+// pointer's screen position.
+void TWinControl::WMMouseWheel(TMessage& Message) {
+    int delta = int16_t(HiWord(Message.WParam));
+    TPoint pos = PointFromLParam(Message.LParam);
+    if (DoMouseWheel(KeyboardStateToShiftState(), delta, pos)) Message.Result = 1;
+}
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
     TCustomForm* form = GetParentForm();
@@ -1044,6 +1086,28 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
 
 void TWinControl::KeyPress(char& Key) {
     if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+void TWinControl::KeyPressText(std::string&) {}
+
+void TWinControl::WMUniChar(TMessage& Message) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    uint32_t cp = uint32_t(Message.WParam);
+    if (cp < 0x80 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+    std::string text;
+    if (cp < 0x800) {
+        text += char(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        text += char(0xE0 | (cp >> 12));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        text += char(0xF0 | (cp >> 18));
+        text += char(0x80 | ((cp >> 12) & 0x3F));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    }
+    text += char(0x80 | (cp & 0x3F));
+    KeyPressText(text);
+    if (text.empty()) Message.Result = 1;
 }
 
 void TWinControl::SetCtl3D(bool Value) {
@@ -1145,6 +1209,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); break;
     case WM_KEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
+    case WM_UNICHAR: WMUniChar(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;

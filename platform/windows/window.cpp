@@ -104,9 +104,17 @@ struct InputTranslator {
     }
     static bool Key(TWindowHandle* h, QKeyEvent* e, bool release) {
         uint16_t vk = QtKeyToVirtualKey(e->key());
-        if (!vk) return false;
-        BusyGuard guard(h->Widget.data());
         QString text = e->text();
+        if (!vk) {
+            // A key without a virtual key of its own may still type a
+            // character (an accented letter): that character arrives alone.
+            if (release || (e->modifiers() & Qt::ControlModifier)) return false;
+            uint32_t cp = SingleCodePoint(text.toStdString());
+            if (!cp) return false;
+            BusyGuard guard(h->Widget.data());
+            return RouteChar(h->Control, cp);
+        }
+        BusyGuard guard(h->Widget.data());
         return RouteKey(h->Control, vk, QtShiftState(e->modifiers(), QApplication::mouseButtons()),
                         text.toStdString(), release);
     }
@@ -135,6 +143,10 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override {
         if (H) H->Control->SyncFromWidget();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ParentChange && H) H->Embedded = parentWidget() != nullptr;
+        return QWidget::event(e);
     }
     void moveEvent(QMoveEvent*) override {
         if (H) H->Control->SyncFromWidget();
@@ -707,8 +719,25 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
         if (Target->HandleAllocated()) Target->WndProc(ch);
         swallowed = swallowed || ch.Result != 0;
         if (!alive) return true;
+    } else if (uint32_t cp = SingleCodePoint(Text); cp && !Shift.Contains(ssCtrl)) {
+        swallowed = RouteChar(Target, cp) || swallowed;
+        if (!alive) return true;
     }
     return swallowed;
+}
+
+uint32_t SingleCodePoint(const std::string& Text) {
+    QString s = QString::fromStdString(Text);
+    QList<uint> points = s.toUcs4();
+    if (points.size() != 1 || points[0] < 0x80 || !QChar::isPrint(char32_t(points[0]))) return 0;
+    return points[0];
+}
+
+bool RouteChar(TWinControl* Target, uint32_t CodePoint) {
+    if (!Target || !Target->HandleAllocated()) return false;
+    TMessage ch{WM_UNICHAR, uintptr_t(CodePoint), 0, 0};
+    Target->WndProc(ch);
+    return ch.Result != 0;
 }
 
 // ---------------------------------------------------------------- focus

@@ -39,6 +39,9 @@ struct TWindowHandle {
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
     bool Native = false;
     bool TopLevel = false;
+    // A top-level window that the application put inside a widget of its own
+    // (a layout of its own window): its place comes from that widget.
+    bool Embedded = false;
     bool Frame = false;  // top-level window decorated by the window system (forms)
     TCreateParams Params;
     int Border = 0;
@@ -126,6 +129,10 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
 void RouteMouseLeave(TWinControl* Window);
 // Returns true when the key was swallowed (a wrapped widget must not see it).
 bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const std::string& Text, bool Release);
+// The code point of a text that is one printable character beyond ASCII, else 0.
+uint32_t SingleCodePoint(const std::string& Text);
+// Delivers a typed character beyond ASCII; true when the control swallowed it.
+bool RouteChar(TWinControl* Target, uint32_t CodePoint);
 uint16_t QtKeyToVirtualKey(int Key);
 TShiftState QtShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 

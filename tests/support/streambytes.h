@@ -5,6 +5,7 @@
 #include "core/streams.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct TBytes {
     }
     TBytes& U8(uint8_t X) {
         V.push_back(X);
+        return *this;
+    }
+    TBytes& F64(double X) {
+        uint8_t b[8];
+        std::memcpy(b, &X, 8);
+        V.insert(V.end(), b, b + 8);
         return *this;
     }
     TBytes& Str(const std::string& S) {
