@@ -1,7 +1,5 @@
 #include "bartest.h"
 
-std::vector<uint8_t> StreamBytes(TMemoryStream& S) { return std::vector<uint8_t>(S.Memory(), S.Memory() + S.GetSize()); }
-
 std::vector<uint8_t> SaveBytes(TQXBar* Bar) {
     TMemoryStream s;
     Bar->SaveToStream(&s);
@@ -10,8 +8,7 @@ std::vector<uint8_t> SaveBytes(TQXBar* Bar) {
 
 void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes) {
     TMemoryStream s;
-    if (!Bytes.empty()) s.WriteBuffer(Bytes.data(), int32_t(Bytes.size()));
-    s.SetPosition(0);
+    FillStream(s, Bytes);
     Bar->LoadFromStream(&s);
 }
 
