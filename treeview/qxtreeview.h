@@ -1,0 +1,411 @@
+// The tree chart: a forest of nodes drawn as an organisation chart of boxes.
+// Nodes and their collection with the selection, expansion and deletion
+// events, and the binary and indented-text tree files.
+#pragma once
+
+#include "core/classes.h"
+#include "core/streams.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "windows/controls.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCustomQXTreeView;
+class TQXTreeNodes;
+class TQXTreeNode;
+
+// ---------------------------------------------------------------- types
+
+enum TQXTNAddMode { taAddFirst, taAdd, taInsert };
+enum TQXTNNodeState { nsCut, nsDropHilited, nsFocused, nsSelected, nsExpanded, nsEdited, nsHiddenSelected };
+using TQXTNNodeStates = TSet<TQXTNNodeState, uint8_t>;
+
+QX_DECLARE_EXCEPTION(EQXTreeViewError, Exception)
+
+namespace QXTreeViewConsts {
+inline constexpr const char* SInvalidIndex = "Invalid Index";
+inline constexpr const char* SListIndexError = "List index out of bounds";
+inline constexpr const char* SInvalidLevelStr = "Invalid level %d with string %s";
+inline constexpr const char* SInvalidLevel = "Invalid Level";
+// Anchors the collection refuses before changing anything.
+inline constexpr const char* SForeignNode = "Node belongs to another tree";
+inline constexpr const char* SDeletingNode = "Node is being deleted";
+}  // namespace QXTreeViewConsts
+
+using TQXTVNodeNotifyEvent = std::function<void(TObject* Sender, TQXTreeNode* Node)>;
+using TQXTVExpandingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowExpansion)>;
+using TQXTVCollapsingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowCollapse)>;
+using TQXTVChangingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowChange)>;
+
+// The node record's fixed part in the binary node stream.
+struct TQXNodeInfo {
+    int32_t ImageIndex = -1;
+    int32_t Data = 0;
+    int32_t IntData = 0;
+    int32_t ChildCount = 0;
+};
+
+// ---------------------------------------------------------------- the collection
+
+// Owns every node of one control. Item[i] is node i in pre-order.
+class TQXTreeNodes : public TPersistent {
+    QX_CLASS(TQXTreeNodes)
+public:
+    explicit TQXTreeNodes(TCustomQXTreeView* AOwner = nullptr);
+    ~TQXTreeNodes() override;
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+    TPersistent* GetOwner() override;
+
+    TCustomQXTreeView* GetTreeView() const { return FOwner; }
+    int32_t GetCount() const { return FCount; }
+    TQXTreeNode* GetFirstNode() const { return FFirstNode; }
+    TQXTreeNode* GetLastNode() const { return FLastNode; }
+    // Raise "Invalid Index" outside 0..Count-1; walks the forest from the start.
+    TQXTreeNode* GetNodeFromIndex(int Index) const;
+    TQXTreeNode* GetItem(int Index) const { return GetNodeFromIndex(Index); }
+    TQXTreeNode* operator[](int Index) const { return GetNodeFromIndex(Index); }
+    void SetItem(int Index, TQXTreeNode* Node);
+
+    TQXTreeNode* Add(TQXTreeNode* Node, const std::string& S);
+    TQXTreeNode* AddObject(TQXTreeNode* Node, const std::string& S, void* Ptr);
+    TQXTreeNode* AddFirst(TQXTreeNode* Node, const std::string& S);
+    TQXTreeNode* AddObjectFirst(TQXTreeNode* Node, const std::string& S, void* Ptr);
+    TQXTreeNode* AddChild(TQXTreeNode* Node, const std::string& S);
+    TQXTreeNode* AddChildObject(TQXTreeNode* Node, const std::string& S, void* Ptr);
+    TQXTreeNode* AddChildFirst(TQXTreeNode* Node, const std::string& S);
+    TQXTreeNode* AddChildObjectFirst(TQXTreeNode* Node, const std::string& S, void* Ptr);
+    TQXTreeNode* Insert(TQXTreeNode* Node, const std::string& S);
+    TQXTreeNode* InsertObject(TQXTreeNode* Node, const std::string& S, void* Ptr);
+    void Delete(TQXTreeNode* Node);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    int32_t GetUpdateCount() const { return FUpdateCount; }
+    // The control's window, none without a control or before it has one.
+    HWND GetHandle() const;
+
+    // The binary node stream ("Data" in form files).
+    void ReadData(TStream* Stream);
+    void WriteData(TStream* Stream);
+
+protected:
+    TQXTreeNode* InternalAddObject(TQXTreeNode* Node, const std::string& S, void* Ptr, TQXTNAddMode AddMode);
+    void AddedNode(TQXTreeNode* Node);
+
+private:
+    friend class TQXTreeNode;
+    friend class TCustomQXTreeView;
+    friend class TQXNodeWatch;
+    friend class TQXTreeStrings;
+    TQXTreeNode* NewNode();
+    // Refuses anchors of another tree and nodes on their way out.
+    void CheckAnchor(TQXTreeNode* Node) const;
+    void RefreshControl();
+    bool HasData(TFiler* Filer);
+    // A freed node is no longer watched by anyone.
+    void NodeFreed(TQXTreeNode* Node);
+    // Node memory comes in blocks kept while the collection lives, so that
+    // clearing and reloading a large tree does not hand its memory back to
+    // the system and fault it in again node by node.
+    void* AllocateNode();
+    void ReleaseNode(TQXTreeNode* Node);
+
+    TQXTreeNode* FFirstNode = nullptr;
+    TQXTreeNode* FLastNode = nullptr;
+    int32_t FCount = 0;
+    TCustomQXTreeView* FOwner = nullptr;
+    int32_t FUpdateCount = 0;
+    std::vector<TQXTreeNode**> FWatches;
+    std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
+    void* FFreeNodes = nullptr;
+    // Slots never used since the collection was last empty are handed out
+    // in address order.
+    size_t FFreshBlock = 0;
+    size_t FFreshSlot = 0;
+};
+
+// Holds a node pointer that becomes null when the node is freed, for walks
+// that call handlers which may delete nodes.
+class TQXNodeWatch {
+public:
+    TQXNodeWatch(TQXTreeNodes* Nodes, TQXTreeNode* Node);
+    ~TQXNodeWatch();
+    TQXNodeWatch(const TQXNodeWatch&) = delete;
+    TQXNodeWatch& operator=(const TQXNodeWatch&) = delete;
+    TQXTreeNode* Get() const { return FNode; }
+    TQXTreeNode* operator->() const { return FNode; }
+    explicit operator bool() const { return FNode != nullptr; }
+    void Set(TQXTreeNode* Node) { FNode = Node; }
+private:
+    TQXTreeNodes* FNodes;
+    TQXTreeNode* FNode;
+};
+
+// ---------------------------------------------------------------- nodes
+
+class TQXTreeNode : public TPersistent {
+    QX_CLASS(TQXTreeNode)
+public:
+    explicit TQXTreeNode(TQXTreeNodes* AOwner);
+    ~TQXTreeNode() override;
+    void Assign(TPersistent* Source) override;
+    TQXTreeNodes* GetOwner() override { return FOwner; }
+    bool IsEqual(TQXTreeNode* Node) const;
+
+    // Navigation.
+    TQXTreeNode* GetParent() const { return FParent; }
+    int32_t GetLevel() const { return FLevel; }
+    TQXTreeNode* GetNextSibling() const { return FNextSibling; }
+    TQXTreeNode* GetPrevSibling() const { return FPrevSibling; }
+    TQXTreeNode* GetFirstChild() const { return FFirstChild; }
+    TQXTreeNode* GetLastChild() const { return FLastChild; }
+    TQXTreeNode* GetNextChild(TQXTreeNode* Child) const { return Child ? Child->FNextSibling : nullptr; }
+    TQXTreeNode* GetPrevChild(TQXTreeNode* Child) const { return Child ? Child->FPrevSibling : nullptr; }
+    // Pre-order successor and predecessor over the whole forest.
+    TQXTreeNode* GetNext() const;
+    TQXTreeNode* GetPrev() const;
+    TQXTreeNode* GetNextVisible() const;
+    TQXTreeNode* GetPrevVisible() const;
+    // True for none; a node is not its own parent.
+    bool HasAsParent(const TQXTreeNode* Node) const;
+    int IndexOf(const TQXTreeNode* Child) const;
+    int GetIndex() const;
+    int GetCount() const;
+    // Child Index; a negative Index gives the first child. Raises "List index
+    // out of bounds" past the last one.
+    TQXTreeNode* GetItem(int Index) const;
+    TQXTreeNode* operator[](int Index) const { return GetItem(Index); }
+    void SetItem(int Index, TQXTreeNode* Node);
+    int GetAbsoluteIndex() const;
+    bool GetIsVisible() const;
+    TCustomQXTreeView* GetTreeView() const;
+    HWND GetHandle() const;
+
+    // State.
+    TQXTNNodeStates GetState() const { return FState; }
+    bool GetExpanded() const { return FState.Contains(nsExpanded); }
+    void SetExpanded(bool Value);
+    bool GetSelected() const { return FState.Contains(nsSelected); }
+    void SetSelected(bool Value);
+    bool GetFocused() const { return FState.Contains(nsFocused); }
+    void SetFocused(bool Value);
+    void Expand(bool Recurse);
+    void Collapse(bool Recurse);
+    void MakeVisible();
+    bool GetHasChildren() const { return FHasChildren; }
+    void SetHasChildren(bool Value);
+
+    // Data.
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& Value);
+    int32_t GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int32_t Value);
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    bool GetUseTreeColor() const { return FUseTreeColor; }
+    void SetUseTreeColor(bool Value);
+    void* GetData() const { return FData; }
+    void SetData(void* Value) { FData = Value; }
+    // A second string and an integer, carried, copied and stored, never shown.
+    const std::string& GetStringData() const { return FStringData; }
+    void SetStringData(const std::string& Value) { FStringData = Value; }
+    int32_t GetIntData() const { return FIntData; }
+    void SetIntData(int32_t Value) { FIntData = Value; }
+
+    void Delete();
+    void DeleteChildren();
+
+    // The box of the last layout; TextOnly: the label area, 5 pixels inside.
+    TRect DisplayRect(bool TextOnly) const;
+    // Opens the label editor on this node; true.
+    bool EditText();
+    void EndEdit(bool Cancel);
+
+    // Repaints the node at once, at its last box (outside a paint).
+    virtual void Draw();
+
+    // One node record with its subtree, through a caller's Info buffer.
+    void ReadData(TStream* Stream, TQXNodeInfo* Info);
+    void WriteData(TStream* Stream, TQXNodeInfo* Info);
+
+protected:
+    void ExpandNode(bool Expand, bool Recurse);
+    bool DoCanExpand(bool Expand);
+    void DoExpand(bool Expand);
+
+private:
+    friend class TQXTreeNodes;
+    friend class TCustomQXTreeView;
+    void Link(TQXTreeNode* Parent, TQXTNAddMode Mode, TQXTreeNode* Before);
+    // Takes the node out of its sibling list (or the root list).
+    void Unlink();
+    // Lets go of a node that an outer deletion still owns, when a handler
+    // deletes one of its ancestors.
+    void Detach();
+    // Deletion in two halves, run on an explicit stack so that deep trees
+    // never recurse: Begin fires the events; Finish frees the node once its
+    // children are gone. Handlers' errors are kept for the end.
+    void BeginDelete(bool Outermost, std::exception_ptr& Error);
+    void FinishDelete(std::exception_ptr& Error);
+    static void RunDeletion(std::vector<TQXTreeNode*>& Stack, std::exception_ptr& Error);
+    // One record's own fields, into this node and the shared Info buffer.
+    void ReadRecord(TStream* Stream, TQXNodeInfo* Info);
+    // Pre-order successor inside Root's subtree, none past its end.
+    TQXTreeNode* NextInSubtree(const TQXTreeNode* Root) const;
+    // The next visible node after this one, which is visible.
+    TQXTreeNode* NextVisibleFrom() const;
+
+    TQXTreeNodes* FOwner;
+    TQXTNNodeStates FState;
+    TQXTreeNode* FParent = nullptr;
+    int32_t FLevel = 0;
+    TQXTreeNode* FPrevSibling = nullptr;
+    TQXTreeNode* FNextSibling = nullptr;
+    TQXTreeNode* FFirstChild = nullptr;
+    TQXTreeNode* FLastChild = nullptr;
+    TRect FDisplayRect;
+    TColor FColor = clYellow;
+    bool FUseTreeColor = true;
+    std::string FText;
+    void* FData = nullptr;
+    std::string FStringData;
+    int32_t FIntData = 0;
+    bool FHasChildren = false;
+    int32_t FImageIndex = -1;
+    bool FDeleting = false;
+    bool FAdded = false;
+    // Let go by an ancestor deleted from a handler while this node was on its
+    // way out: no longer in any list.
+    bool FDetached = false;
+    // Made in the collection's own node memory (the default CreateNode).
+    bool FPooled = false;
+    int32_t FXPos = 0;
+    int32_t FLeftExtent = 0;
+    int32_t FRightExtent = 0;
+};
+
+// ---------------------------------------------------------------- text lines
+
+// The forest as indented lines: line i is Item[i], Level TABs then Text.
+class TQXTreeStrings : public TStrings {
+    QX_CLASS(TQXTreeStrings)
+public:
+    explicit TQXTreeStrings(TQXTreeNodes* AOwner);
+    int GetCount() const override;
+    std::string Get(int Index) const override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* AObject) override;
+    void Clear() override;
+    void Delete(int Index) override;
+    // S is the text, taken whole.
+    void Insert(int Index, const std::string& S) override;
+    // Appends a node by the line's indentation.
+    int Add(const std::string& S) override;
+    void LoadFromStream(TStream* Stream) override;
+    void SaveToStream(TStream* Stream) const override;
+    void LoadTreeFromStream(TStream* Stream);
+    void SaveTreeToStream(TStream* Stream) const;
+protected:
+    void SetUpdateState(bool Updating) override;
+private:
+    TQXTreeNodes* FOwner;
+};
+
+// ---------------------------------------------------------------- the control
+
+class TCustomQXTreeView : public TCustomControl {
+    QX_CLASS(TCustomQXTreeView)
+public:
+    explicit TCustomQXTreeView(TComponent* AOwner);
+    ~TCustomQXTreeView() override;
+
+    TQXTreeNodes* GetItems() const { return FTreeNodes.get(); }
+    void SetTreeNodes(TQXTreeNodes* Value);
+    void SetItems(TQXTreeNodes* Value) { SetTreeNodes(Value); }
+    TQXTreeNode* GetSelected() const { return FSelected; }
+    void SetSelected(TQXTreeNode* Value) { SelectNode(Value); }
+    // The node holding the focus mark (no effect on painting).
+    TQXTreeNode* GetFocusedNode() const { return FFocusedNode; }
+
+    void SelectNode(TQXTreeNode* Node);
+    void FocusNode(TQXTreeNode* Node);
+    void FullExpand();
+    void FullCollapse();
+
+    // Indented text files.
+    void SaveToStream(TStream* Stream);
+    void LoadFromStream(TStream* Stream);
+    void SaveToFile(const std::string& FileName);
+    void LoadFromFile(const std::string& FileName);
+
+    virtual void ScrollInView(TQXTreeNode* Node);
+    void Loaded() override;
+
+    // Events.
+    TQXTVExpandingEvent GetOnExpanding() const { return FOnExpanding; }
+    void SetOnExpanding(TQXTVExpandingEvent Value) { FOnExpanding = std::move(Value); }
+    TQXTVNodeNotifyEvent GetOnExpanded() const { return FOnExpanded; }
+    void SetOnExpanded(TQXTVNodeNotifyEvent Value) { FOnExpanded = std::move(Value); }
+    TQXTVCollapsingEvent GetOnCollapsing() const { return FOnCollapsing; }
+    void SetOnCollapsing(TQXTVCollapsingEvent Value) { FOnCollapsing = std::move(Value); }
+    TQXTVNodeNotifyEvent GetOnCollapsed() const { return FOnCollapsed; }
+    void SetOnCollapsed(TQXTVNodeNotifyEvent Value) { FOnCollapsed = std::move(Value); }
+    TQXTVChangingEvent GetOnChanging() const { return FOnChanging; }
+    void SetOnChanging(TQXTVChangingEvent Value) { FOnChanging = std::move(Value); }
+    TQXTVNodeNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TQXTVNodeNotifyEvent Value) { FOnChange = std::move(Value); }
+    TQXTVNodeNotifyEvent GetOnDeletion() const { return FOnDeletion; }
+    void SetOnDeletion(TQXTVNodeNotifyEvent Value) { FOnDeletion = std::move(Value); }
+
+protected:
+    // Every add and insert takes its node from here.
+    virtual TQXTreeNode* CreateNode();
+    virtual bool CanExpand(TQXTreeNode* Node);
+    virtual void Expand(TQXTreeNode* Node);
+    virtual bool CanCollapse(TQXTreeNode* Node);
+    virtual void Collapse(TQXTreeNode* Node);
+    virtual bool CanChange(TQXTreeNode* Node);
+    virtual void Change(TQXTreeNode* Node);
+    // A node is about to be deleted (before its OnDeletion).
+    virtual void NodeDeleting(TQXTreeNode* Node);
+    // A node is being freed: nothing may keep pointing at it.
+    virtual void NodeFreed(TQXTreeNode* Node);
+    // An immediate full repaint, unless the control is going away.
+    void RefreshTree();
+    bool TreeDestroying() const { return FDestroying || IsDestroying(); }
+
+private:
+    friend class TQXTreeNodes;
+    friend class TQXTreeNode;
+    // The selected node is being deleted: OnChanging is heard, but the
+    // selection goes whatever it answers, and no OnChange follows.
+    void SelectedDeleted(TQXTreeNode* Node);
+
+    std::unique_ptr<TQXTreeNodes> FTreeNodes;
+    TQXTreeNode* FSelected = nullptr;
+    TQXTreeNode* FFocusedNode = nullptr;
+    // Counts selections made, so that one made by a handler inside another wins.
+    uint32_t FSelectSerial = 0;
+    bool FDestroying = false;
+
+    TQXTVExpandingEvent FOnExpanding;
+    TQXTVNodeNotifyEvent FOnExpanded;
+    TQXTVCollapsingEvent FOnCollapsing;
+    TQXTVNodeNotifyEvent FOnCollapsed;
+    TQXTVChangingEvent FOnChanging;
+    TQXTVNodeNotifyEvent FOnChange;
+    TQXTVNodeNotifyEvent FOnDeletion;
+};
+
+class TQXTreeView : public TCustomQXTreeView {
+    QX_CLASS(TQXTreeView)
+public:
+    explicit TQXTreeView(TComponent* AOwner) : TCustomQXTreeView(AOwner) {}
+};
