@@ -61,13 +61,14 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     }
     QPainter* p = D.Painter.get();
     const QTransform& t = p->worldTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != D.Origin.x() || t.dy() != D.Origin.y()) {
-        p->setWorldTransform(QTransform::fromTranslate(D.Origin.x(), D.Origin.y()));
+    const QPoint origin = D.Total();
+    if (t.type() > QTransform::TxTranslate || t.dx() != origin.x() || t.dy() != origin.y()) {
+        p->setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()));
         D.ClipDirty = true;
     }
     if (D.ClipDirty) {
         QRegion r;
-        if (D.EffectiveClip(r)) p->setClipRegion(r);
+        if (D.EffectiveClip(r)) p->setClipRegion(r.translated(-D.Offset));
         else p->setClipping(false);
         D.ClipDirty = false;
     }
@@ -76,7 +77,7 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
 
 void CanvasImpl::Touched(TCanvas* Canvas, const QRect& R) {
     TCanvasDevice& D = Canvas->Device();
-    if (D.Drawn && !R.isEmpty()) D.Drawn(R.translated(D.Origin));
+    if (D.Drawn && !R.isEmpty()) D.Drawn(R.translated(D.Total()));
 }
 
 const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
@@ -116,7 +117,7 @@ namespace {
 // re-applies the canvas clip.
 void ClipTo(TCanvasDevice& D, QPainter* p, const QRect& R) {
     QRegion eff;
-    if (D.EffectiveClip(eff)) p->setClipRegion(eff.intersected(R));
+    if (D.EffectiveClip(eff)) p->setClipRegion(eff.translated(-D.Offset).intersected(R));
     else p->setClipRect(R);
     D.ClipDirty = true;
 }
@@ -347,7 +348,7 @@ QRect PenLine(TCanvas* C, QPainter* p, QPoint A, QPoint B) {
     int first = 0, last = steps;
     TCanvasDevice& D = C->Device();
     if (D.Target) {
-        const QRect area = QRect(-D.Origin, QSize(D.Target->width(), D.Target->height())).adjusted(-1, -1, 1, 1);
+        const QRect area = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height())).adjusted(-1, -1, 1, 1);
         const int a0 = xMajor ? A.x() : A.y();
         const int d = xMajor ? dx : dy;
         const int lo = xMajor ? area.left() : area.top(), hi = xMajor ? area.right() : area.bottom();
@@ -419,7 +420,7 @@ TCanvas::TCanvas()
       FBrush(std::make_unique<TBrush>()),
       FDevice(std::make_unique<TCanvasDevice>()) {
     FFont->OnChange = [this](TObject*) { FontChanged(this); };
-    FPen->OnChange = [this](TObject*) { FDevice->PenDirty = true; };
+    FPen->OnChange = [this](TObject*) { Device().PenDirty = true; };
     FBrush->OnChange = [this](TObject*) { BrushChanged(); };
     FBkColor = FBrush->GetColor();
 }
@@ -443,7 +444,7 @@ void TCanvas::Changed() {
 // a clear brush draws text and pen gaps transparently, any other opaquely on
 // the brush colour.
 void TCanvas::BrushChanged() {
-    FDevice->BrushDirty = true;
+    Device().BrushDirty = true;
     const bool clear = FBrush->GetStyle() == bsClear && !FBrush->GetBitmap();
     FBkMode = clear ? TRANSPARENT : OPAQUE;
     if (FBrush->GetBitmap() || FBrush->GetStyle() == bsSolid) FBkColor = FBrush->GetColor();
@@ -607,7 +608,8 @@ void TCanvas::DrawFocusRect(const TRect& R) {
         if (((x + y) & 1) == 0) p->fillRect(x, y, 1, 1, white);
     };
     // Walk only the part of the frame that can land on the target.
-    const QRect area = QRect(-FDevice->Origin, QSize(FDevice->Target->width(), FDevice->Target->height()));
+    TCanvasDevice& D = Device();
+    const QRect area = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height()));
     const int x0 = std::max(R.Left, area.left()), x1 = std::min(R.Right, area.right() + 1);
     const int y0 = std::max(R.Top + 1, area.top()), y1 = std::min(R.Bottom - 1, area.bottom() + 1);
     for (int x = x0; x < x1; ++x) {
@@ -637,7 +639,7 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
     const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) {
         const QRect r = ToQRect(R).normalized();
-        ClipTo(*FDevice, p, r);
+        ClipTo(Device(), p, r);
         DrawTextCell(this, p, X, Y, s, w, &r);
         Touched(this, r);
     }
@@ -696,7 +698,7 @@ QImage* SourceImage(TCanvas* Source, QPoint& Origin) {
     TCanvasDevice& S = Source->Device();
     if (S.Prepare) S.Prepare(S);
     if (!S.Target || S.Target->devType() != QInternal::Image) return nullptr;
-    Origin = S.Origin;
+    Origin = S.Total();
     return static_cast<QImage*>(S.Target);
 }
 
@@ -769,11 +771,11 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& Src) {
 }
 
 TColor TCanvas::GetPixel(int32_t X, int32_t Y) {
-    TCanvasDevice& D = *FDevice;
+    TCanvasDevice& D = Device();
     if (D.Prepare) D.Prepare(D);
     if (!D.Target || D.Target->devType() != QInternal::Image) return -1;
     const auto* img = static_cast<const QImage*>(D.Target);
-    const QPoint pt = QPoint(X, Y) + D.Origin;
+    const QPoint pt = QPoint(X, Y) + D.Total();
     if (!img->rect().contains(pt)) return -1;
     return FromQColor(QColor(img->pixel(pt)));
 }
@@ -788,12 +790,12 @@ void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color) {
 }
 
 TRect TCanvas::GetClipRect() {
-    TCanvasDevice& D = *FDevice;
+    TCanvasDevice& D = Device();
     QRect bounds;
-    if (D.Target) bounds = QRect(-D.Origin, QSize(D.Target->width(), D.Target->height()));
+    if (D.Target) bounds = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height()));
     QRegion clip;
     if (D.EffectiveClip(clip)) {
-        QRect r = clip.boundingRect();
+        QRect r = clip.boundingRect().translated(-D.Offset);
         return FromQRect(bounds.isNull() ? r : r.intersected(bounds));
     }
     return FromQRect(bounds);
@@ -1262,7 +1264,7 @@ int SelectClipRgn(TCanvas* Canvas, HRGN Region) {
 int IntersectClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     if (!Canvas) return RGN_ERROR;
     TCanvasDevice& D = Canvas->Device();
-    const QRect r = NormRect(Left, Top, Right, Bottom);
+    const QRect r = NormRect(Left, Top, Right, Bottom).translated(D.Offset);
     if (D.HasUserClip) D.UserClip = D.UserClip.intersected(r);
     else D.UserClip = QRegion(r);
     D.HasUserClip = true;
@@ -1279,9 +1281,47 @@ int ExcludeClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, i
         else D.UserClip = QRegion(QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21));
         D.HasUserClip = true;
     }
-    D.UserClip = D.UserClip.subtracted(NormRect(Left, Top, Right, Bottom));
+    D.UserClip = D.UserClip.subtracted(NormRect(Left, Top, Right, Bottom).translated(D.Offset));
     D.ClipDirty = true;
     return ClipKind(D);
+}
+
+int SaveDC(TCanvas* Canvas) {
+    if (!Canvas) return 0;
+    TCanvasDevice& D = Canvas->Device();
+    D.Saved.push_back({D.Offset, D.HasUserClip, D.UserClip});
+    return int(D.Saved.size());
+}
+
+bool RestoreDC(TCanvas* Canvas, int SavedDC) {
+    if (!Canvas) return false;
+    TCanvasDevice& D = Canvas->Device();
+    const int depth = int(D.Saved.size());
+    const int level = SavedDC < 0 ? depth + SavedDC + 1 : SavedDC;
+    if (level < 1 || level > depth) return false;
+    const TCanvasDevice::TSavedState state = D.Saved[size_t(level - 1)];
+    D.Saved.resize(size_t(level - 1));
+    D.Offset = state.Offset;
+    D.HasUserClip = state.HasUserClip;
+    D.UserClip = state.UserClip;
+    D.ClipDirty = true;
+    return true;
+}
+
+bool OffsetViewportOrgEx(TCanvas* Canvas, int32_t DX, int32_t DY, TPoint* Old) {
+    if (!Canvas) return false;
+    TCanvasDevice& D = Canvas->Device();
+    if (Old) *Old = TPoint(D.Offset.x(), D.Offset.y());
+    D.Offset += QPoint(DX, DY);
+    D.ClipDirty = true;
+    return true;
+}
+
+bool GetViewportOrgEx(TCanvas* Canvas, TPoint& Origin) {
+    if (!Canvas) return false;
+    const QPoint o = Canvas->Device().Offset;
+    Origin = TPoint(o.x(), o.y());
+    return true;
 }
 
 bool BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, TCanvas* Source, int32_t XSrc,

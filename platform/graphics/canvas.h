@@ -211,6 +211,18 @@ inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
 inline constexpr int RGN_ERROR = 0;
 
+// Device-context state: the drawing origin and the clipping region, saved
+// and restored together. SaveDC returns the new depth; RestoreDC takes a
+// depth, or a negative count back from the last save.
+int SaveDC(TCanvas* Canvas);
+bool RestoreDC(TCanvas* Canvas, int SavedDC);
+// Moves the drawing origin by (DX, DY): what is drawn at (0, 0) afterwards
+// lands where (DX, DY) was. Clip rectangles given later are in the moved
+// coordinates; a clip set before stays where it was, and SelectClipRgn takes
+// its region unmoved, in the canvas's own coordinates.
+bool OffsetViewportOrgEx(TCanvas* Canvas, int32_t DX, int32_t DY, TPoint* Old = nullptr);
+bool GetViewportOrgEx(TCanvas* Canvas, TPoint& Origin);
+
 bool BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, TCanvas* Source, int32_t XSrc,
             int32_t YSrc, uint32_t Rop);
 int SetBkMode(TCanvas* Canvas, int Mode);
