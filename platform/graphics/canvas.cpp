@@ -426,11 +426,23 @@ TCanvas::TCanvas()
 }
 
 TCanvas::~TCanvas() {
+    DrawOn(nullptr);
     FDevice->End();
     Forget(this);
 }
 
 void TCanvas::ReleaseDevice() { FDevice->End(); }
+
+void TCanvas::DrawOn(TCanvas* Other) {
+    if (Other == this) Other = nullptr;
+    if (Other == FDrawOn) return;
+    // The painter holds whichever canvas's objects were selected last: both
+    // sides select theirs afresh.
+    auto dirty = [](TCanvasDevice& D) { D.PenDirty = D.BrushDirty = D.FontDirty = true; };
+    dirty(Device());
+    FDrawOn = Other;
+    dirty(Device());
+}
 
 void TCanvas::Changing() {
     if (OnChanging) OnChanging(this);
@@ -801,7 +813,9 @@ TRect TCanvas::GetClipRect() {
     return FromQRect(bounds);
 }
 
-bool TCanvas::HandleAllocated() const { return FDevice->Target != nullptr; }
+bool TCanvas::HandleAllocated() const {
+    return FDrawOn ? FDrawOn->HandleAllocated() : FDevice->Target != nullptr;
+}
 
 // ---------------------------------------------------------------- text
 

@@ -85,9 +85,16 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
 
+    // Draws on Other's target, through Other's painter, drawing origin and
+    // clipping, until DrawOn(nullptr); the canvas keeps its own pen, brush
+    // and font. Lets code that draws on one canvas land on another.
+    void DrawOn(TCanvas* Other);
+    TCanvas* GetDrawingOn() const { return FDrawOn; }
+
     // Platform side: what the canvas draws on.
-    TCanvasDevice& Device() { return *FDevice; }
-    // Ends any drawing in progress on the device (before it is resized or shown).
+    TCanvasDevice& Device() { return FDrawOn ? FDrawOn->Device() : *FDevice; }
+    // Ends any drawing in progress on the canvas's own device (before it is
+    // resized or shown).
     void ReleaseDevice();
 protected:
     void Changing();
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<TPen> FPen;
     std::unique_ptr<TBrush> FBrush;
     std::unique_ptr<TCanvasDevice> FDevice;
+    TCanvas* FDrawOn = nullptr;
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
     int FBkMode = OPAQUE;

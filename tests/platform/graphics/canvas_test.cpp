@@ -437,3 +437,30 @@ TEST(DeviceState, TextLinesAndCopiesFollowTheMovedOrigin) {
     EXPECT_GE(ink.Left, 30);
     EXPECT_GE(ink.Top, 10);
 }
+
+TEST(DeviceState, ACanvasDrawingOnAnotherUsesItsTargetOriginAndClips) {
+    auto b = WhiteBitmap(40, 40);
+    TCanvas* target = b->GetCanvas();
+    target->GetBrush()->SetColor(clYellow);
+    target->FillRect(TRect(0, 0, 2, 2));  // the target's painter is active now
+    OffsetViewportOrgEx(target, 10, 10);
+    IntersectClipRect(target, 0, 0, 5, 5);
+    TCanvas other;
+    other.GetBrush()->SetColor(clRed);
+    other.GetPen()->SetColor(clBlue);
+    EXPECT_FALSE(other.HandleAllocated());
+    other.DrawOn(target);
+    EXPECT_TRUE(other.HandleAllocated());
+    other.FillRect(TRect(0, 0, 20, 20));
+    other.MoveTo(0, 0);
+    other.LineTo(3, 0);
+    other.DrawOn(nullptr);
+    EXPECT_EQ(InkBox(*b), TRect(0, 0, 15, 15));
+    EXPECT_EQ(CountColor(*b, clRed) + CountColor(*b, clBlue), 25);
+    EXPECT_EQ(b->GetPixel(10, 10), clBlue);
+    // The target draws with its own objects again.
+    target->FillRect(TRect(4, 4, 5, 5));
+    EXPECT_EQ(b->GetPixel(14, 14), clYellow);
+    other.FillRect(TRect(0, 0, 40, 40));  // back to no target of its own
+    EXPECT_EQ(CountColor(*b, clRed) + CountColor(*b, clBlue), 24);
+}

@@ -242,3 +242,69 @@ TEST(ScrollWindow, MovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
         EXPECT_EQ(c->GetPixel(30, y), ColorToRGB(((y + 10) / 10) % 2 ? clBlue : clRed)) << y;
     ReleaseWindowCanvas(b, c);
 }
+
+TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
+    TRecorderForm f(40, 30);
+    TRecorder* r = f.Rec;
+    r->Fill = clRed;
+    r->Update();
+    const int before = r->Paints;
+    TBitmap page(100, 80);
+    TCanvas* target = page.GetCanvas();
+    SaveDC(target);
+    OffsetViewportOrgEx(target, 20, 10);
+    IntersectClipRect(target, 0, 0, 30, 50);
+    r->PaintOn(target);
+    RestoreDC(target, -1);
+    EXPECT_EQ(r->Paints, before + 1);
+    // The paint filled the client rectangle (40 x 30) from the moved origin,
+    // cut by the clip.
+    EXPECT_EQ(page.GetPixel(20, 10), clRed);
+    EXPECT_EQ(page.GetPixel(49, 39), clRed);
+    EXPECT_EQ(page.GetPixel(50, 10), clWhite);
+    EXPECT_EQ(page.GetPixel(19, 10), clWhite);
+    EXPECT_EQ(page.GetPixel(20, 40), clWhite);
+    // The canvas is the window's again.
+    EXPECT_EQ(r->GetCanvas()->GetDrawingOn(), nullptr);
+    r->Fill = clBlue;
+    auto shot = Grab(r);
+    EXPECT_EQ(shot->GetPixel(5, 5), clBlue);
+}
+
+TEST(Painting, AWindowPaintAskedForDuringPaintOnWaitsAndAnErrorGivesTheCanvasBack) {
+    struct TThrower : TRecorder {
+        using TRecorder::TRecorder;
+        bool Throw = false;
+        bool RefreshInside = false;
+        void Paint() override {
+            if (RefreshInside) {
+                RefreshInside = false;
+                Refresh();  // the window's own paint must not land on the target
+            }
+            TRecorder::Paint();
+            if (Throw) throw EInvalidOperation("paint");
+        }
+    };
+    TRecorderForm f;
+    auto* t = new TThrower(f.Form.get());
+    t->SetParent(f.Form.get());
+    t->SetBounds(0, 0, 20, 20);
+    t->Fill = clLime;
+    t->Update();
+    TBitmap page(50, 50);
+    t->RefreshInside = true;
+    const int before = t->Paints;
+    t->PaintOn(page.GetCanvas());
+    EXPECT_EQ(t->Paints, before + 1);
+    int lime = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) lime += page.GetPixel(x, y) == clLime;
+    EXPECT_EQ(lime, 400);
+    Pump();
+    t->Throw = true;
+    EXPECT_THROW(t->PaintOn(page.GetCanvas()), EInvalidOperation);
+    EXPECT_EQ(t->GetCanvas()->GetDrawingOn(), nullptr);
+    t->Throw = false;
+    t->Fill = clNavy;
+    EXPECT_EQ(Grab(t)->GetPixel(3, 3), clNavy);
+}
