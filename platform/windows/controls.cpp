@@ -934,7 +934,7 @@ void TWinControl::WMNCPaint(TMessage&) {
         int sb = GetSystemMetrics(SM_CXVSCROLL);
         c->GetBrush()->SetColor(clBtnFace);
         c->GetBrush()->SetStyle(bsSolid);
-        int x = UseRightToLeftScrollBar() ? FHandle->Border : cr.right() + 1;
+        int x = FHandle->LeftScrollBar() ? FHandle->Border : cr.right() + 1;
         c->FillRect(TRect(x, cr.bottom() + 1, x + sb, cr.bottom() + 1 + sb));
     }
     ReleaseWindowCanvas(this, c);

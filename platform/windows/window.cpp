@@ -282,11 +282,16 @@ TWindowHandle::~TWindowHandle() {
 
 QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize(); }
 
+bool TWindowHandle::LeftScrollBar() const {
+    return Control->UseRightToLeftScrollBar() || (Params.ExStyle & WS_EX_LEFTSCROLLBAR);
+}
+
 QRect TWindowHandle::ClientRect() const {
     QSize ws = WindowSize();
-    int w = ws.width() - 2 * Border - (BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int bar = BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    int w = ws.width() - 2 * Border - bar;
     int h = ws.height() - 2 * Border - TopInset - (BarVisible[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-    return QRect(Border, Border + TopInset, std::max(0, w), std::max(0, h));
+    return QRect(Border + (LeftScrollBar() ? bar : 0), Border + TopInset, std::max(0, w), std::max(0, h));
 }
 
 void TWindowHandle::ReleaseCanvases() {
@@ -330,12 +335,12 @@ void TWindowHandle::Layout() {
             b->hide();
             continue;
         }
-        bool rtl = Control->UseRightToLeftScrollBar();
+        bool left = LeftScrollBar();
         if (bar == SB_VERT) {
-            int x = rtl ? Border : ws.width() - Border - sb;
+            int x = left ? Border : ws.width() - Border - sb;
             b->setGeometry(x, Border, sb, client.height());
         } else {
-            b->setGeometry(Border, ws.height() - Border - sb, client.width(), sb);
+            b->setGeometry(client.left(), ws.height() - Border - sb, client.width(), sb);
         }
         b->show();
     }

@@ -308,3 +308,34 @@ TEST(Painting, AWindowPaintAskedForDuringPaintOnWaitsAndAnErrorGivesTheCanvasBac
     t->Fill = clNavy;
     EXPECT_EQ(Grab(t)->GetPixel(3, 3), clNavy);
 }
+
+TEST(ScrollBars, TheLeftScrollBarStyleMovesTheVerticalBarAndTheClientArea) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        TRecorderForm f(100, 80);
+        TRecorder* r = f.Rec;
+        r->ExtraExStyle = left ? WS_EX_LEFTSCROLLBAR : 0;
+        r->RecreateWnd();
+        TScrollInfo si;
+        si.fMask = SIF_ALL;
+        si.nMax = 199;
+        si.nPage = 50;
+        SetScrollInfo(r, SB_VERT, si, true);
+        SetScrollInfo(r, SB_HORZ, si, true);
+        const int sb = GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_EQ(r->GetClientWidth(), 100 - sb);
+        TPoint origin = r->ClientToScreen(TPoint(0, 0));
+        TPoint outer = r->GetParent()->ClientToScreen(TPoint(r->GetLeft(), r->GetTop()));
+        EXPECT_EQ(origin.X - outer.X, left ? sb : 0);
+        auto* w = static_cast<QWidget*>(r->NativeWidget());
+        for (QScrollBar* bar : w->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical) EXPECT_EQ(bar->geometry().left(), left ? 0 : 100 - sb);
+            else EXPECT_EQ(bar->geometry().left(), left ? sb : 0);
+        }
+        r->Fill = clRed;
+        TBitmap whole;
+        r->PaintWindowTo(&whole);
+        EXPECT_EQ(whole.GetPixel(left ? sb : 0, 10), clRed);
+        EXPECT_EQ(whole.GetPixel(left ? 99 : 100 - sb - 1, 10), clRed);
+    }
+}
