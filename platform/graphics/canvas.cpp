@@ -45,6 +45,17 @@ FontCache& CacheOf(TCanvas* Canvas) {
 
 }  // namespace
 
+namespace {
+
+// Qt ignores an empty clip region while clipping is off; an empty rectangle
+// always clips everything away.
+void SetClip(QPainter* P, const QRegion& R) {
+    if (R.isEmpty()) P->setClipRect(QRect());
+    else P->setClipRegion(R);
+}
+
+}  // namespace
+
 QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     TCanvasDevice& D = Canvas->Device();
     if (D.Prepare) D.Prepare(D);
@@ -68,7 +79,7 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     }
     if (D.ClipDirty) {
         QRegion r;
-        if (D.EffectiveClip(r)) p->setClipRegion(r.translated(-D.Offset));
+        if (D.EffectiveClip(r)) SetClip(p, r.translated(-D.Offset));
         else p->setClipping(false);
         D.ClipDirty = false;
     }
@@ -117,7 +128,7 @@ namespace {
 // re-applies the canvas clip.
 void ClipTo(TCanvasDevice& D, QPainter* p, const QRect& R) {
     QRegion eff;
-    if (D.EffectiveClip(eff)) p->setClipRegion(eff.translated(-D.Offset).intersected(R));
+    if (D.EffectiveClip(eff)) SetClip(p, eff.translated(-D.Offset).intersected(R));
     else p->setClipRect(R);
     D.ClipDirty = true;
 }

@@ -464,3 +464,25 @@ TEST(DeviceState, ACanvasDrawingOnAnotherUsesItsTargetOriginAndClips) {
     other.FillRect(TRect(0, 0, 40, 40));  // back to no target of its own
     EXPECT_EQ(CountColor(*b, clRed) + CountColor(*b, clBlue), 24);
 }
+
+TEST(Clipping, AnEmptyClipDrawsNothingEvenAfterClippingWasOff) {
+    auto b = WhiteBitmap(50, 50);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetColor(clRed);
+    for (int round = 0; round < 2; ++round) {
+        SaveDC(c);
+        IntersectClipRect(c, 0, 0, 0, 0);
+        c->FillRect(TRect(0, 0, 50, 50));
+        TRect r(0, 0, 50, 50);
+        DrawText(c, "text", r, DT_LEFT);
+        RestoreDC(c, -1);
+        c->FillRect(TRect(0, 0, 1, 1));  // unclipped again
+        EXPECT_EQ(CountColor(*b, clRed), 1) << round;
+    }
+    // A text rectangle outside the clip shows nothing either.
+    IntersectClipRect(c, 0, 0, 10, 10);
+    TRect away(20, 20, 50, 50);
+    c->GetFont()->SetColor(clBlue);
+    DrawText(c, "WWWW", away, DT_LEFT);
+    EXPECT_EQ(InkBox(*b), TRect(0, 0, 1, 1));
+}
