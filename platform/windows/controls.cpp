@@ -585,8 +585,10 @@ void TWinControl::CreateHandle() {
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
-    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this))
-        FHandle->Widget->setVisible(GetVisible() && !FHandle->TopLevel);
+    // A window of its own is not hidden explicitly: put into an application's
+    // Qt layout, it shows with its new parent.
+    if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this) && !FHandle->TopLevel)
+        FHandle->Widget->setVisible(GetVisible());
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
@@ -781,6 +783,12 @@ TRect TWinControl::GetClientRect() {
 
 TPoint TWinControl::GetClientOrigin() {
     QPoint off = FHandle ? FHandle->ClientRect().topLeft() : QPoint();
+    // A parentless control's window that an application put into its own Qt
+    // widget lies where that widget puts it.
+    if (FHandle && FHandle->TopLevel && FHandle->Widget && FHandle->Widget->parentWidget()) {
+        const QPoint g = FHandle->Widget->mapToGlobal(off);
+        return TPoint(g.x(), g.y());
+    }
     if (FHandle && FHandle->TopLevel) return TPoint(FLeft + off.x(), FTop + off.y());
     TPoint p = TControl::GetClientOrigin();
     return TPoint(p.X + off.x(), p.Y + off.y());
