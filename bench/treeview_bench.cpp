@@ -1,16 +1,26 @@
 // Tree chart: loading and saving 10,000 and 100,000 nodes as indented text
 // and as the binary node stream, against QTextStream::readLine and
-// QDataStream reading the same content into a vector of {parent, text}.
+// QDataStream reading the same content into a vector of {parent, text};
+// layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
+// paint of 10,000 visible nodes against a raw QPainter drawing the same.
 #include "qxtreeview.h"
+#include "windows/forms.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QDataStream>
 #include <QString>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -165,3 +175,121 @@ static void BM_TreeSaveBinary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TreeSaveBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- layout and painting
+
+namespace {
+
+std::atomic<int64_t> gAllocations{0};
+
+// 100 (or 1000) expanded roots of 99 children each, in a 1600 x 1200 client.
+struct TPaintedTree {
+    TForm* Form;
+    TQXTreeView* Tree;
+    explicit TPaintedTree(int Roots) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(1650, 1250);
+        Tree = new TQXTreeView(Form);
+        Tree->SetParent(Form);
+        Tree->SetBorderStyle(bsNone);
+        Tree->SetClientSize(1600, 1200);
+        TQXTreeNodes* nodes = Tree->GetItems();
+        nodes->BeginUpdate();
+        for (int r = 0; r < Roots; ++r) {
+            TQXTreeNode* root = nodes->AddChild(nullptr, "Root " + std::to_string(r));
+            for (int c = 0; c < 99; ++c) nodes->AddChild(root, "Child node " + std::to_string(c));
+            root->Expand(false);
+        }
+        nodes->EndUpdate();
+        Form->Show();
+        Tree->Repaint();
+    }
+    ~TPaintedTree() { FreeObject(Form); }
+};
+
+}  // namespace
+
+void* operator new(size_t Size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(Size ? Size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete(void* P, size_t) noexcept { std::free(P); }
+
+static void BM_TreeLayout(benchmark::State& state) {
+    TPaintedTree p(int(state.range(0)) / 100);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = gAllocations.load();
+        p.Tree->CalcSubTreesPos();
+        p.Tree->CalcDisplayRect();
+        allocations += gAllocations.load() - before;
+        benchmark::DoNotOptimize(p.Tree->GetTreeWidth());
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+    state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_TreeLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_TreePaint(benchmark::State& state) {
+    TPaintedTree p(100);
+    for (auto _ : state) p.Tree->Repaint();
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+}
+BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);
+
+// The same boxes, shadows, buttons, lines and elided labels drawn with a raw
+// QPainter into an image of the client's size.
+static void BM_QPainterTreeDrawing(benchmark::State& state) {
+    TPaintedTree p(100);
+    struct TBoxInfo {
+        QRect Box;
+        bool Parent;
+        QString Text;
+        int FirstChild = 0, LastChild = 0;
+    };
+    std::vector<TBoxInfo> boxes;
+    for (TQXTreeNode* n = p.Tree->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
+        const TRect r = n->DisplayRect(false);
+        TBoxInfo b{QRect(r.Left, r.Top, r.Width(), r.Height()), n->GetHasChildren(), QString::fromStdString(n->GetText())};
+        if (b.Parent) {
+            b.FirstChild = (n->GetFirstChild()->DisplayRect(false).Left + n->GetFirstChild()->DisplayRect(false).Right) / 2;
+            b.LastChild = (n->GetLastChild()->DisplayRect(false).Left + n->GetLastChild()->DisplayRect(false).Right) / 2;
+        }
+        boxes.push_back(b);
+    }
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    for (auto _ : state) {
+        QPainter q(&image);
+        q.fillRect(image.rect(), Qt::white);
+        q.setFont(font);
+        for (const TBoxInfo& b : boxes) {
+            const QRect& r = b.Box;
+            const int c = r.center().x();
+            q.fillRect(r, Qt::yellow);
+            q.setPen(Qt::gray);
+            q.drawRect(r.adjusted(0, 0, -1, -1));
+            q.fillRect(QRect(r.right() + 1, r.top() + 1, 1, r.height()), Qt::black);
+            q.fillRect(QRect(r.left() + 1, r.bottom() + 1, r.width() + 1, 1), Qt::black);
+            q.setPen(Qt::black);
+            const QRect text = r.adjusted(5, 5, -5, -5);
+            q.drawText(text, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(b.Text, Qt::ElideRight, text.width()));
+            q.fillRect(QRect(c, r.top() - 10, 1, 11), Qt::blue);
+            if (b.Parent) {
+                const QRect button(c - 5, r.bottom() - 4, 9, 9);
+                q.fillRect(button, Qt::white);
+                q.setPen(Qt::gray);
+                q.drawRect(button.adjusted(0, 0, -1, -1));
+                q.drawLine(button.left() + 2, button.center().y(), button.right() - 2, button.center().y());
+                q.fillRect(QRect(c, r.bottom() + 5, 1, 6), Qt::blue);
+                q.fillRect(QRect(b.FirstChild, r.bottom() + 11, b.LastChild - b.FirstChild, 1), Qt::blue);
+            }
+        }
+    }
+    state.counters["nodes"] = double(boxes.size());
+}
+BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,15 @@
 // The tree chart: a forest of nodes drawn as an organisation chart of boxes.
 // Nodes and their collection with the selection, expansion and deletion
-// events, and the binary and indented-text tree files.
+// events, the binary and indented-text tree files, the chart's layout,
+// painting and printing.
 #pragma once
 
 #include "core/classes.h"
 #include "core/streams.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "graphics/imagelist.h"
+#include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 
 #include <cstdint>
@@ -23,6 +26,8 @@ class TQXTreeNode;
 // ---------------------------------------------------------------- types
 
 enum TQXTNAddMode { taAddFirst, taAdd, taInsert };
+enum TQXTVNodeStyle { nsSimple, nsShadowed };
+enum TQXTVNodeImageSide { nisLeft, nisRight };
 enum TQXTNNodeState { nsCut, nsDropHilited, nsFocused, nsSelected, nsExpanded, nsEdited, nsHiddenSelected };
 using TQXTNNodeStates = TSet<TQXTNNodeState, uint8_t>;
 
@@ -42,6 +47,12 @@ using TQXTVNodeNotifyEvent = std::function<void(TObject* Sender, TQXTreeNode* No
 using TQXTVExpandingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowExpansion)>;
 using TQXTVCollapsingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowCollapse)>;
 using TQXTVChangingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowChange)>;
+using TQXTVDrawNodeEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, const TRect& NodeRect)>;
+
+// Value names for form files, by ordinal.
+extern const std::vector<std::string> TQXTVNodeStyleNames;
+extern const std::vector<std::string> TQXTVNodeImageSideNames;
+extern const std::vector<std::string> TQXTVPenStyleNames;
 
 // The node record's fixed part in the binary node stream.
 struct TQXNodeInfo {
@@ -228,8 +239,15 @@ public:
     bool EditText();
     void EndEdit(bool Cancel);
 
-    // Repaints the node at once, at its last box (outside a paint).
+    // Draws the node: at once at its last box when called outside a paint.
     virtual void Draw();
+    // The expand button, centred on the middle of the box's bottom edge.
+    TRect ButtonRect() const;
+
+    // Layout of this node's subtree: positions (post-order), then boxes
+    // around X, the parent's centre (the horizontal offset for a root).
+    void CalcSubTreePos();
+    void CalcDisplayRect(int32_t X);
 
     // One node record with its subtree, through a caller's Info buffer.
     void ReadData(TStream* Stream, TQXNodeInfo* Info);
@@ -239,6 +257,10 @@ protected:
     void ExpandNode(bool Expand, bool Recurse);
     bool DoCanExpand(bool Expand);
     void DoExpand(bool Expand);
+    void InternalDraw();
+    void InternalDrawImage();
+    void InternalDrawButton();
+    void InternalDrawLines();
 
 private:
     friend class TQXTreeNodes;
@@ -261,6 +283,8 @@ private:
     TQXTreeNode* NextInSubtree(const TQXTreeNode* Root) const;
     // The next visible node after this one, which is visible.
     TQXTreeNode* NextVisibleFrom() const;
+    // Lays its children out: has them, shows them and holds one.
+    bool LaysOutChildren() const;
 
     TQXTreeNodes* FOwner;
     TQXTNNodeStates FState;
@@ -318,6 +342,26 @@ private:
     TQXTreeNodes* FOwner;
 };
 
+// ---------------------------------------------------------------- scroll bars
+
+// One of the chart's two scroll bars: the extent of the drawing along its
+// axis and the scrolled position.
+class TQXTVScrollBar : public TPersistent {
+    QX_CLASS(TQXTVScrollBar)
+public:
+    TQXTVScrollBar(TCustomQXTreeView* AControl, TScrollBarKind AKind);
+    TScrollBarKind GetKind() const { return FKind; }
+    int32_t GetRange() const { return FRange; }
+    void SetRange(int32_t Value);
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value);
+private:
+    TCustomQXTreeView* FControl;
+    TScrollBarKind FKind;
+    int32_t FRange = 0;
+    int32_t FPosition = 0;
+};
+
 // ---------------------------------------------------------------- the control
 
 class TCustomQXTreeView : public TCustomControl {
@@ -347,6 +391,76 @@ public:
 
     virtual void ScrollInView(TQXTreeNode* Node);
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Layout settings.
+    int32_t GetNodeWidth() const { return FNodeWidth; }
+    void SetNodeWidth(int32_t Value);
+    int32_t GetNodeHeight() const { return FNodeHeight; }
+    void SetNodeHeight(int32_t Value);
+    int32_t GetHorzSpacing() const { return FHorzSpacing; }
+    void SetHorzSpacing(int32_t Value);
+    int32_t GetVertSpacing() const { return FVertSpacing; }
+    void SetVertSpacing(int32_t Value);
+    // Half the button's size, kept within 2 ... 20.
+    int32_t GetButtonSize() const { return FButtonSize; }
+    void SetButtonSize(int32_t Value);
+    bool GetShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool Value);
+    bool GetRightToLeft() const { return FRightToLeft; }
+    void SetRightToLeft(bool Value);
+
+    // Appearance.
+    TColor GetNodeColor() const { return FNodeColor; }
+    void SetNodeColor(TColor Value);
+    TColor GetNodePenColor() const { return FNodePenColor; }
+    void SetNodePenColor(TColor Value);
+    TQXTVNodeStyle GetNodeStyle() const { return FNodeStyle; }
+    void SetNodeStyle(TQXTVNodeStyle Value);
+    TQXTVNodeImageSide GetNodeImageSide() const { return FNodeImageSide; }
+    void SetNodeImageSide(TQXTVNodeImageSide Value);
+    TColor GetButtonColor() const { return FButtonColor; }
+    void SetButtonColor(TColor Value);
+    TColor GetSelectedNodeColor() const { return FSelectedNodeColor; }
+    void SetSelectedNodeColor(TColor Value);
+    TColor GetHiddenSelectedNodeColor() const { return FHiddenSelectedNodeColor; }
+    void SetHiddenSelectedNodeColor(TColor Value);
+    TPenStyle GetLineStyle() const { return FLineStyle; }
+    void SetLineStyle(TPenStyle Value);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool Value);
+    bool GetShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool Value);
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
+    bool GetDefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+
+    // The layout of the last paint (or print).
+    void CalcSubTreesPos();
+    void CalcDisplayRect();
+    int32_t GetMaxLevel() const { return FMaxLevel; }
+    int32_t GetTreeWidth() const { return FTreeWidth; }
+    int32_t GetTreeHeight() const { return FTreeHeight; }
+    int32_t GetXOffset() const { return FXOffset; }
+    int32_t GetYOffset() const { return FYOffset; }
+    bool GetPrinting() const { return FPrinting; }
+    int32_t GetPrintWidth() const { return FPrintWidth; }
+    int32_t GetPrintHeight() const { return FPrintHeight; }
+    TQXTVScrollBar* GetHorzScrollBar() const { return FHorzScrollBar.get(); }
+    TQXTVScrollBar* GetVertScrollBar() const { return FVertScrollBar.get(); }
+
+    // Draws the chart framed in AWidth x AHeight at (X, Y) of Canvas, with
+    // node size, spacings, button size and font height in Canvas's units.
+    void PrintTo(TCanvas* Canvas, int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight, int32_t ANodeWidth,
+                 int32_t ANodeHeight, int32_t AHorzSpacing, int32_t AVertSpacing, int32_t AButtonSize,
+                 int32_t AFontHeight);
 
     // Events.
     TQXTVExpandingEvent GetOnExpanding() const { return FOnExpanding; }
@@ -363,8 +477,19 @@ public:
     void SetOnChange(TQXTVNodeNotifyEvent Value) { FOnChange = std::move(Value); }
     TQXTVNodeNotifyEvent GetOnDeletion() const { return FOnDeletion; }
     void SetOnDeletion(TQXTVNodeNotifyEvent Value) { FOnDeletion = std::move(Value); }
+    TQXTVDrawNodeEvent GetOnDrawNode() const { return FOnDrawNode; }
+    void SetOnDrawNode(TQXTVDrawNodeEvent Value) { FOnDrawNode = std::move(Value); }
+    TQXTVNodeNotifyEvent GetOnGetImageIndex() const { return FOnGetImageIndex; }
+    void SetOnGetImageIndex(TQXTVNodeNotifyEvent Value) { FOnGetImageIndex = std::move(Value); }
 
 protected:
+    void Paint() override;
+    void CreateParams(TCreateParams& Params) override;
+    void CMColorChanged(TMessage& Message) override;
+    void CMCtl3DChanged(TMessage& Message) override;
+    void InternalDrawRootLine();
+    virtual void GetImageIndex(TQXTreeNode* Node);
+    virtual void ImagesChanged(TObject* Sender);
     // Every add and insert takes its node from here.
     virtual TQXTreeNode* CreateNode();
     virtual bool CanExpand(TQXTreeNode* Node);
@@ -394,6 +519,54 @@ private:
     // Counts selections made, so that one made by a handler inside another wins.
     uint32_t FSelectSerial = 0;
     bool FDestroying = false;
+    // The node whose label is in the editor.
+    TQXTreeNode* FEditingNode = nullptr;
+
+    // Stores a setting and refreshes when it changed.
+    template <class T> void Setting(T& Field, T Value) {
+        if (Field == Value) return;
+        Field = Value;
+        RefreshTree();
+    }
+    void RecreateWindow();
+
+    int32_t FNodeWidth = 60;
+    int32_t FNodeHeight = 30;
+    int32_t FHorzSpacing = 20;
+    int32_t FVertSpacing = 20;
+    int32_t FButtonSize = 5;
+    bool FShowRoot = true;
+    bool FRightToLeft = false;
+    TColor FNodeColor = clYellow;
+    TColor FNodePenColor = clGray;
+    TQXTVNodeStyle FNodeStyle = nsShadowed;
+    TQXTVNodeImageSide FNodeImageSide = nisLeft;
+    TColor FButtonColor = clWhite;
+    TColor FSelectedNodeColor = clRed;
+    TColor FHiddenSelectedNodeColor = clBtnFace;
+    TPenStyle FLineStyle = psSolid;
+    TColor FLineColor = clBlue;
+    bool FShowLines = true;
+    bool FShowButtons = true;
+    bool FHideSelection = true;
+    bool FDefaultDrawing = true;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    TBorderStyle FBorderStyle = bsSingle;
+
+    // Layout state.
+    int32_t FMaxLevel = 0;
+    int32_t FTreeWidth = 0;
+    int32_t FTreeHeight = 0;
+    int32_t FXOffset = 0;
+    int32_t FYOffset = 0;
+    bool FPrinting = false;
+    int32_t FPrintWidth = 0;
+    int32_t FPrintHeight = 0;
+    std::unique_ptr<TQXTVScrollBar> FHorzScrollBar;
+    std::unique_ptr<TQXTVScrollBar> FVertScrollBar;
+    // Set while Paint draws the visible nodes, which are known to be visible.
+    bool FPainting = false;
 
     TQXTVExpandingEvent FOnExpanding;
     TQXTVNodeNotifyEvent FOnExpanded;
@@ -402,6 +575,8 @@ private:
     TQXTVChangingEvent FOnChanging;
     TQXTVNodeNotifyEvent FOnChange;
     TQXTVNodeNotifyEvent FOnDeletion;
+    TQXTVDrawNodeEvent FOnDrawNode;
+    TQXTVNodeNotifyEvent FOnGetImageIndex;
 };
 
 class TQXTreeView : public TCustomQXTreeView {

@@ -420,13 +420,11 @@ void TQXTreeNode::DeleteChildren() {
     if (error) std::rethrow_exception(error);
 }
 
-// ---------------------------------------------------------------- editing and drawing hooks
+// ---------------------------------------------------------------- editing hooks
 
 bool TQXTreeNode::EditText() { return true; }
 
 void TQXTreeNode::EndEdit(bool) {}
-
-void TQXTreeNode::Draw() {}
 
 // ---------------------------------------------------------------- TQXTreeNodes
 

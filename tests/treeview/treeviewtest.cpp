@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // Reads one sibling list of an outline at Pos, up to ')' or the end.
@@ -93,6 +95,26 @@ std::string TEventLog::Text() const {
     std::string s;
     for (const std::string& l : Lines) s += (s.empty() ? "" : ", ") + l;
     return s;
+}
+
+THosted<TQXTreeView> HostTree(int ClientWidth, int ClientHeight, const std::string& Outline) {
+    THosted<TQXTreeView> h = Host<TQXTreeView>(ClientWidth, ClientHeight);
+    h->SetName("Tree1");
+    Build(h->GetItems(), Outline);
+    return h;
+}
+
+TShot::TShot(TWinControl* Control, std::string AName) : B(Grab(Control)), Name(std::move(AName)) {}
+
+TShot::~TShot() {
+    if (testing::Test::HasFailure()) SavePng(B.get(), Name);
+}
+
+int TShot::Count(TColor Color, const TRect& Area) const {
+    int n = 0;
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+        for (int x = Area.Left; x < Area.Right; ++x) n += At(x, y) == Color;
+    return n;
 }
 
 std::vector<uint8_t> SaveBinary(TQXTreeNodes* Nodes) {

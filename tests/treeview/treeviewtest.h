@@ -30,6 +30,20 @@ struct TEventLog {
     void Clear() { Lines.clear(); }
 };
 
+// A chart on a form with the given client size, holding Outline.
+THosted<TQXTreeView> HostTree(int ClientWidth, int ClientHeight, const std::string& Outline = {});
+
+// The client area painted now; saved as a PNG when the test has failed.
+struct TShot {
+    std::unique_ptr<TBitmap> B;
+    std::string Name;
+    TShot(TWinControl* Control, std::string AName);
+    ~TShot();
+    TColor At(int X, int Y) const { return B->GetPixel(X, Y); }
+    // How many pixels of Area have this colour.
+    int Count(TColor Color, const TRect& Area) const;
+};
+
 std::vector<uint8_t> SaveBinary(TQXTreeNodes* Nodes);
 void LoadBinary(TQXTreeNodes* Nodes, const std::vector<uint8_t>& Bytes);
 std::string SaveText(TCustomQXTreeView* Tree);
