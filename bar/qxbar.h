@@ -48,8 +48,11 @@ extern const std::vector<std::string> TQXBAlignmentNames;
 extern const std::vector<std::string> TQXBAnimationStyleNames;
 
 // The private message the in-place editor posts to close itself; WParam 1
-// keeps the text, 0 discards it.
+// keeps the text, 0 discards it. LParam names the editor that posted it (its
+// serial); 0 closes whichever editor is open.
 inline constexpr uint32_t WM_QXBHIDEEDITOR = WM_USER + 100;
+// Frees editors that were closed while they were handling a key.
+inline constexpr uint32_t WM_QXBFREEEDITORS = WM_USER + 101;
 
 // ---------------------------------------------------------------- events
 
@@ -364,14 +367,23 @@ private:
 
 // ---------------------------------------------------------------- drag object
 
-// Carries an item, of any bar or of none, to a bar.
+// Carries an item, of any bar or of none, to a bar. The item is not the drag
+// object's: Item is cleared when the item is destroyed during the drag, and a
+// free item (one of no collection) that no target took goes with the drag
+// object. A target that accepts the drop takes a free item over; a bar takes
+// it by inserting it, or leaves it to the drag object.
 class TQXBarDragItem : public TDragObject {
     QX_CLASS(TQXBarDragItem)
 public:
-    // A carried item that still belongs to no collection when the drag ends
-    // (it was dropped nowhere) goes with the drag object.
+    TQXBarDragItem();
     ~TQXBarDragItem() override;
     TQXBarItem* Item = nullptr;
+private:
+    friend class TQXBar;
+    friend class TQXBarItem;
+    // Every drag object alive, so that an item going away can let go of them.
+    static std::vector<TQXBarDragItem*>& Alive();
+    bool FDeclined = false;  // dropped on a bar that did not insert the item
 };
 
 // ---------------------------------------------------------------- in-place editor
@@ -383,6 +395,8 @@ public:
     void WndProc(TMessage& Message) override;
     // True while a key is being handled; the editor must outlive that.
     bool GetHandlingKey() const { return FHandlingKey > 0; }
+    // Tells the editor's own close requests from those of an editor before it.
+    uint32_t GetSerial() const { return FSerial; }
 protected:
     void CreateParams(TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -390,8 +404,11 @@ protected:
     void Change() override;
 private:
     friend class TQXBar;
+    struct TKeyHandling;
     TQXBar* Bar() const;
     int FHandlingKey = 0;
+    uint32_t FSerial = 0;
+    bool FClosed = false;
 };
 
 // ---------------------------------------------------------------- animation
@@ -590,6 +607,9 @@ private:
     void UpdateHotCursor();
     void StopTimer(uintptr_t Id, bool& Running);
     void ClearDragState();
+    void ForgetInsertIndex();
+    void FreeClosedEditors();
+    TQXBEditor* NewEditor();
     // Ends a running switch at once. OpenTarget: the target group becomes
     // the open one; otherwise the current one stays open.
     void FinishSwitch(bool OpenTarget);
@@ -655,6 +675,9 @@ private:
 
     // Editing.
     TQXBEditor* FEditor = nullptr;
+    // Editors closed under their own key handling, freed once it returns.
+    std::vector<TQXBEditor*> FClosedEditors;
+    uint32_t FEditorSerial = 0;
     TQXBarItem* FEditedItem = nullptr;
     TQXBarGroup* FEditedGroup = nullptr;
     bool FEditingGroup = false;

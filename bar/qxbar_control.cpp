@@ -49,7 +49,10 @@ TQXBar::~TQXBar() {
         FEditor = nullptr;
         FreeObject(editor);
     }
+    FreeClosedEditors();
     FEditorShown = false;
+    // Emptied while still in place: deletion handlers may read the bar back.
+    FGroups->Clear();
     FGroups.reset();
     SetImageList(FSmallImages, FSmallChangeLink.get(), nullptr);
     SetImageList(FLargeImages, FLargeChangeLink.get(), nullptr);

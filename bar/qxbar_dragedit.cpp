@@ -2,6 +2,9 @@
 #include "qxbar.h"
 #include "windows/forms.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 constexpr uintptr_t kButtonTimer = 1;
 constexpr uintptr_t kHoverTimer = 2;
@@ -19,30 +22,44 @@ void TQXBar::DoStartDrag(TDragObject*& DragObject) {
 
 void TQXBar::ClearDragState() {
     FInsertIndex = -1;
+    FHotGroup = -1;
+    FHotItem = -1;
     FPrevButtonPressed = false;
     FNextButtonPressed = false;
+    FPointerOnPrevButton = false;
+    FPointerOnNextButton = false;
     StopTimer(kHoverTimer, FHoverTimer);
     StopTimer(kButtonTimer, FButtonTimer);
+}
+
+void TQXBar::ForgetInsertIndex() {
+    if (FInsertIndex == -1) return;
+    FInsertIndex = -1;
+    RepaintBar();
 }
 
 void TQXBar::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
     TCustomControl::DragOver(Source, X, Y, State, Accept);
     TQXBarGroup* open = GetVisibleGroupObject();
-    if (!dynamic_cast<TQXBarDragItem*>(Source) || !open) return;
+    auto* drag = dynamic_cast<TQXBarDragItem*>(Source);
+    if (!drag || !open) return;
     if (State == dsDragLeave) {
+        // A leave comes also just before a drop, with the pointer still over
+        // the bar: only then does the insert position stay, for the drop. A
+        // cancel, a release the bar refused or a move elsewhere clears it all.
         TPoint pointer;
         GetCursorPos(pointer);
-        if (!PtInRect(GetClientRect(), ScreenToClient(pointer))) {
+        if (!drag->GetDropped() || !PtInRect(GetClientRect(), ScreenToClient(pointer))) {
             ClearDragState();
             RepaintBar();
             return;
         }
-        // Still over the bar (a leave comes just before a drop): keep the
-        // insert position for the drop.
     }
     TRect C = open->GetClientRect();
     FHotGroup = GetOnGroup(X, Y);
     if (FHotGroup != -1) {
+        // A caption opens its group after a rest; nothing lands on it.
+        ForgetInsertIndex();
         if (!FHoverTimer && HandleAllocated()) {
             SetTimer(this, kHoverTimer, kHoverDelay);
             FHoverTimer = true;
@@ -55,6 +72,7 @@ void TQXBar::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Acc
     bool overPrev = open->GetPrevButtonVisible() && PtInRect(open->GetPrevButtonRect(), p);
     bool overNext = !overPrev && open->GetNextButtonVisible() && PtInRect(open->GetNextButtonRect(), p);
     if (overPrev || overNext) {
+        ForgetInsertIndex();
         FPrevButtonPressed = overPrev;
         FNextButtonPressed = overNext;
         if (overPrev) FPointerOnPrevButton = true;
@@ -109,6 +127,8 @@ void TQXBar::DragDrop(TObject* Source, int X, int Y) {
         if (items->GetCount() == 0) items->Move(item, 0);
         else if (n >= items->GetCount()) item->MoveTo(items->GetLastItem(), false);
         else item->MoveTo(items->GetItem(n), true);
+    } else {
+        drag->FDeclined = true;
     }
     // A drop over a scroll button must not leave the button scrolling.
     ClearDragState();
@@ -134,7 +154,7 @@ bool TQXBar::EditItem(TQXBarItem* Item) {
     if (!Item || !CanEditItem(Item)) return false;
     FEditedItem = Item;
     FEditingGroup = false;
-    FEditor = new TQXBEditor(this);
+    FEditor = NewEditor();
     FEditor->SetColor(clWindow);
     FEditor->SetFont(GetFont());
     FEditor->GetFont()->SetColor(clBtnText);
@@ -157,7 +177,7 @@ bool TQXBar::EditGroup(TQXBarGroup* Group) {
     if (!Group || !CanEditGroup(Group)) return false;
     FEditedGroup = Group;
     FEditingGroup = true;
-    FEditor = new TQXBEditor(this);
+    FEditor = NewEditor();
     FEditor->SetColor(clWindow);
     FEditor->SetFont(FGroupsFont.get());
     FEditor->GetFont()->SetColor(clBtnText);
@@ -178,19 +198,28 @@ TQXBarGroup* TQXBar::EditNewGroup(const std::string& S) {
     return group;
 }
 
+TQXBEditor* TQXBar::NewEditor() {
+    auto* editor = new TQXBEditor(this);
+    editor->FSerial = ++FEditorSerial;
+    return editor;
+}
+
 void TQXBar::HideEditor(bool Accept) {
-    // Never free the editor under its own key handling: close it from the
-    // message loop instead.
-    if (FEditor && FEditor->GetHandlingKey()) {
-        PostMessage(this, WM_QXBHIDEEDITOR, Accept ? 1 : 0, 0);
-        return;
-    }
     FEditorShown = false;
     if (!FEditor) return;
     std::string text = FEditor->GetText();
     TQXBEditor* editor = FEditor;
     FEditor = nullptr;
-    FreeObject(editor);
+    if (editor->GetHandlingKey()) {
+        // Closed from inside its own key handling (a key handler started
+        // another edit): it goes out of sight now and is freed once the key
+        // handling has returned.
+        editor->FClosed = true;
+        editor->Hide();
+        FClosedEditors.push_back(editor);
+    } else {
+        FreeObject(editor);
+    }
     // The edited reference goes also when a handler raises, so the caption is
     // drawn again.
     struct TClear {
@@ -216,9 +245,23 @@ void TQXBar::HideEditor(bool Accept) {
     }
 }
 
+void TQXBar::FreeClosedEditors() {
+    for (TQXBEditor* editor : std::exchange(FClosedEditors, {})) {
+        if (editor->GetHandlingKey()) FClosedEditors.push_back(editor);  // its key handling asks again
+        else FreeObject(editor);
+    }
+}
+
 void TQXBar::WndProc(TMessage& Message) {
     if (Message.Msg == WM_QXBHIDEEDITOR) {
-        HideEditor(Message.WParam != 0);
+        // A request posted by an editor that another edit has replaced since
+        // closes nothing.
+        if (FEditor && (Message.LParam == 0 || uintptr_t(Message.LParam) == FEditor->GetSerial()))
+            HideEditor(Message.WParam != 0);
+        return;
+    }
+    if (Message.Msg == WM_QXBFREEEDITORS) {
+        FreeClosedEditors();
         return;
     }
     TCustomControl::WndProc(Message);
@@ -255,14 +298,21 @@ void TQXBEditor::CreateParams(TCreateParams& Params) {
     }
 }
 
+// Marks the editor busy with a key for the length of a handler; an editor
+// closed meanwhile asks its bar to free it once the handling is over.
+struct TQXBEditor::TKeyHandling {
+    TQXBEditor* Editor;
+    explicit TKeyHandling(TQXBEditor* E) : Editor(E) { ++Editor->FHandlingKey; }
+    ~TKeyHandling() {
+        if (--Editor->FHandlingKey == 0 && Editor->FClosed)
+            if (TQXBar* bar = Editor->Bar()) PostMessage(bar, WM_QXBFREEEDITORS, 0, 0);
+    }
+};
+
 void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
-    ++FHandlingKey;
-    struct TDone {
-        int& Count;
-        ~TDone() { --Count; }
-    } done{FHandlingKey};
+    TKeyHandling handling(this);
     if (Key == VK_ESCAPE) {
-        if (TQXBar* bar = Bar()) PostMessage(bar, WM_QXBHIDEEDITOR, 0, 0);
+        if (TQXBar* bar = Bar()) PostMessage(bar, WM_QXBHIDEEDITOR, 0, intptr_t(FSerial));
         Key = 0;
         return;
     }
@@ -270,14 +320,10 @@ void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TQXBEditor::KeyPress(char& Key) {
-    ++FHandlingKey;
-    struct TDone {
-        int& Count;
-        ~TDone() { --Count; }
-    } done{FHandlingKey};
+    TKeyHandling handling(this);
     TQXBar* bar = Bar();
     if (Key == '\r' || Key == '\n') {
-        if (bar) PostMessage(bar, WM_QXBHIDEEDITOR, 1, 0);
+        if (bar) PostMessage(bar, WM_QXBHIDEEDITOR, 1, intptr_t(FSerial));
         Key = 0;
     }
     TCustomEdit::KeyPress(Key);
@@ -305,9 +351,25 @@ void TQXBEditor::Change() {
     if (a > limit) a = limit;
     TRect r(0, 0, a, 0);
     int h = DrawText(canvas, text, r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
-    SetBounds((bar->GetClientWidth() - a) / 2, GetTop(), a, h - bar->GetFont()->GetHeight() / 2);
+    // Centred over the item's column: the whole width of a vertical bar, the
+    // item's own column in a horizontal one.
+    int centre = bar->GetClientWidth() / 2;
+    if (bar->GetAlignment() == baHorizontal) {
+        TRect item = bar->GetEditedItem()->GetClientRect();
+        centre = (item.Left + item.Right) / 2;
+    }
+    SetBounds(centre - a / 2, GetTop(), a, h - bar->GetFont()->GetHeight() / 2);
 }
 
+std::vector<TQXBarDragItem*>& TQXBarDragItem::Alive() {
+    static std::vector<TQXBarDragItem*> alive;
+    return alive;
+}
+
+TQXBarDragItem::TQXBarDragItem() { Alive().push_back(this); }
+
 TQXBarDragItem::~TQXBarDragItem() {
-    if (Item && !Item->GetItems()) delete Item;
+    auto& alive = Alive();
+    alive.erase(std::find(alive.begin(), alive.end(), this));
+    if (Item && !Item->GetItems() && (!GetDropped() || FDeclined)) delete Item;
 }

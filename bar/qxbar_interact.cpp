@@ -171,11 +171,12 @@ void TQXBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     UpdateHotCursor();
     if (Button != mbLeft) return;
     if (FItemPressed) {
-        TQXBarItem* item = FPressedItem;
-        bool click = FPointerOnPressedItem;
+        // The handler runs while the item still shows pressed, so a repaint
+        // in it shows the sunken frame; it may delete the item, which
+        // forgets the press.
+        if (FPointerOnPressedItem && FPressedItem && FOnItemClick) FOnItemClick(this, FPressedItem);
         FItemPressed = false;
         FPointerOnPressedItem = false;
-        if (click && item && FOnItemClick) FOnItemClick(this, item);
         RepaintBar();
     }
     if (FCaptionPressed) {

@@ -66,6 +66,8 @@ TQXBarItem::TQXBarItem(TQXBarItems* AItems) {
 }
 
 TQXBarItem::~TQXBarItem() {
+    for (TQXBarDragItem* drag : TQXBarDragItem::Alive())
+        if (drag->Item == this) drag->Item = nullptr;
     if (FItems) FItems->Remove(this);
     FItems = nullptr;
     if (FBar) {

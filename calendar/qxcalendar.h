@@ -86,10 +86,14 @@ public:
     void SetCenterDate(TDateTime Value) { CenterDate = Value; }
     bool GetScrollUp() const { return FScrollUp; }
     bool GetScrollDown() const { return FScrollDown; }
-    // Writes the month texts around CenterDate, replacing existing items in place.
+    // Writes the month texts around CenterDate, replacing existing items in
+    // place. Items that would name a month outside years 1..9999 stay empty.
     void FillItems();
+    // Whether item Index names a month that exists.
+    bool ItemExists(int Index) const;
 
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void WndProc(TMessage& Message) override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -328,6 +332,8 @@ private:
     // Dates, texts, shown flags and week numbers of a page (raises on dates
     // outside years 1..9999); MarkPage then asks OnMark and flags today.
     void ComputePage(TQXMonthData& P, bool FirstPage, bool LastPage, int FirstWeekDay) const;
+    void ComputePages(TMonthGrid& Grid, TQXCFirstWeekDay WeekDay);
+    void ShowScratchPages();
     void MarkPage(TQXMonthData& P, TDateTime Today);
     // Applies a change of the month or layout and recomputes the pages; when
     // the pages cannot be computed the change is undone and the error passes on.
@@ -343,6 +349,7 @@ private:
     void StartRepeat(uint32_t Ms);
     void StopRepeat();
     void OpenMonthList(int ACol, int ARow, int X, int Y);
+    void CloseMonthList();
     int ListItemHeight() const;
 
     // Pages.
@@ -359,6 +366,7 @@ private:
     TDateTime FLastVisibleDate = 0;
     std::unique_ptr<TMonthGrid> FMonthData;
     std::unique_ptr<TMonthGrid> FScratch;  // pages are computed here, then swapped in
+    uint32_t FPagesGeneration = 0;         // counts the page sets shown
     TQXCMarkEvent FOnMark;
     TQXCDatesChangedEvent FOnDatesChanged;
 

@@ -7,6 +7,19 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+// Months counted as year * 12 + month - 1; the month list offers only those
+// from January 0001 to December 9999.
+constexpr int kFirstMonthIndex = 1 * 12;
+constexpr int kLastMonthIndex = 9999 * 12 + 11;
+
+int MonthIndexOf(TDateTime Date) {
+    int year, month, day;
+    DecodeDate(Date, year, month, day);
+    return year * 12 + month - 1;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- hit testing
 
 bool TQXCalendar::PageAt(int X, int Y, int& ACol, int& ARow, int& PX, int& PY) const {
@@ -229,6 +242,10 @@ void TQXCalendar::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TQXCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    // A release that beat the month list to the mouse (an instant click on a
+    // caption) closes it: the list must never go on following a button that
+    // is up.
+    if (Button == mbLeft && IsWindowVisible(FNavigList)) CloseMonthList();
     EndGesture();
 }
 
@@ -288,18 +305,34 @@ void TQXCalendar::OpenMonthList(int ACol, int ARow, int X, int Y) {
     if (screenHeight < height + p.Y) top = screenHeight - height;
     SetWindowPos(list, HWND_TOPMOST, p.X - list->GetWidth() / 2, top - height / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    // The list takes the mouse as if pressed inside it and follows the held button.
-    PostMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+    // The list takes the mouse as if pressed inside it and follows the held
+    // button; the press lands where the pointer is, so the month under it is
+    // the chosen one from the start and a click without a move keeps it.
+    const TPoint at = list->ScreenToClient(p);
+    PostMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(at.X, at.Y));
+}
+
+void TQXCalendar::CloseMonthList() {
+    SetWindowPos(FNavigList, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    FNavigList->GetScrollTimer()->SetEnabled(false);
 }
 
 void TQXCalendar::NavigListMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbLeft) return;
     TQXCPopupListBox* list = FNavigList;
-    const bool inside = PtInRect(list->GetClientRect(), TPoint(X, Y));
-    SetWindowPos(list, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    list->GetScrollTimer()->SetEnabled(false);
-    if (inside) GotoDate(IncMonth(list->GetCenterDate(), list->GetItemIndex() - PopupPage - FPopupListDays));
+    const int index = list->GetItemIndex();
+    const bool chosen = PtInRect(list->GetClientRect(), TPoint(X, Y)) && list->ItemExists(index);
+    CloseMonthList();
+    if (!chosen) return;
+    // A month the pages cannot show from (their days would leave years
+    // 1..9999) is no destination: the calendar stays where it is.
+    const int target = MonthIndexOf(list->GetCenterDate()) + index - PopupPage - FPopupListDays;
+    if (target < kFirstMonthIndex || target > kLastMonthIndex) return;
+    try {
+        GotoDate(EncodeDate(target / 12, target % 12 + 1, 1));
+    } catch (const EConvertError&) {
+    }
 }
 
 // ---------------------------------------------------------------- TQXCPopupListBox
@@ -339,13 +372,30 @@ void TQXCPopupListBox::WMNCPaint(TMessage& Message) {
 
 void TQXCPopupListBox::FillItems() {
     const int n = FCalendar->GetPopupListDays();
+    const int center = MonthIndexOf(CenterDate);
     TStrings* items = GetItems();
     const bool append = items->Count() == 0;
     for (int i = -n; i <= n; ++i) {
-        const std::string text = FormatDateTime("mmmm yyyy", IncMonth(CenterDate, i));
+        const int month = center + i;
+        std::string text;
+        if (month >= kFirstMonthIndex && month <= kLastMonthIndex)
+            text = FormatDateTime("mmmm yyyy", EncodeDate(month / 12, month % 12 + 1, 1));
         if (append) items->Add(text);
         else if (i + n < items->Count()) items->Put(i + n, text);
     }
+}
+
+bool TQXCPopupListBox::ItemExists(int Index) const {
+    const int month = MonthIndexOf(CenterDate) + Index - FCalendar->GetPopupListDays();
+    return Index >= 0 && Index < const_cast<TQXCPopupListBox*>(this)->GetItems()->Count() &&
+           month >= kFirstMonthIndex && month <= kLastMonthIndex;
+}
+
+void TQXCPopupListBox::WndProc(TMessage& Message) {
+    // The press the calendar posted arrives late when the button went up
+    // before it: a hidden list takes no mouse.
+    if (Message.Msg == WM_LBUTTONDOWN && !IsWindowVisible(this)) return;
+    TCustomListBox::WndProc(Message);
 }
 
 void TQXCPopupListBox::MouseMove(TShiftState Shift, int X, int Y) {
@@ -370,9 +420,14 @@ void TQXCPopupListBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TQXCPopupListBox::ScrollTimerTick(TObject*) {
-    if (FScrollDown) CenterDate = IncMonth(CenterDate, 1);
-    else if (FScrollUp) CenterDate = IncMonth(CenterDate, -1);
-    else return;
+    // Scrolling stops at the first and the last month there is.
+    const int n = FCalendar->GetPopupListDays();
+    const int center = MonthIndexOf(CenterDate);
+    int next = center;
+    if (FScrollDown && center + n < kLastMonthIndex) next = center + 1;
+    else if (FScrollUp && center - n > kFirstMonthIndex) next = center - 1;
+    if (next == center) return;
+    CenterDate = EncodeDate(next / 12, next % 12 + 1, 1);
     FillItems();
 }
 

@@ -262,28 +262,50 @@ void TQXCalendar::CalcMonthsData(bool NotifyDatesChanged) {
 
     // Everything that can fail happens on the scratch pages, before anyone
     // is told: a failure leaves the shown pages and the visible range intact.
-    TMonthGrid& next = *FScratch;
-    m = FMonth;
-    y = FYear;
+    ComputePages(*FScratch, weekDay);
+    FWeekDayInEffect = weekDay;
+    FFirstVisibleDate = first;
+    FLastVisibleDate = last;
+
+    // The handler sees the new visible range and still the previous pages.
+    // Whatever it does wins: when it had the pages recomputed (navigating,
+    // UpdateChanges), those stand; otherwise they are computed from what the
+    // calendar shows now, since the handler may have used the scratch pages.
+    if (NotifyDatesChanged && FOnDatesChanged) {
+        const uint32_t generation = FPagesGeneration;
+        try {
+            FOnDatesChanged(this, first, last);
+        } catch (...) {
+            if (FPagesGeneration == generation) {
+                ComputePages(*FScratch, FWeekDayInEffect);
+                ShowScratchPages();
+            }
+            throw;
+        }
+        if (FPagesGeneration != generation) return;
+        ComputePages(*FScratch, FWeekDayInEffect);
+    }
+    ShowScratchPages();
+}
+
+void TQXCalendar::ComputePages(TMonthGrid& Grid, TQXCFirstWeekDay WeekDay) {
+    int m = FMonth, y = FYear;
     for (int r = 0; r < FMonthsInHeight; ++r)
         for (int c = 0; c < FMonthsInWidth; ++c) {
-            TQXMonthData& p = next[size_t(c)][size_t(r)];
+            TQXMonthData& p = Grid[size_t(c)][size_t(r)];
             p.Month = m;
             p.Year = y;
-            ComputePage(p, c == 0 && r == 0, c == FMonthsInWidth - 1 && r == FMonthsInHeight - 1, weekDay);
+            ComputePage(p, c == 0 && r == 0, c == FMonthsInWidth - 1 && r == FMonthsInHeight - 1, WeekDay);
             if (++m > 12) {
                 m = 1;
                 ++y;
             }
         }
+}
 
-    // The handler still sees the previous pages.
-    if (NotifyDatesChanged && FOnDatesChanged) FOnDatesChanged(this, first, last);
-
+void TQXCalendar::ShowScratchPages() {
     std::swap(FMonthData, FScratch);
-    FWeekDayInEffect = weekDay;
-    FFirstVisibleDate = first;
-    FLastVisibleDate = last;
+    ++FPagesGeneration;
     const TDateTime today = Date();
     for (int r = 0; r < FMonthsInHeight; ++r)
         for (int c = 0; c < FMonthsInWidth; ++c) MarkPage(Page(c, r), today);

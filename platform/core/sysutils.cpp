@@ -461,7 +461,12 @@ std::string FormatDateTime(const std::string& fmt, TDateTime dt) {
         switch (lc) {
         case 'y': {
             size_t n = count('y');
-            out += n <= 2 ? two(y % 100) : std::to_string(y);
+            if (n <= 2) {
+                out += two(y % 100);
+            } else {
+                std::string year = std::to_string(y);  // four digits at least: "0001"
+                out += std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
+            }
             i += n;
             lastWasHour = false;
             continue;

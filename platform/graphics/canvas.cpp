@@ -1047,11 +1047,13 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     SelectFont(Canvas, p);
     const QColor fore = ToQColor(Canvas->GetFont()->GetColor());
     SetPainterPen(Canvas, p, QPen(fore));
+    // Right-to-left reading orders right-to-left scripts; a line of
+    // left-to-right text keeps its own order (and a trailing ellipsis).
     const bool rtl = Format & DT_RTLREADING;
-    if (rtl) p->setLayoutDirection(Qt::RightToLeft);
     const bool opaque = Canvas->GetBkMode() == OPAQUE && Canvas->GetBrush()->GetStyle() != bsClear;
     const QColor back = ToQColor(Canvas->GetBkColor());
     for (size_t i = 0; i < lines.size(); ++i) {
+        p->setLayoutDirection(rtl && lines[i].Text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         const QPoint o = origins[i];
         if (opaque) p->fillRect(QRect(o, QSize(widths[i], lineH)), back);
         p->drawText(QPoint(o.x(), o.y() + fm.ascent()), lines[i].Text);
@@ -1065,7 +1067,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
                         fore);
         }
     }
-    if (rtl) p->setLayoutDirection(Qt::LeftToRight);
+    p->setLayoutDirection(Qt::LeftToRight);
     Touched(Canvas, box);
     return total;
 }

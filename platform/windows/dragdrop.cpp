@@ -80,6 +80,9 @@ void Done(bool Drop) {
     gDrag.CursorSet = s.CursorSet;
     RestoreCursor();
     bool accepted = s.Started && Drop && s.Accepted && s.Target;
+    // The outcome is known before the target hears the pointer leave, so a
+    // target can tell a leave before its drop from a cancel or a refusal.
+    if (s.Object) s.Object->SetOutcome(!Drop, accepted);
     // The target hears the pointer leave, also just before a drop.
     if (s.Started && s.Target && s.Object) {
         DragState keep = gDrag;
@@ -89,10 +92,7 @@ void Done(bool Drop) {
     }
     TPoint p = s.Target ? s.Target->ScreenToClient(s.Pos) : s.Pos;
     if (accepted && s.Object) s.Target->DragDrop(s.Object->SourceForTarget(), p.X, p.Y);
-    if (s.Object) {
-        s.Object->SetOutcome(!Drop, accepted);
-        s.Object->Finished(accepted ? s.Target : nullptr, p.X, p.Y, accepted);
-    }
+    if (s.Object) s.Object->Finished(accepted ? s.Target : nullptr, p.X, p.Y, accepted);
     if (s.Source) s.Source->DoEndDrag(accepted ? s.Target : nullptr, p.X, p.Y);
     FreeObject(s.Object);
 }

@@ -10,6 +10,8 @@ public:
     // The control under the pointer and the pointer's screen position.
     TControl* GetDragTarget() const { return FDragTarget; }
     TPoint GetDragPos() const { return FDragPos; }
+    // The outcome, set when the drag ends, before the final leave reaches the
+    // target: cancelled (Escape, CancelDrag), or dropped on an accepting target.
     bool GetCancelling() const { return FCancelling; }
     bool GetDropped() const { return FDropped; }
     // The cursor shown while over a control that accepts (or refuses) the drop.

@@ -1,6 +1,8 @@
 // Drag and drop of items and in-place editing of captions.
 #include "bartest.h"
 
+#include "stdctrls/extctrls.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,16 @@ bool Over(TQXBar* Bar, TObject* Source, int X, int Y, TDragState State = dsDragM
 }
 
 class TOtherDrag : public TDragObject {};
+
+// Hears when a component is freed.
+struct TLifeWatch : TComponent {
+    bool Gone = false;
+    explicit TLifeWatch(TComponent* Watched) : TComponent(nullptr) { FreeNotification(Watched); }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove) Gone = true;
+    }
+};
 
 }  // namespace
 
@@ -101,13 +113,18 @@ TEST(BarDrag, OverItemsCaptionsButtonsAndForeignObjects) {
     SetCursorPos(outside.X, outside.Y);
     Over(bar, &drag, 200, 10, dsDragLeave);
     EXPECT_EQ(bar->GetInsertIndex(), -1);
-    // One while it is still inside keeps it, as just before a drop.
+    // One while it is still inside keeps it when the drop on this bar
+    // follows; without a drop it clears it.
     EXPECT_TRUE(Over(bar, &drag, 5, 50));
     int kept = bar->GetInsertIndex();
     TPoint inside = bar->ClientToScreen(TPoint(5, 50));
     SetCursorPos(inside.X, inside.Y);
+    drag.SetOutcome(false, true);
     Over(bar, &drag, 5, 50, dsDragLeave);
     EXPECT_EQ(bar->GetInsertIndex(), kept);
+    drag.SetOutcome(true, false);
+    Over(bar, &drag, 5, 50, dsDragLeave);
+    EXPECT_EQ(bar->GetInsertIndex(), -1);
 }
 
 // ---------------------------------------------------------------- drops
@@ -399,12 +416,16 @@ TEST(BarEditBadInput, EndingTheEditFromTheKeyHandlerDefersTheClose) {
     });
     f.Item(0)->Edit();
     TQXBEditor* editor = f.Bar()->GetEditor();
+    TLifeWatch watch(editor);
     InputKey(editor, 'X', {}, "x");
-    EXPECT_EQ(f.Bar()->GetEditor(), editor);  // still alive under its handler
-    Pump();
+    // Closed at once, its text kept; freed only once its key handling is over.
     EXPECT_EQ(f.Bar()->GetEditor(), nullptr);
-    EXPECT_EQ(keys, "x");
     EXPECT_EQ(f.Edited.size(), 1u);
+    EXPECT_FALSE(watch.Gone);
+    EXPECT_FALSE(IsWindowVisible(editor));
+    Pump();
+    EXPECT_TRUE(watch.Gone);
+    EXPECT_EQ(keys, "x");
 
     // Deleting the edited item while its editor is open closes the editor.
     f.Item(1)->Edit();
@@ -416,4 +437,217 @@ TEST(BarEditBadInput, EndingTheEditFromTheKeyHandlerDefersTheClose) {
     f.Item(0)->Edit();
     f.Item(0)->EndEdit(false);
     EXPECT_EQ(f.Bar()->GetGroups()->GetGroup(0)->GetItems()->GetCount(), 1);
+}
+
+// ---------------------------------------------------------------- drags that end oddly
+
+namespace {
+
+// A bar and a panel beside it on one form, driven by the mouse.
+struct TDragFixture {
+    THosted<TQXBar> H = MakeBar(90, 300, 2, 3);
+    TPanel* Panel = nullptr;
+    TDragFixture() {
+        H.Form->SetClientSize(400, 400);
+        Panel = new TPanel(H.Form.get());
+        Panel->SetParent(H.Form.get());
+        Panel->SetBounds(200, 10, 150, 150);
+    }
+    TQXBar* Bar() { return H.Control; }
+    TQXBarGroup* Group(int I) { return Bar()->GetGroups()->GetGroup(I); }
+    // Presses item 0 of the open group and moves past the drag threshold.
+    void StartDrag() {
+        InputMouseMove(Bar(), 45, 40);
+        InputMouseDown(Bar(), 45, 40);
+        InputMouseMove(Bar(), 45, 50);
+        ASSERT_TRUE(IsDragging());
+    }
+};
+
+}  // namespace
+
+TEST(BarDragEnd, ATargetThatDeletesTheCarriedItem) {
+    for (bool inEndDrag : {false, true}) {
+        SCOPED_TRACE(inEndDrag ? "OnEndDrag" : "OnDragDrop");
+        TDragFixture f;
+        f.Panel->SetOnDragOver([](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+            Accept = dynamic_cast<TQXBarDragItem*>(Source) != nullptr;
+        });
+        // A waste bin: the item goes when dropped on it, or when the drag ends there.
+        auto bin = [](TObject* Source) {
+            if (auto* drag = dynamic_cast<TQXBarDragItem*>(Source); drag && drag->Item) drag->Item->Delete();
+        };
+        TQXBarItem* carried = nullptr;
+        if (inEndDrag) {
+            f.Bar()->SetOnStartDrag([&](TObject*, TDragObject*& Object) {
+                carried = static_cast<TQXBarDragItem*>(Object)->Item;
+            });
+            f.Bar()->SetOnEndDrag([&](TObject*, TObject* Target, int, int) {
+                if (Target && carried) carried->Delete();
+            });
+            f.Panel->SetOnDragDrop([](TObject*, TObject*, int, int) {});
+        } else {
+            f.Panel->SetOnDragDrop([&](TObject*, TObject* Source, int, int) { bin(Source); });
+        }
+        f.StartDrag();
+        InputMouseMove(f.Panel, 50, 50);
+        InputMouseUp(f.Panel, 50, 50);
+        EXPECT_FALSE(IsDragging());
+        EXPECT_EQ(Captions(f.Group(0)), "I1 I2 ");
+    }
+}
+
+TEST(BarDragEnd, AFreeItemBelongsToTheTargetThatTookItElseGoesWithTheDragObject) {
+    // A foreign source hands out free items; the first drop goes to a panel
+    // that keeps what it is given, the second one to nothing.
+    TDragFixture f;
+    auto* source = new TPanel(f.H.Form.get());
+    source->SetParent(f.H.Form.get());
+    source->SetBounds(200, 200, 100, 100);
+    source->SetDragMode(dmAutomatic);
+    source->SetOnStartDrag([](TObject*, TDragObject*& Object) {
+        auto* drag = new TQXBarDragItem();
+        drag->Item = new TQXBarItem();
+        drag->Item->SetCaption("Fresh");
+        Object = drag;
+    });
+    std::unique_ptr<TQXBarItem> kept;
+    f.Panel->SetOnDragOver([](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; });
+    f.Panel->SetOnDragDrop([&](TObject*, TObject* Source, int, int) {
+        kept.reset(static_cast<TQXBarDragItem*>(Source)->Item);
+    });
+    auto dragTo = [&](TControl* Target, int X, int Y) {
+        InputMouseMove(source, 50, 50);
+        InputMouseDown(source, 50, 50);
+        InputMouseMove(source, 60, 60);
+        InputMouseMove(Target, X, Y);
+        InputMouseUp(Target, X, Y);
+    };
+    dragTo(f.Panel, 50, 50);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetCaption(), "Fresh");  // still the target's, after the drag object went
+    dragTo(f.H.Form.get(), 380, 380);        // dropped nowhere: the drag object frees it
+    TQXBarItem* onBar = nullptr;
+    f.Bar()->SetOnDragDrop([&](TObject*, TObject* Source, int, int) {
+        onBar = static_cast<TQXBarDragItem*>(Source)->Item;
+    });
+    dragTo(f.Bar(), 45, 40);  // onto an item of the bar: refused, nothing inserted
+    EXPECT_EQ(onBar, nullptr);
+    dragTo(f.Bar(), 5, 250);  // into the gap after the last item: inserted
+    ASSERT_NE(onBar, nullptr);
+    EXPECT_EQ(Captions(f.Group(0)), "I0 I1 I2 Fresh ");
+}
+
+TEST(BarDragEnd, ACancelledDragClearsHoverTimersAndTheMark) {
+    struct TCase {
+        const char* Where;
+        bool ByEscape;
+    };
+    for (TCase c : {TCase{"caption", true}, TCase{"caption", false}, TCase{"next button", true},
+                    TCase{"gap", true}, TCase{"gap", false}}) {
+        SCOPED_TRACE(std::string(c.Where) + (c.ByEscape ? " by Escape" : " by CancelDrag"));
+        TDragFixture f;
+        f.H->SetClientSize(90, 160);  // short enough for scroll buttons
+        f.StartDrag();
+        TQXBarGroup* open = f.Group(0);
+        TPoint at;
+        if (std::string(c.Where) == "caption") {
+            TRect cap = f.Group(1)->GetCaptionRect();
+            at = TPoint(10, cap.Top + 5);
+        } else if (std::string(c.Where) == "next button") {
+            ASSERT_TRUE(open->GetNextButtonVisible());
+            TRect next = open->GetNextButtonRect();
+            at = TPoint(next.Left + 3, next.Top + 3);
+        } else {
+            at = TPoint(5, 22);
+        }
+        InputMouseMove(f.Bar(), at.X, at.Y);
+        if (c.ByEscape) InputKey(f.Bar(), VK_ESCAPE);
+        else CancelDrag();
+        EXPECT_FALSE(IsDragging());
+        EXPECT_EQ(f.Bar()->GetInsertIndex(), -1);
+        // A tick of either timer finds nothing to do: no group opens, nothing scrolls.
+        FireTimer(f.Bar(), 2);
+        FireTimer(f.Bar(), 1);
+        EXPECT_EQ(f.Bar()->GetVisibleGroup(), 0);
+        EXPECT_EQ(open->GetStartItem(), 0);
+        EXPECT_EQ(Captions(open), "I0 I1 I2 ");
+        // Hover tracking works again.
+        InputMouseMove(f.Bar(), 45, 40);
+        EXPECT_EQ(f.Bar()->GetHotItem(), 0);
+    }
+}
+
+TEST(BarDragEnd, AQuickDropOnACaptionOrAButtonMovesNothing) {
+    for (bool onButton : {false, true}) {
+        SCOPED_TRACE(onButton ? "next button" : "caption");
+        TDragFixture f;
+        if (onButton) {
+            // Short enough for scroll buttons; the gap before item 2 shows.
+            f.H->SetClientSize(90, 220);
+            for (int i = 3; i < 6; ++i) f.Group(0)->GetItems()->Add("I" + std::to_string(i), i);
+        }
+        const std::string before = Captions(f.Group(0));
+        f.StartDrag();
+        TQXBarGroup* open = f.Group(0);
+        InputMouseMove(f.Bar(), 5, onButton ? 150 : 250);
+        ASSERT_EQ(f.Bar()->GetInsertIndex(), onButton ? 2 : 3);
+        TPoint at;
+        if (onButton) {
+            ASSERT_TRUE(open->GetNextButtonVisible());
+            TRect next = open->GetNextButtonRect();
+            at = TPoint(next.Left + 3, next.Top + 3);
+        } else {
+            TRect cap = f.Group(1)->GetCaptionRect();
+            at = TPoint(10, cap.Top + 5);
+        }
+        InputMouseMove(f.Bar(), at.X, at.Y);
+        EXPECT_EQ(f.Bar()->GetInsertIndex(), -1);
+        InputMouseUp(f.Bar(), at.X, at.Y);  // within the hover delay
+        EXPECT_EQ(Captions(open), before);
+    }
+}
+
+TEST(BarEditBadInput, AKeyHandlerStartingAnotherEditAcceptsTheFirstAndKeepsTheSecond) {
+    for (bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "a letter");
+        TEditFixture f;
+        bool started = false;
+        f.Bar()->SetOnKeyPress([&](TObject*, char&) {
+            if (started) return;
+            started = true;
+            f.Item(1)->Edit();
+        });
+        f.Item(0)->Edit();
+        TQXBEditor* first = f.Bar()->GetEditor();
+        TLifeWatch watch(first);
+        first->SetText("Inbox");
+        if (enter) InputKey(first, VK_RETURN, {}, "\r");
+        else InputKey(first, 'X', {}, "x");
+        EXPECT_EQ(f.Item(0)->GetCaption().substr(0, 5), "Inbox");
+        TQXBEditor* second = f.Bar()->GetEditor();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_FALSE(IsWindowVisible(first));
+        Pump();  // the first editor's own close request names it, not the new one
+        EXPECT_TRUE(watch.Gone);
+        EXPECT_EQ(f.Bar()->GetEditor(), second);
+        EXPECT_TRUE(f.Item(1)->GetEdited());
+        EXPECT_EQ(f.Edited.size(), 1u);
+    }
+}
+
+TEST(BarEdit, LargeItemEditorOfAHorizontalBarIsCentredOverItsColumn) {
+    auto h = MakeBar(600, 100, 1, 8);
+    TQXBar* bar = h.Control;
+    bar->SetAlignment(baHorizontal);
+    TQXBarItem* item = bar->GetGroups()->GetGroup(0)->GetItems()->GetItem(5);
+    TRect column = item->GetClientRect();
+    ASSERT_TRUE(item->Edit());
+    TQXBEditor* e = bar->GetEditor();
+    for (std::string text : {"a", "a longer caption"}) {
+        SCOPED_TRACE(text);
+        e->SetText(text);
+        EXPECT_LE(std::abs((2 * e->GetLeft() + e->GetWidth()) - (column.Left + column.Right)), 1);
+    }
 }

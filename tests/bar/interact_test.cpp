@@ -383,3 +383,19 @@ TEST(BarSwitchSafety, AHandlerThatRaisesWhileCapturingEndsTheSwitch) {
     EXPECT_EQ(bar->GetVisibleGroup(), 1);
     EXPECT_FALSE(CheckSynchronize(50));
 }
+
+TEST(BarMouse, ItemClickHandlerSeesTheItemStillPressed) {
+    auto h = MakeBar(90, 300, 1, 3);
+    TQXBar* bar = h.Control;
+    bar->SetAllowDragging(false);
+    TQXBarItem* item = bar->GetGroups()->GetGroup(0)->GetItems()->GetItem(0);
+    TRect frame = item->GetImageRect();
+    InflateRect(frame, 2, 2);
+    TColor top = clNone;
+    bar->SetOnItemClick([&](TObject*, TQXBarItem*) { top = Grab(bar)->GetPixel(frame.Left + 2, frame.Top); });
+    InputMouseMove(bar, 45, 40);
+    InputMouseDown(bar, 45, 40);
+    InputMouseUp(bar, 45, 40);
+    EXPECT_EQ(top, ColorToRGB(bar->GetFrameShadowColor()));  // the sunken frame's top line
+    EXPECT_EQ(Grab(bar)->GetPixel(frame.Left + 2, frame.Top), ColorToRGB(bar->GetFrameHighlightColor()));
+}

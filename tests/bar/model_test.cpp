@@ -510,3 +510,26 @@ TEST(BarFormFile, InheritedFormStoresDataOnlyWhenGroupsDiffer) {
     c->GetGroups()->GetGroup(0)->GetItems()->GetItem(0)->SetTag(4);
     EXPECT_NE(WriteComponentText(child.get(), ancestor.get()).find("Groups.Data"), std::string::npos);
 }
+
+TEST(BarGroups, DeletionHandlersReadTheBarBackWhileItIsDestroyed) {
+    // Handlers see a collection being emptied, as when groups are deleted
+    // at run time: nothing is null under them.
+    std::vector<std::string> log;
+    auto form = MakeTestForm();
+    auto* bar = new TQXBar(form.get());
+    bar->SetParent(form.get());
+    Fill(bar, 2, 2);
+    bar->SetOnItemDeletion([&](TObject* Sender, TQXBarItem* Item) {
+        auto* b = static_cast<TQXBar*>(Sender);
+        TQXBarGroup* open = b->GetVisibleGroupObject();
+        log.push_back(Item->GetCaption() + " open " + (open ? open->GetCaption() : "none"));
+    });
+    bar->SetOnGroupDeletion([&](TObject* Sender, TQXBarGroup* Group) {
+        log.push_back(Group->GetCaption() + " left " +
+                      std::to_string(static_cast<TQXBar*>(Sender)->GetGroups()->GetCount()));
+    });
+    form.reset();
+    // As at run time, the last group's items go after it stopped being the open one.
+    EXPECT_EQ(log, (std::vector<std::string>{"I0 open G0", "I1 open G0", "G0 left 1", "I0 open none",
+                                             "I1 open none", "G1 left 0"}));
+}

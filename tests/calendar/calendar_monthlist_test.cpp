@@ -90,9 +90,69 @@ TEST_F(MonthListTest, ReleaseOutsideChoosesNothing) {
     // The next opening starts afresh.
     OpenOver(0);
     EXPECT_EQ(Items().size(), 7u);
-    EXPECT_EQ(List->GetItemIndex(), 0);
+    EXPECT_EQ(List->GetItemIndex(), 3);
+    InputMouseMove(List, ItemPoint(0).X, ItemPoint(0).Y, {ssLeft});
     InputMouseUp(List, ItemPoint(0).X, ItemPoint(0).Y);
     EXPECT_EQ(Cal->GetMonth(), 6);
+}
+
+// The month under the pointer is the chosen one from the press on: a click
+// without a move keeps the month, also when the release beats the list to
+// the mouse.
+TEST_F(MonthListTest, AClickOnACaptionKeepsTheMonthAndClosesTheList) {
+    for (bool instant : {false, true}) {
+        SCOPED_TRACE(instant ? "release before the list takes the mouse" : "release on the list");
+        OpenOver(0);
+        if (instant) {
+            // The press the calendar posted to the list is still queued.
+            InputMouseUp(Cal, 60, 8);
+            EXPECT_FALSE(IsWindowVisible(List));
+            Pump();
+            EXPECT_NE(GetCaptureControl(), List);
+        } else {
+            EXPECT_EQ(List->GetItemIndex(), 3);
+            const TPoint at = List->ScreenToClient(Cal->ClientToScreen(TPoint(60, 8)));
+            InputMouseUp(List, at.X, at.Y);
+        }
+        EXPECT_FALSE(IsWindowVisible(List));
+        EXPECT_FALSE(List->GetScrollTimer()->GetEnabled());
+        EXPECT_EQ(Cal->GetMonth(), 9);
+        EXPECT_EQ(Cal->GetYear(), 1998);
+    }
+}
+
+// Opened next to the ends of years 1..9999 the list offers only months that
+// exist, scrolls no further, and never raises.
+TEST_F(MonthListTest, AtTheEndsOfTheDateRange) {
+    Cal->SetMonthsInWidth(1);
+    Show(9999, 8);
+    OpenOver(0);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"May 9999", "June 9999", "July 9999", "August 9999",
+                                                 "September 9999", "October 9999", "November 9999"}));
+    InputMouseMove(List, 20, List->GetHeight() + 3 * ItemH, {ssLeft});
+    ASSERT_TRUE(List->GetScrollTimer()->GetEnabled());
+    for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(List->GetScrollTimer()->Fire());
+    EXPECT_EQ(Items().back(), "December 9999");
+    EXPECT_EQ(Items().front(), "June 9999");
+    InputMouseUp(List, -50, -50);
+
+    Show(1, 2);
+    EXPECT_NO_THROW(OpenOver(0));
+    ASSERT_TRUE(IsWindowVisible(List));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"", "", "January 0001", "February 0001", "March 0001", "April 0001",
+                                                 "May 0001"}));
+    InputMouseMove(List, 20, -3 * ItemH, {ssLeft});
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(List->GetScrollTimer()->Fire());
+    EXPECT_EQ(Items()[2], "January 0001");
+    // An empty item or a month the pages cannot start from chooses nothing.
+    for (int item : {0, 2}) {
+        if (!IsWindowVisible(List)) OpenOver(0);
+        InputMouseMove(List, ItemPoint(item).X, ItemPoint(item).Y, {ssLeft});
+        EXPECT_NO_THROW(InputMouseUp(List, ItemPoint(item).X, ItemPoint(item).Y));
+        EXPECT_FALSE(IsWindowVisible(List));
+        EXPECT_EQ(Cal->GetYear(), 1);
+        EXPECT_EQ(Cal->GetMonth(), 2);
+    }
 }
 
 TEST_F(MonthListTest, AutoScrollIntervalsFollowTheDistance) {

@@ -354,6 +354,56 @@ TEST_F(PagesTest, DatesChangedFiresFromTheWritersBeforeThePagesChange) {
     }
 }
 
+// The handler sees the new visible range; whatever it does to the calendar
+// wins, and the pages always show the calendar's month.
+TEST_F(PagesTest, DatesChangedHandlersThatRecomputeOrNavigate) {
+    struct Case {
+        const char* Name;
+        std::function<void(TQXCalendar*)> Handler;
+        int Clicks;
+        int Year, Month;
+    };
+    const Case cases[] = {
+        {"reloads the marks", [](TQXCalendar* C) { C->UpdateChanges(); }, 3, 1998, 12},
+        {"pins December 1998",
+         [](TQXCalendar* C) {
+             C->SetYear(1998);
+             C->SetMonth(12);
+         },
+         1, 1998, 12},
+        {"does nothing", [](TQXCalendar*) {}, 3, 1998, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Show(1998, 9);
+        std::vector<std::string> seen;
+        int marks = 0;
+        Cal->SetOnMark([&](TObject*, TDate, bool&) { ++marks; });
+        Cal->SetOnDatesChanged([&](TObject* Sender, TDate Start, TDate End) {
+            auto* cal = static_cast<TQXCalendar*>(Sender);
+            seen.push_back(DateText(Start) + " " + DateText(cal->GetFirstVisibleDate()) + " " +
+                           DateText(End) + " " + DateText(cal->GetLastVisibleDate()));
+            c.Handler(cal);
+        });
+        for (int i = 0; i < c.Clicks; ++i) Cal->GotoNextMonth();
+        EXPECT_EQ(seen.front(), "1998-10-01 1998-10-01 1998-10-31 1998-10-31");
+        EXPECT_EQ(Cal->GetYear(), c.Year);
+        EXPECT_EQ(Cal->GetMonth(), c.Month);
+        EXPECT_EQ(Cal->MonthData(0, 0).Year, c.Year);
+        EXPECT_EQ(Cal->MonthData(0, 0).Month, c.Month);
+        EXPECT_EQ(Cal->GetFirstVisibleDate(), D(c.Year, c.Month, 1));
+        // And navigation keeps working afterwards.
+        Cal->SetOnDatesChanged(nullptr);
+        Cal->GotoToday();
+        int y, m, d;
+        DecodeDate(Date(), y, m, d);
+        EXPECT_EQ(Cal->MonthData(0, 0).Month, m);
+        EXPECT_EQ(Cal->MonthData(0, 0).Year, y);
+        EXPECT_GT(marks, 0);
+        Cal->SetOnMark(nullptr);
+    }
+}
+
 // Pages that need a date outside years 1..9999 raise the date-encoding error;
 // the calendar keeps its month and pages and still paints.
 TEST_F(PagesTest, FailureAtTheEndsOfTheDateRange) {

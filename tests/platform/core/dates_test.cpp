@@ -102,6 +102,7 @@ TEST(DateFormat, CodesWithEnglishNames) {
         {"\"mm\" mm", "mm 09"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.fmt, dt), c.out) << c.fmt;
+    EXPECT_EQ(FormatDateTime("yyyy yy", EncodeDate(1, 1, 1)), "0001 01");  // four digits, as every year has
     EXPECT_EQ(FormatSettings().LongMonthNames[0], "January");
     EXPECT_EQ(FormatSettings().ShortDayNames[0], "Sun");
     EXPECT_EQ(FormatSettings().TimeAMString, "AM");

@@ -253,3 +253,25 @@ TEST(DrawText, OpaqueBackgroundAndRightToLeft) {
         EXPECT_NEAR(InkBox(*b).Right, 190, 2);
     }
 }
+
+// Right-to-left reading reorders right-to-left scripts only: shortened Latin
+// text keeps its ellipsis trailing, shortened Hebrew text shows it on the left.
+TEST(DrawText, RightToLeftReadingKeepsLatinTextInItsOwnOrder) {
+    auto draw = [](const std::string& Text, uint32_t Extra) {
+        auto b = WhiteBitmap(120, 30);
+        TRect r(10, 5, 70, 25);
+        DrawText(b->GetCanvas(), Text, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | Extra);
+        return b;
+    };
+    auto same = [](TBitmap& A, TBitmap& B) {
+        for (int y = 0; y < A.GetHeight(); ++y)
+            for (int x = 0; x < A.GetWidth(); ++x)
+                if (A.GetPixel(x, y) != B.GetPixel(x, y)) return false;
+        return true;
+    };
+    auto ltr = draw("September 1998", 0), rtl = draw("September 1998", DT_RTLREADING);
+    EXPECT_TRUE(same(*ltr, *rtl));
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    auto hl = draw(hebrew, 0), hr = draw(hebrew, DT_RTLREADING);
+    EXPECT_FALSE(same(*hl, *hr));
+}

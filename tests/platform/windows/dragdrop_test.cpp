@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using V = std::vector<std::string>;
 
 namespace {
@@ -137,4 +139,42 @@ TEST(Drag, SourceDestroyedDuringADragEndsCleanly) {
     EXPECT_TRUE(d.Target->Has("drag leave 5,5"));
     InputMouseUp(d.Target, 5, 5);
     EXPECT_FALSE(d.Target->Has("drop 5,5"));
+}
+
+// The final leave already knows how the drag ends: a target can tell the
+// leave before its own drop from a cancel or a refused release.
+TEST(Drag, TheOutcomeIsKnownAtTheFinalLeave) {
+    struct Case {
+        const char* How;
+        bool Accept;
+        std::function<void(DragFixture&)> End;
+        bool Cancelling, Dropped;
+    };
+    const Case cases[] = {
+        {"drop", true, [](DragFixture& d) { InputMouseUp(d.Target, 5, 5); }, false, true},
+        {"refused release", false, [](DragFixture& d) { InputMouseUp(d.Target, 5, 5); }, false, false},
+        {"Escape", true, [](DragFixture& d) { InputKey(d.Target, VK_ESCAPE); }, true, false},
+        {"CancelDrag", true, [](DragFixture&) { CancelDrag(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.How);
+        DragFixture d;
+        d.Target->AcceptDrops = c.Accept;
+        bool freed = false;
+        d.Source->SetOnStartDrag([&](TObject*, TDragObject*& Object) { Object = new TCarrier(&freed); });
+        std::vector<std::string> leaves;
+        d.Target->SetOnDragOver([&](TObject*, TObject* Source, int, int, TDragState State, bool& Accept) {
+            Accept = c.Accept;
+            auto* object = static_cast<TDragObject*>(Source);
+            if (State == dsDragLeave)
+                leaves.push_back(std::string(object->GetCancelling() ? "cancelling" : "") +
+                                 (object->GetDropped() ? "dropped" : ""));
+        });
+        InputMouseDown(d.Source, 10, 10);
+        d.Source->BeginDrag(true);
+        InputMouseMove(d.Target, 5, 5, {ssLeft});
+        c.End(d);
+        EXPECT_EQ(leaves, (V{std::string(c.Cancelling ? "cancelling" : "") + (c.Dropped ? "dropped" : "")}));
+        EXPECT_TRUE(freed);
+    }
 }
