@@ -1,7 +1,8 @@
 // The tree chart: a forest of nodes drawn as an organisation chart of boxes.
 // Nodes and their collection with the selection, expansion and deletion
 // events, the binary and indented-text tree files, the chart's layout,
-// painting and printing.
+// painting and printing, its scroll bars, hit tests, mouse and keys, and the
+// in-place label editor.
 #pragma once
 
 #include "core/classes.h"
@@ -22,12 +23,20 @@
 class TCustomQXTreeView;
 class TQXTreeNodes;
 class TQXTreeNode;
+class TQXTVEdit;
 
 // ---------------------------------------------------------------- types
 
 enum TQXTNAddMode { taAddFirst, taAdd, taInsert };
 enum TQXTVNodeStyle { nsSimple, nsShadowed };
 enum TQXTVNodeImageSide { nisLeft, nisRight };
+enum TQXTVHitTest { htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+                    htOnStateIcon, htToLeft, htToRight };
+using TQXTVHitTests = TSet<TQXTVHitTest, uint16_t>;
+
+// The label editor asks to be freed once a key handling that closed it has
+// returned.
+inline constexpr uint32_t WM_QXTVFREEEDITOR = WM_USER + 101;
 enum TQXTNNodeState { nsCut, nsDropHilited, nsFocused, nsSelected, nsExpanded, nsEdited, nsHiddenSelected };
 using TQXTNNodeStates = TSet<TQXTNNodeState, uint8_t>;
 
@@ -48,6 +57,8 @@ using TQXTVExpandingEvent = std::function<void(TObject* Sender, TQXTreeNode* Nod
 using TQXTVCollapsingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowCollapse)>;
 using TQXTVChangingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowChange)>;
 using TQXTVDrawNodeEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, const TRect& NodeRect)>;
+using TQXTVEditingEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, bool& AllowEdit)>;
+using TQXTVEditedEvent = std::function<void(TObject* Sender, TQXTreeNode* Node, std::string& S)>;
 
 // Value names for form files, by ordinal.
 extern const std::vector<std::string> TQXTVNodeStyleNames;
@@ -345,21 +356,84 @@ private:
 // ---------------------------------------------------------------- scroll bars
 
 // One of the chart's two scroll bars: the extent of the drawing along its
-// axis and the scrolled position.
+// axis, the scrolled position, and the window's bar that shows them.
 class TQXTVScrollBar : public TPersistent {
     QX_CLASS(TQXTVScrollBar)
 public:
     TQXTVScrollBar(TCustomQXTreeView* AControl, TScrollBarKind AKind);
+    // Visible, Position and Increment of another bar.
+    void Assign(TPersistent* Source) override;
+
     TScrollBarKind GetKind() const { return FKind; }
+    int32_t GetIncrement() const { return FIncrement; }
+    void SetIncrement(int32_t Value) { FIncrement = Value; }
     int32_t GetRange() const { return FRange; }
     void SetRange(int32_t Value);
     int32_t GetPosition() const { return FPosition; }
     void SetPosition(int32_t Value);
+    // The largest position the drawing allows.
+    int32_t GetCalcRange() const { return FCalcRange; }
+    uint16_t GetMargin() const { return FMargin; }
+    void SetMargin(uint16_t Value) { FMargin = Value; }
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value);
+    bool GetTracking() const { return FTracking; }
+    void SetTracking(bool Value) { FTracking = Value; }
+    // Position when the bar may show, else 0.
+    int32_t GetScrollPos() const { return FVisible ? FPosition : 0; }
+
+    // The client's extent along this axis; unless ControlSB, adjusted for the
+    // other bar: less its thickness when AssumeSB and it is hidden, more when
+    // not AssumeSB and it shows.
+    int32_t ControlSize(bool ControlSB, bool AssumeSB);
+    bool NeedsScrollBarVisible();
+    void Update(bool ControlSB, bool AssumeSB);
+    void ScrollMessage(TMessage& Msg);
+
 private:
+    int Bar() const { return FKind == sbVertical ? SB_VERT : SB_HORZ; }
     TCustomQXTreeView* FControl;
     TScrollBarKind FKind;
-    int32_t FRange = 0;
+    int32_t FIncrement = 8;
     int32_t FPosition = 0;
+    int32_t FRange = 0;
+    int32_t FCalcRange = 0;
+    uint16_t FMargin = 0;
+    bool FVisible = true;
+    bool FTracking = false;
+};
+
+// ---------------------------------------------------------------- the label editor
+
+// A flat single-line edit over a node's label, owned and parented by the chart.
+class TQXTVEdit : public TCustomEdit {
+    QX_CLASS(TQXTVEdit)
+public:
+    explicit TQXTVEdit(TComponent* AOwner);
+    ~TQXTVEdit() override;
+    void WndProc(TMessage& Message) override;
+    // The chart it edits for; none once the chart has gone.
+    TCustomQXTreeView* GetTreeView() const { return FTree; }
+    // True while a key is being handled; the editor outlives that.
+    bool GetHandlingKey() const { return FHandlingKey > 0; }
+    // Tells this editor's requests from those of an editor before it.
+    uint32_t GetSerial() const { return FSerial; }
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    // Every change of the text keeps the editor centred on the label, wide
+    // enough for the text and three more letters.
+    void Change() override;
+    void CMWantSpecialKey(TMessage& Message) override;
+private:
+    friend class TCustomQXTreeView;
+    struct TKeyHandling;
+    void AdjustWidth();
+    TCustomQXTreeView* FTree;
+    int FHandlingKey = 0;
+    uint32_t FSerial = 0;
+    bool FClosed = false;
 };
 
 // ---------------------------------------------------------------- the control
@@ -389,8 +463,27 @@ public:
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
 
-    virtual void ScrollInView(TQXTreeNode* Node);
+    void ScrollInView(TQXTreeNode* Node);
+    void UpdateScrollBars();
     void Loaded() override;
+
+    // Hit tests: [], [htOnItem] or [htOnButton], and the node hit.
+    TQXTVHitTests GetHitTestInfoAt(int X, int Y);
+    TQXTVHitTests InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node);
+    TQXTreeNode* GetNodeAt(int X, int Y);
+
+    // The label editor.
+    void EditNode(TQXTreeNode* Node);
+    void HideNodeEditor(bool Accept);
+    bool IsEditing() const { return FEditor != nullptr; }
+    TQXTVEdit* GetEditor() const { return FEditor; }
+    TQXTreeNode* GetEditingNode() const { return FEditingNode; }
+    // Blocks the click-and-wait editing gesture only.
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Layout settings.
@@ -481,6 +574,10 @@ public:
     void SetOnDrawNode(TQXTVDrawNodeEvent Value) { FOnDrawNode = std::move(Value); }
     TQXTVNodeNotifyEvent GetOnGetImageIndex() const { return FOnGetImageIndex; }
     void SetOnGetImageIndex(TQXTVNodeNotifyEvent Value) { FOnGetImageIndex = std::move(Value); }
+    TQXTVEditingEvent GetOnEditing() const { return FOnEditing; }
+    void SetOnEditing(TQXTVEditingEvent Value) { FOnEditing = std::move(Value); }
+    TQXTVEditedEvent GetOnEdited() const { return FOnEdited; }
+    void SetOnEdited(TQXTVEditedEvent Value) { FOnEdited = std::move(Value); }
 
 protected:
     void Paint() override;
@@ -490,6 +587,18 @@ protected:
     void InternalDrawRootLine();
     virtual void GetImageIndex(TQXTreeNode* Node);
     virtual void ImagesChanged(TObject* Sender);
+    virtual bool CanEdit(TQXTreeNode* Node);
+    void WMPaint(TMessage& Message) override;
+    void WMLButtonDown(TMessage& Message) override;
+    void WMLButtonDblClk(TMessage& Message) override;
+    void WMTimer(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void WMHScroll(TMessage& Message) override;
+    void WMVScroll(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void CMWantSpecialKey(TMessage& Message) override;
+    void CMExit(TMessage& Message) override;
     // Every add and insert takes its node from here.
     virtual TQXTreeNode* CreateNode();
     virtual bool CanExpand(TQXTreeNode* Node);
@@ -509,6 +618,16 @@ protected:
 private:
     friend class TQXTreeNodes;
     friend class TQXTreeNode;
+    friend class TQXTVScrollBar;
+    friend class TQXTVEdit;
+    // The press handling: focus, editor, button, selection and the edit timer.
+    void Press(int X, int Y, bool Automatic);
+    void StopEditTimer();
+    // The pixels moved by a scroll; the laid-out boxes move with them.
+    void Scrolled(int32_t DX, int32_t DY);
+    void ShiftLayout(int32_t DX, int32_t DY);
+    // Frees a closed editor, or lets it go once its key handling returns.
+    void ReleaseEditor(TQXTVEdit* Editor);
     // The selected node is being deleted: OnChanging is heard, but the
     // selection goes whatever it answers, and no OnChange follows.
     void SelectedDeleted(TQXTreeNode* Node);
@@ -567,6 +686,24 @@ private:
     std::unique_ptr<TQXTVScrollBar> FVertScrollBar;
     // Set while Paint draws the visible nodes, which are known to be visible.
     bool FPainting = false;
+    // The drawing rectangle of the paint in progress, to skip nodes outside it.
+    TRect FPaintClip;
+    // The last screen layout placed the drawing by the scroll position on
+    // this axis (it did not fit).
+    bool FScrolledX = false;
+    bool FScrolledY = false;
+    bool FUpdatingScrollBars = false;
+
+    // Interaction.
+    bool FReadOnly = false;
+    bool FEditTimerActive = false;
+    bool FFocusedByClick = false;
+    TQXTVEdit* FEditor = nullptr;
+    // Set while OnEdited runs: the editor neither opens nor closes then.
+    bool FInEdited = false;
+    uint32_t FEditorSerial = 0;
+    // Editors closed inside their own key handling, freed after it.
+    std::vector<TQXTVEdit*> FClosedEditors;
 
     TQXTVExpandingEvent FOnExpanding;
     TQXTVNodeNotifyEvent FOnExpanded;
@@ -577,6 +714,8 @@ private:
     TQXTVNodeNotifyEvent FOnDeletion;
     TQXTVDrawNodeEvent FOnDrawNode;
     TQXTVNodeNotifyEvent FOnGetImageIndex;
+    TQXTVEditingEvent FOnEditing;
+    TQXTVEditedEvent FOnEdited;
 };
 
 class TQXTreeView : public TCustomQXTreeView {

@@ -4,6 +4,7 @@
 #include "qxtreeview.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace QXTreeViewConsts;
 
@@ -18,6 +19,8 @@ TCustomQXTreeView::TCustomQXTreeView(TComponent* AOwner) : TCustomControl(AOwner
     FVertScrollBar = std::make_unique<TQXTVScrollBar>(this, sbVertical);
     FImageChangeLink = std::make_unique<TChangeLink>();
     FImageChangeLink->OnChange = [this](TObject* Sender) { ImagesChanged(Sender); };
+    FHorzScrollBar->SetTracking(true);
+    FVertScrollBar->SetTracking(true);
     // Not double-buffered: the window is erased with Color before each paint.
     SetColor(clWindow);
     SetParentColor(false);
@@ -28,6 +31,11 @@ TCustomQXTreeView::TCustomQXTreeView(TComponent* AOwner) : TCustomControl(AOwner
 
 TCustomQXTreeView::~TCustomQXTreeView() {
     FDestroying = true;
+    // The editor goes first, without its events; one still handling a key
+    // lets go of the chart and frees itself afterwards.
+    if (TQXTVEdit* editor = std::exchange(FEditor, nullptr)) ReleaseEditor(editor);
+    for (TQXTVEdit* editor : std::exchange(FClosedEditors, {})) ReleaseEditor(editor);
+    FEditingNode = nullptr;
     // The collection clears itself first, so every node's OnDeletion fires.
     FTreeNodes.reset();
     SetImages(nullptr);
@@ -83,11 +91,18 @@ void TCustomQXTreeView::Change(TQXTreeNode* Node) {
     if (FOnChange) FOnChange(this, Node);
 }
 
-void TCustomQXTreeView::NodeDeleting(TQXTreeNode*) {}
+void TCustomQXTreeView::NodeDeleting(TQXTreeNode* Node) {
+    // Deleting the edited node, or one of its ancestors, cancels the edit.
+    // Inner nodes of a deleted subtree were covered by its top.
+    if (!FEditor || !FEditingNode) return;
+    const bool top = !Node->FParent || !Node->FParent->FDeleting;
+    if (FEditingNode == Node || (top && FEditingNode->HasAsParent(Node))) HideNodeEditor(false);
+}
 
 void TCustomQXTreeView::NodeFreed(TQXTreeNode* Node) {
     if (FSelected == Node) FSelected = nullptr;
     if (FFocusedNode == Node) FFocusedNode = nullptr;
+    if (FEditingNode == Node) FEditingNode = nullptr;
 }
 
 // ---------------------------------------------------------------- selection and focus
@@ -122,6 +137,7 @@ void TCustomQXTreeView::SelectNode(TQXTreeNode* Node) {
     }
     ++FSelectSerial;
     FSelected = target.Get();
+    StopEditTimer();
     if (FSelected) ScrollInView(FSelected);
 }
 
@@ -131,6 +147,7 @@ void TCustomQXTreeView::SelectedDeleted(TQXTreeNode* Node) {
     Node->FState.Exclude(nsSelected);
     Node->Draw();
     FSelected = nullptr;
+    StopEditTimer();
 }
 
 void TCustomQXTreeView::FocusNode(TQXTreeNode* Node) {
@@ -160,8 +177,6 @@ void TCustomQXTreeView::FullCollapse() {
         if (!r) break;
     }
 }
-
-void TCustomQXTreeView::ScrollInView(TQXTreeNode*) {}
 
 // ---------------------------------------------------------------- settings
 
@@ -281,6 +296,11 @@ QX_PUBLISHED(TQXTreeView, TCustomQXTreeView) {
         .Stored([](TQXTreeView* T) { return !T->GetParentColor(); });
     P.Bool("ParentColor", &TQXTreeView::GetParentColor, &TQXTreeView::SetParentColor, false);
     P.Bool("TabStop", &TQXTreeView::GetTabStop, &TQXTreeView::SetTabStop, true);
+    P.Bool("ReadOnly", &TQXTreeView::GetReadOnly, &TQXTreeView::SetReadOnly, false);
+    // Dragging starts from code only.
+    P.Unpublish("DragMode");
+    P.Event("OnEditing", &TQXTreeView::GetOnEditing, &TQXTreeView::SetOnEditing);
+    P.Event("OnEdited", &TQXTreeView::GetOnEdited, &TQXTreeView::SetOnEdited);
     P.Event("OnDrawNode", &TQXTreeView::GetOnDrawNode, &TQXTreeView::SetOnDrawNode);
     P.Event("OnGetImageIndex", &TQXTreeView::GetOnGetImageIndex, &TQXTreeView::SetOnGetImageIndex);
     P.Event("OnExpanding", &TQXTreeView::GetOnExpanding, &TQXTreeView::SetOnExpanding);

@@ -116,20 +116,12 @@ void TCustomQXTreeView::CalcSubTreesPos() {
     FHorzScrollBar->SetRange(Sat(2 * hs + FTreeWidth));
     FVertScrollBar->SetRange(Sat(2 * vs + FTreeHeight));
     const int64_t clientHeight = GetClientHeight(), clientWidth = GetClientWidth();
-    FYOffset = clientHeight < 2 * vs + FTreeHeight ? Sat(vs - FVertScrollBar->GetPosition())
-                                                   : Sat((clientHeight - FTreeHeight) / 2);
-    FXOffset = clientWidth < 2 * hs + FTreeWidth ? Sat(hs - FHorzScrollBar->GetPosition())
-                                                 : Sat((clientWidth - FTreeWidth) / 2);
+    FScrolledY = clientHeight < 2 * vs + FTreeHeight;
+    FScrolledX = clientWidth < 2 * hs + FTreeWidth;
+    FYOffset = FScrolledY ? Sat(vs - FVertScrollBar->GetPosition()) : Sat((clientHeight - FTreeHeight) / 2);
+    FXOffset = FScrolledX ? Sat(hs - FHorzScrollBar->GetPosition()) : Sat((clientWidth - FTreeWidth) / 2);
 }
 
 void TCustomQXTreeView::CalcDisplayRect() {
     for (TQXTreeNode* r = FTreeNodes->GetFirstNode(); r; r = r->FNextSibling) r->CalcDisplayRect(FXOffset);
 }
-
-// ---------------------------------------------------------------- scroll bars
-
-TQXTVScrollBar::TQXTVScrollBar(TCustomQXTreeView* AControl, TScrollBarKind AKind) : FControl(AControl), FKind(AKind) {}
-
-void TQXTVScrollBar::SetRange(int32_t Value) { FRange = std::max(Value, 0); }
-
-void TQXTVScrollBar::SetPosition(int32_t) {}

@@ -420,11 +420,16 @@ void TQXTreeNode::DeleteChildren() {
     if (error) std::rethrow_exception(error);
 }
 
-// ---------------------------------------------------------------- editing hooks
+// ---------------------------------------------------------------- editing
 
-bool TQXTreeNode::EditText() { return true; }
+bool TQXTreeNode::EditText() {
+    if (TCustomQXTreeView* tv = GetTreeView()) tv->EditNode(this);
+    return true;
+}
 
-void TQXTreeNode::EndEdit(bool) {}
+void TQXTreeNode::EndEdit(bool Cancel) {
+    if (TCustomQXTreeView* tv = GetTreeView()) tv->HideNodeEditor(!Cancel);
+}
 
 // ---------------------------------------------------------------- TQXTreeNodes
 
