@@ -339,3 +339,20 @@ TEST(ScrollBars, TheLeftScrollBarStyleMovesTheVerticalBarAndTheClientArea) {
         EXPECT_EQ(whole.GetPixel(left ? 99 : 100 - sb - 1, 10), clRed);
     }
 }
+
+TEST(ScrollBars, ARangeAsWideAsInt32StaysExact) {
+    TRecorderForm f(100, 80);
+    TRecorder* r = f.Rec;
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = INT32_MAX;
+    si.nPage = 81;
+    si.nPos = INT32_MAX;  // clamped to the last page
+    EXPECT_EQ(SetScrollInfo(r, SB_VERT, si, true), INT32_MAX - 80);
+    EXPECT_EQ(r->GetClientWidth(), 100 - GetSystemMetrics(SM_CXVSCROLL));
+    si.nMin = -10;
+    si.nPage = 0xFFFFFFFFu;  // a page longer than the range covers it all
+    SetScrollInfo(r, SB_VERT, si, true);
+    EXPECT_EQ(r->GetClientWidth(), 100);
+}
