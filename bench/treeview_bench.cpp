@@ -2,7 +2,8 @@
 // and as the binary node stream, against QTextStream::readLine and
 // QDataStream reading the same content into a vector of {parent, text};
 // layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
-// paint of 10,000 visible nodes against a raw QPainter drawing the same.
+// paint of 10,000 visible nodes, and a one-line scroll of them, against a raw
+// QPainter drawing the same.
 #include "qxtreeview.h"
 #include "windows/forms.h"
 
@@ -207,6 +208,20 @@ struct TPaintedTree {
     ~TPaintedTree() { FreeObject(Form); }
 };
 
+// A node box as the raw baseline draws it: fill, outline, shadow, elided
+// label and the stub above.
+void DrawPlainBox(QPainter& Q, const QRect& R, const QString& Text, const QFontMetrics& Metrics) {
+    Q.fillRect(R, Qt::yellow);
+    Q.setPen(Qt::gray);
+    Q.drawRect(R.adjusted(0, 0, -1, -1));
+    Q.fillRect(QRect(R.right() + 1, R.top() + 1, 1, R.height()), Qt::black);
+    Q.fillRect(QRect(R.left() + 1, R.bottom() + 1, R.width() + 1, 1), Qt::black);
+    Q.setPen(Qt::black);
+    const QRect text = R.adjusted(5, 5, -5, -5);
+    Q.drawText(text, Qt::AlignHCenter | Qt::AlignTop, Metrics.elidedText(Text, Qt::ElideRight, text.width()));
+    Q.fillRect(QRect(R.center().x(), R.top() - 10, 1, 11), Qt::blue);
+}
+
 }  // namespace
 
 void* operator new(size_t Size) {
@@ -270,15 +285,7 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
         for (const TBoxInfo& b : boxes) {
             const QRect& r = b.Box;
             const int c = r.center().x();
-            q.fillRect(r, Qt::yellow);
-            q.setPen(Qt::gray);
-            q.drawRect(r.adjusted(0, 0, -1, -1));
-            q.fillRect(QRect(r.right() + 1, r.top() + 1, 1, r.height()), Qt::black);
-            q.fillRect(QRect(r.left() + 1, r.bottom() + 1, r.width() + 1, 1), Qt::black);
-            q.setPen(Qt::black);
-            const QRect text = r.adjusted(5, 5, -5, -5);
-            q.drawText(text, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(b.Text, Qt::ElideRight, text.width()));
-            q.fillRect(QRect(c, r.top() - 10, 1, 11), Qt::blue);
+            DrawPlainBox(q, r, b.Text, fm);
             if (b.Parent) {
                 const QRect button(c - 5, r.bottom() - 4, 9, 9);
                 q.fillRect(button, Qt::white);
@@ -293,3 +300,74 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
     state.counters["nodes"] = double(boxes.size());
 }
 BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMillisecond);
+
+// One line scroll: the position moves by 8 and the uncovered strip is painted.
+static void BM_TreeScrollLine(benchmark::State& state) {
+    TPaintedTree p(100);
+    TQXTVScrollBar* bar = p.Tree->GetHorzScrollBar();
+    bar->SetPosition(40000);
+    p.Tree->Update();
+    int step = 8;
+    for (auto _ : state) {
+        if (bar->GetPosition() + step > bar->GetCalcRange() || bar->GetPosition() + step < 0) step = -step;
+        bar->SetPosition(bar->GetPosition() + step);
+        p.Tree->Update();
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+}
+BENCHMARK(BM_TreeScrollLine)->Unit(benchmark::kMicrosecond);
+
+// The same with a raw QPainter: the image copied onto itself 8 pixels over,
+// and the boxes that meet the uncovered strip drawn clipped to it.
+static void BM_QPainterScrollLine(benchmark::State& state) {
+    TPaintedTree p(100);
+    p.Tree->GetHorzScrollBar()->SetPosition(40000);
+    p.Tree->Update();
+    std::vector<QRect> boxes;
+    std::vector<QString> texts;
+    for (TQXTreeNode* n = p.Tree->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
+        const TRect r = n->DisplayRect(false);
+        boxes.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+        texts.push_back(QString::fromStdString(n->GetText()));
+    }
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    int shift = 8;
+    for (auto _ : state) {
+        shift = -shift;
+        const QRect strip = shift > 0 ? QRect(0, 0, shift, 1200) : QRect(1600 + shift, 0, -shift, 1200);
+        QImage moved = image.copy(shift > 0 ? QRect(0, 0, 1600 - shift, 1200) : QRect(-shift, 0, 1600 + shift, 1200));
+        QPainter q(&image);
+        q.drawImage(shift > 0 ? QPoint(shift, 0) : QPoint(0, 0), moved);
+        q.setClipRect(strip);
+        q.fillRect(strip, Qt::white);
+        q.setFont(font);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            QRect r = boxes[i].translated(shift, 0);
+            boxes[i] = r;
+            if (!r.adjusted(-2, -12, 2, 12).intersects(strip)) continue;
+            DrawPlainBox(q, r, texts[i], fm);
+        }
+    }
+    state.counters["nodes"] = double(boxes.size());
+}
+BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
+
+// A hit test that finds nothing walks every visible node: linear, no allocation.
+static void BM_TreeHitTest(benchmark::State& state) {
+    TPaintedTree p(int(state.range(0)) / 100);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = gAllocations.load();
+        TQXTreeNode* node;
+        benchmark::DoNotOptimize(p.Tree->InternalGetHitTestInfoAt(5, 5, node));
+        benchmark::DoNotOptimize(p.Tree->GetNodeAt(5, 5));
+        allocations += gAllocations.load() - before;
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+    state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_TreeHitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -296,6 +296,8 @@ private:
     TQXTreeNode* NextVisibleFrom() const;
     // Lays its children out: has them, shows them and holds one.
     bool LaysOutChildren() const;
+    // Whether the default drawing of this node can put pixels in Clip.
+    bool Reaches(const TRect& Clip) const;
 
     TQXTreeNodes* FOwner;
     TQXTNNodeStates FState;

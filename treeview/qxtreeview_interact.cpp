@@ -472,6 +472,8 @@ void TCustomQXTreeView::EditNode(TQXTreeNode* Node) {
 
 void TCustomQXTreeView::HideNodeEditor(bool Accept) {
     if (!FEditor || FInEdited) return;
+    // A chart going away drops the edit without asking anyone.
+    if (TreeDestroying()) Accept = false;
     TQXNodeWatch node(FTreeNodes.get(), FEditingNode);
     // The editor closes whatever OnEdited does, also when it raises.
     struct TClose {

@@ -16,16 +16,52 @@ void TQXTreeNode::Draw() {
     TQXNodeWatch self(FOwner, this);
     tv->GetImageIndex(this);
     if (!self) return;
+    // The events come for every node; pixels only where the paint can show them.
+    const bool shows = !tv->FPainting || Reaches(tv->FPaintClip);
     if (tv->FOnDrawNode && !tv->FDefaultDrawing) {
         const TRect box = FDisplayRect;
         tv->FOnDrawNode(tv, this, box);
         if (!self) return;
-    } else {
+    } else if (shows) {
         InternalDraw();
         InternalDrawImage();
     }
+    if (!shows) return;
     InternalDrawButton();
     InternalDrawLines();
+}
+
+bool TQXTreeNode::Reaches(const TRect& Clip) const {
+    TCustomQXTreeView* tv = GetTreeView();
+    const TRect& r = FDisplayRect;
+    int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
+    auto add = [&](int64_t L, int64_t T, int64_t R, int64_t B) {
+        left = std::min(left, std::min(L, R));
+        right = std::max(right, std::max(L, R));
+        top = std::min(top, std::min(T, B));
+        bottom = std::max(bottom, std::max(T, B));
+    };
+    const int64_t half = tv->FVertSpacing / 2, x = (int64_t(r.Left) + r.Right) / 2;
+    add(x, r.Top, x, int64_t(r.Top) - half - 1);  // the stub above
+    if (FHasChildren) {
+        const TRect b = ButtonRect();
+        add(b.Left, b.Top, b.Right, b.Bottom);
+        if (FFirstChild && GetExpanded()) {
+            const TRect& first = FFirstChild->FDisplayRect;
+            const TRect& last = FLastChild->FDisplayRect;
+            add((int64_t(first.Left) + first.Right) / 2, int64_t(r.Bottom) + half,
+                (int64_t(last.Left) + last.Right) / 2, int64_t(r.Bottom) + half);
+        }
+    }
+    if (FImageIndex != -1 && tv->FImages) {
+        const int64_t w = tv->FImages->GetWidth(), h = tv->FImages->GetHeight();
+        add(int64_t(r.Left) + 5, int64_t(r.Bottom) - h - 5, int64_t(r.Right) + w, int64_t(r.Bottom));
+        add(int64_t(r.Right) - w - 5, int64_t(r.Bottom) - h - 5, int64_t(r.Left) + w + 5, int64_t(r.Bottom));
+    }
+    // The shadow, and room for a pen a custom drawing may have left wider.
+    const int64_t margin = 2 + std::max(1, tv->GetCanvas()->GetPen()->GetWidth());
+    return left - margin < Clip.Right && right + margin > Clip.Left && top - margin < Clip.Bottom &&
+           bottom + margin > Clip.Top;
 }
 
 void TQXTreeNode::InternalDraw() {
@@ -163,6 +199,7 @@ void TCustomQXTreeView::Paint() {
     CalcDisplayRect();
     // Handlers drawing on Canvas find the control's font there.
     if (!canvas->GetFont()->SameAs(*GetFont())) canvas->SetFont(GetFont());
+    FPaintClip = canvas->GetClipRect();
     struct TPainting {
         bool& Flag;
         explicit TPainting(bool& F) : Flag(F) { Flag = true; }

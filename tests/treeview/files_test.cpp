@@ -11,15 +11,6 @@
 
 namespace {
 
-std::string Message(const std::function<void()>& F) {
-    try {
-        F();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 // Record head: RecordSize 16 and the info.
 TBytes& Head(TBytes& B, int32_t Image, int32_t Data, int32_t Int, int32_t Children) {
     return B.I32(16).I32(Image).I32(Data).I32(Int).I32(Children);

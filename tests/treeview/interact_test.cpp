@@ -65,20 +65,24 @@ TEST(TreeScrollBars, ShowWhenTheDrawingOutgrowsTheClientInEitherOrder) {
         std::string Outline;
         int ClientW, ClientH;
         int HCalc, HPage, VCalc, VPage;
+        TPoint FirstBox;  // a pixel inside the first root's box
     };
     // Ten roots are 780 wide (range 820); a chain of eight levels is 380
     // high (range 420).
     const std::string chain = "C0(C1(C2(C3(C4(C5(C6(C7)))))))";
     const TCase cases[] = {
-        {"horizontal only", Roots(10), 400, 284, 420, 401, 0, 0},
-        {"vertical only", chain, 384, 300, 0, 0, 120, 301},
-        {"both", chain + " " + Roots(9), 384, 284, 436, 385, 136, 285},
+        {"horizontal only", Roots(10), 400, 284, 420, 401, 0, 0, {22, 155}},
+        {"vertical only", chain, 384, 300, 0, 0, 120, 301, {164, 48}},
+        {"both", chain + " " + Roots(9), 384, 284, 436, 385, 136, 285, {22, 48}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TChart t(c.Outline);
         t.Tree->FullExpand();
         TShot s(t.Tree, std::string("scroll_") + c.Name);
+        // One paint, drawn for the client area the bars leave.
+        EXPECT_EQ(s.At(c.FirstBox.X, c.FirstBox.Y), clYellow);
+        EXPECT_EQ(s.B->GetWidth(), c.ClientW);
         EXPECT_EQ(t.Tree->GetClientWidth(), c.ClientW);
         EXPECT_EQ(t.Tree->GetClientHeight(), c.ClientH);
         EXPECT_EQ(t.Tree->GetHorzScrollBar()->GetCalcRange(), c.HCalc);
@@ -558,12 +562,31 @@ TEST(TreeEditing, HandlersThatFreeTheChartOrItsNodesLeaveNothingDangling) {
         Pump();
     }
     {
-        // The chart goes with its editor open and its edit timer running.
+        // The chart goes with its editor open and its edit timer running,
+        // dropping the edit without asking OnEdited.
         TChart t;
+        bool editedHeard = false;
+        t.Tree->SetOnEdited([&](TObject*, TQXTreeNode*, std::string&) { editedHeard = true; });
         t.Click(100, 170);
         t.Click(100, 170);
         t["B"]->EditText();
+        t.Tree->GetEditor()->SetText("changed");
         FreeObject(t.Tree);
+        Pump();
+        EXPECT_FALSE(editedHeard);
+    }
+    {
+        // An exit heard while the owner is freeing the chart cancels the edit.
+        TChart t;
+        bool editedHeard = false;
+        t.Tree->SetOnEdited([&](TObject*, TQXTreeNode*, std::string&) { editedHeard = true; });
+        t["B"]->EditText();
+        t.Tree->GetEditor()->SetText("changed");
+        t.Tree->Destroying();
+        t.Tree->Perform(CM_EXIT, 0, 0);
+        EXPECT_FALSE(editedHeard);
+        EXPECT_EQ(t["B"]->GetText(), "B");
+        t.H.Form.reset();
         Pump();
     }
     {

@@ -24,15 +24,6 @@ void CheckLinks(TQXTreeNodes* Nodes) {
     EXPECT_EQ(Nodes->GetCount(), count);
 }
 
-std::string Message(const std::function<void()>& F) {
-    try {
-        F();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- placing

@@ -358,6 +358,44 @@ TEST(TreePaint, SettersRedrawOneNodeInsertNoneAndUpdatesOneRefresh) {
     h->SetOnGetImageIndex(nullptr);
 }
 
+// A paint clipped to a strip draws there what a whole paint draws, whichever
+// part of a node (box, shadow, image, button, stub, bar) meets the strip,
+// and still asks about every node.
+TEST(TreePaint, AClippedPaintDrawsItsStripAsAWholePaintDoes) {
+    auto h = Chart();
+    h->SetImages(SolidImages(h.Form.get(), clGreen));
+    Find(h->GetItems(), "A")->SetImageIndex(0);
+    TShot whole(h.Control, "paint_clip_whole");
+    std::vector<std::string> asked;
+    h->SetOnGetImageIndex([&](TObject*, TQXTreeNode* N) { asked.push_back(N->GetText()); });
+    const TRect strips[] = {
+        {95, 175, 100, 180},   // inside A's image
+        {231, 112, 233, 139},  // R's shadow
+        {192, 140, 208, 146},  // R's button below its box
+        {260, 149, 300, 152},  // the bar's right end
+        {119, 153, 122, 158},  // A's stub
+        {0, 0, 40, 40},        // nothing
+    };
+    for (const TRect& strip : strips) {
+        SCOPED_TRACE(testing::Message() << strip.Left << "," << strip.Top);
+        TBitmap b(400, 300);
+        b.GetCanvas()->GetBrush()->SetColor(kWhite);
+        b.GetCanvas()->FillRect(TRect(0, 0, 400, 300));
+        IntersectClipRect(b.GetCanvas(), strip.Left, strip.Top, strip.Right, strip.Bottom);
+        asked.clear();
+        h->PaintOn(b.GetCanvas());
+        EXPECT_EQ(asked, (std::vector<std::string>{"R", "A", "B", "C"}));
+        int differ = 0;
+        for (int y = strip.Top; y < strip.Bottom; ++y)
+            for (int x = strip.Left; x < strip.Right; ++x) differ += b.GetPixel(x, y) != whole.At(x, y);
+        EXPECT_EQ(differ, 0);
+        // Each strip but the last holds some of the drawing.
+        EXPECT_EQ(whole.Count(kWhite, strip) == strip.Width() * strip.Height(), strip.Left == 0);
+        if (differ) SavePng(&b, "paint_clip_strip");
+    }
+    h->SetOnGetImageIndex(nullptr);
+}
+
 // ---------------------------------------------------------------- printing
 
 TEST(TreePrint, FramesCentresAndRestoresTheSettings) {

@@ -59,6 +59,15 @@ TQXTreeNode* Find(TQXTreeNodes* Nodes, const std::string& Text) {
     return nullptr;
 }
 
+std::string Message(const std::function<void()>& F) {
+    try {
+        F();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 TOwned<TQXTreeView> MakeTree(const std::string& Outline) {
     TOwned<TQXTreeView> tree(new TQXTreeView(nullptr));
     Build(tree->GetItems(), Outline);

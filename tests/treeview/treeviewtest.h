@@ -6,6 +6,7 @@
 #include "controltest.h"
 #include "qxtreeview.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ void Build(TQXTreeNodes* Nodes, const std::string& Outline, TQXTreeNode* Parent 
 std::string Outline(TQXTreeNodes* Nodes);
 // The first node in pre-order with this text.
 TQXTreeNode* Find(TQXTreeNodes* Nodes, const std::string& Text);
+
+// The message of what F raises, or "no error".
+std::string Message(const std::function<void()>& F);
 
 // An unparented chart (no window): the model alone.
 TOwned<TQXTreeView> MakeTree(const std::string& Outline = {});
