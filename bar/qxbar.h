@@ -585,6 +585,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void WMNCPaint(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
+    // The wheel over the open group's items steps through them as the scroll
+    // buttons do, one item a notch.
+    void WMMouseWheel(TMessage& Message) override;
     void CMCtl3DChanged(TMessage& Message) override;
     void CMMouseLeave(TMessage& Message) override;
     void CMDesignHitTest(TMessage& Message) override;
@@ -662,6 +665,7 @@ private:
     bool FButtonTimer = false;
     bool FHoverTimer = false;
     int FInsertIndex = -1;
+    int FWheelDelta = 0;  // a notch is 120; finer wheels add up
 
     // Switch animation.
     bool FSwitching = false;

@@ -228,6 +228,21 @@ void TQXBar::WMTimer(TMessage& Message) {
     }
 }
 
+void TQXBar::WMMouseWheel(TMessage& Message) {
+    TCustomControl::WMMouseWheel(Message);
+    TQXBarGroup* open = GetVisibleGroupObject();
+    if (!open || FSwitching) return;
+    const TPoint p = ScreenToClient(PointFromLParam(Message.LParam));
+    if (!PtInRect(open->GetClientRect(), p)) return;  // over the captions the wheel does nothing
+    Message.Result = 1;
+    FWheelDelta += int16_t(HiWord(Message.WParam));
+    // Each notch is a button click; its handler may change the groups.
+    for (; FWheelDelta >= 120; FWheelDelta -= 120)
+        if (TQXBarGroup* g = GetVisibleGroupObject(); g && g->GetPrevButtonVisible()) g->ClickPrevButton();
+    for (; FWheelDelta <= -120; FWheelDelta += 120)
+        if (TQXBarGroup* g = GetVisibleGroupObject(); g && g->GetNextButtonVisible()) g->ClickNextButton();
+}
+
 // ---------------------------------------------------------------- switching
 
 void TQXBar::SetVisibleGroup(int Index) {

@@ -47,6 +47,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BindMethod("CustomDrawCheckBoxClick", &TMainForm::CustomDrawCheckBoxClick);
     BindMethod("AlignmentRadioGroupClick", &TMainForm::AlignmentRadioGroupClick);
     BindMethod("BarItemClick", &TMainForm::BarItemClick);
+    BindMethod("BarPopupMenuPopup", &TMainForm::BarPopupMenuPopup);
+    BindMethod("BarItemDeletion", &TMainForm::BarItemDeletion);
+    BindMethod("BarGroupDeletion", &TMainForm::BarGroupDeletion);
     BindMethod("BarDrawGroupCaption", &TMainForm::BarDrawGroupCaption);
     BindMethod("DirectoryListBoxStartDrag", &TMainForm::DirectoryListBoxStartDrag);
     BindMethod("LargeIconsActionUpdate", &TMainForm::LargeIconsActionUpdate);
@@ -168,12 +171,22 @@ void TMainForm::DirectoryListBoxStartDrag(TObject*, TDragObject*& DragObject) {
     DragObject = drag;
 }
 
-TQXBarGroup* TMainForm::MenuGroup() {
-    if (TQXBarGroup* g = Bar->GetGroupUnderCurosr()) return g;
-    return Bar->GetVisibleGroupObject();
+void TMainForm::BarPopupMenuPopup(TObject*) {
+    FMenuItem = Bar->GetItemUnderCurosr();
+    FMenuCaption = Bar->GetGroupUnderCurosr();
 }
 
-bool TMainForm::GroupEntriesShown() { return !Bar->GetItemUnderCurosr() && Bar->GetVisibleGroupObject(); }
+void TMainForm::BarItemDeletion(TObject*, TQXBarItem* Item) {
+    if (Item == FMenuItem) FMenuItem = nullptr;
+}
+
+void TMainForm::BarGroupDeletion(TObject*, TQXBarGroup* Group) {
+    if (Group == FMenuCaption) FMenuCaption = nullptr;
+}
+
+TQXBarGroup* TMainForm::MenuGroup() { return FMenuCaption ? FMenuCaption : Bar->GetVisibleGroupObject(); }
+
+bool TMainForm::GroupEntriesShown() { return !FMenuItem && Bar->GetVisibleGroupObject(); }
 
 void TMainForm::LargeIconsActionUpdate(TObject*) {
     bool shown = GroupEntriesShown();
@@ -203,7 +216,7 @@ void TMainForm::SmallIconsActionExecute(TObject*) {
     if (TQXBarGroup* open = Bar->GetVisibleGroupObject()) open->SetImageSize(isSmall);
 }
 
-void TMainForm::AddGroupActionUpdate(TObject*) { AddGroupAction->SetVisible(!Bar->GetItemUnderCurosr()); }
+void TMainForm::AddGroupActionUpdate(TObject*) { AddGroupAction->SetVisible(!FMenuItem); }
 
 void TMainForm::AddGroupActionExecute(TObject*) { Bar->EditNewGroup("New group"); }
 
@@ -224,15 +237,15 @@ void TMainForm::RenameGroupActionExecute(TObject*) {
 }
 
 void TMainForm::RenameItemActionUpdate(TObject* Sender) {
-    static_cast<TCustomAction*>(Sender)->SetVisible(Bar->GetItemUnderCurosr() != nullptr);
+    static_cast<TCustomAction*>(Sender)->SetVisible(FMenuItem != nullptr);
 }
 
 void TMainForm::RenameItemActionExecute(TObject*) {
-    if (TQXBarItem* i = Bar->GetItemUnderCurosr()) i->Edit();
+    if (FMenuItem) FMenuItem->Edit();
 }
 
 void TMainForm::RemoveItemActionExecute(TObject*) {
-    if (TQXBarItem* i = Bar->GetItemUnderCurosr()) i->Delete();
+    if (FMenuItem) FMenuItem->Delete();
 }
 
 void TMainForm::GroupBackActionUpdate(TObject* Sender) {
@@ -278,4 +291,37 @@ void TMainForm::GroupBitmapActionExecute(TObject*) {
     g->SetBitmap(&picture);
     g->SetStyle(gbBitmap);
     Bar->Invalidate();
+}
+
+void TMainForm::DescribeState(std::vector<std::string>& Lines) {
+    auto quoted = [](const std::string& S) { return "\"" + S + "\""; };
+    std::string editing = "-";
+    if (TQXBarItem* i = Bar->GetEditedItem()) editing = "item " + quoted(i->GetCaption());
+    if (TQXBarGroup* g = Bar->GetEditedGroup()) editing = "group " + quoted(g->GetCaption());
+    Lines.push_back("bar alignment=" + std::to_string(Bar->GetAlignment()) +
+                    " visiblegroup=" + std::to_string(Bar->GetVisibleGroup()) + " editing=" + editing);
+    for (int g = 0; g < Bar->GetGroups()->GetCount(); ++g) {
+        TQXBarGroup* group = Bar->GetGroups()->GetGroup(g);
+        std::string items;
+        for (int i = 0; i < group->GetItems()->GetCount(); ++i)
+            items += (i ? "|" : "") + group->GetItems()->GetItem(i)->GetCaption();
+        const TRect c = group->GetCaptionRect();
+        const TPoint at = Bar->ClientToScreen(TPoint((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2));
+        Lines.push_back("group " + std::to_string(g) + " caption=" + quoted(group->GetCaption()) +
+                        " start=" + std::to_string(group->GetStartItem()) +
+                        " imagesize=" + std::to_string(group->GetImageSize()) + " items=" + quoted(items) +
+                        " at=" + std::to_string(at.X) + "," + std::to_string(at.Y));
+    }
+    // Where the open group's items show on the screen.
+    if (TQXBarGroup* open = Bar->GetVisibleGroupObject())
+        for (int i = open->GetStartItem(); i < open->GetItems()->GetCount(); ++i) {
+            TQXBarItem* item = open->GetItems()->GetItem(i);
+            const TRect r = item->GetImageRect();
+            if (!PtInRect(open->GetClientRect(), TPoint(r.Left, r.Top))) break;
+            const TPoint at = Bar->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+            Lines.push_back("item " + quoted(item->GetCaption()) + " at=" + std::to_string(at.X) + "," +
+                            std::to_string(at.Y));
+        }
+    Lines.push_back("menu item=" + quoted(FMenuItem ? FMenuItem->GetCaption() : "-") +
+                    " caption=" + quoted(FMenuCaption ? FMenuCaption->GetCaption() : "-"));
 }

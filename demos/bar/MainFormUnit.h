@@ -86,9 +86,19 @@ public:
     void GroupGradientActionExecute(TObject* Sender);
     void GroupBitmapActionExecute(TObject* Sender);
 
+    void BarPopupMenuPopup(TObject* Sender);
+    // What the end-to-end tests read back through the test hook.
+    void DescribeState(std::vector<std::string>& Lines);
+    void BarItemDeletion(TObject* Sender, TQXBarItem* Item);
+    void BarGroupDeletion(TObject* Sender, TQXBarGroup* Group);
+
 private:
     // The group the menu works on: the caption under the pointer, else the open group.
     TQXBarGroup* MenuGroup();
     // The group entries show when no item is under the pointer and a group is open.
     bool GroupEntriesShown();
+    // What was under the pointer when the menu opened: the menu's commands run
+    // after it closed, when the pointer may be anywhere.
+    TQXBarItem* FMenuItem = nullptr;
+    TQXBarGroup* FMenuCaption = nullptr;
 };

@@ -145,3 +145,11 @@ void TMainForm::CalendarMark(TObject*, TDate Day, bool& Mark) {
     TDate today = Date();
     Mark = Day == today + 1 || Day == today + 2 || Day == today + 5;
 }
+
+void TMainForm::DescribeState(std::vector<std::string>& Lines) {
+    Lines.push_back("calendar year=" + std::to_string(Calendar->GetYear()) +
+                    " month=" + std::to_string(Calendar->GetMonth()) +
+                    " monthlist=" + (IsWindowVisible(Calendar->GetPopupList()) ? "1" : "0") +
+                    " captionheight=" + std::to_string(Calendar->GetCaptionHeight()) +
+                    " monthwidth=" + std::to_string(Calendar->GetMonthWidth()));
+}

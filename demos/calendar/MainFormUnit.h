@@ -50,6 +50,8 @@ public:
     TFontDialog* FontDialog = nullptr;
     TColorDialog* ColorDialog = nullptr;
 
+    // What the end-to-end tests read back through the test hook.
+    void DescribeState(std::vector<std::string>& Lines);
     void GotoPrevButtonClick(TObject* Sender);
     void GotoTodayButtonClick(TObject* Sender);
     void GotoNextButtonClick(TObject* Sender);

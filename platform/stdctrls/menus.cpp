@@ -309,6 +309,14 @@ namespace {
 // A form's menu bar shows the top-level items; each opens a menu filled
 // afresh, after the update handling of its items' actions.
 void FillMenuBar(QMenuBar* bar, TMenuItem* Item, TCustomImageList* Images) {
+    // Refilled only when what it shows changed: the application refreshes
+    // its bars whenever it goes idle, which must leave a quiet bar alone.
+    QString shows;
+    for (TMenuItem* c : ShownItems(Item))
+        shows += QtCaption(c) + (c->GetEnabled() ? "+" : "-") + (c->GetCount() ? ">" : ".") +
+                 QString::number(quintptr(c)) + "\n";
+    if (bar->property("qx_shows").toString() == shows) return;
+    bar->setProperty("qx_shows", shows);
     bar->clear();
     for (TMenuItem* c : ShownItems(Item)) {
         if (c->IsLine()) continue;

@@ -13,6 +13,18 @@
 
 #include <algorithm>
 
+namespace {
+// Check boxes and radio buttons answer a click anywhere in their bounds, not
+// only on the box and the text.
+template <class Button>
+class TWholeButton : public Button {
+public:
+    using Button::Button;
+protected:
+    bool hitButton(const QPoint& Pos) const override { return this->rect().contains(Pos); }
+};
+}  // namespace
+
 // ---------------------------------------------------------------- TCustomLabel
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -186,7 +198,7 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
 TCheckBox::~TCheckBox() { DestroyHandle(); }
 
 void TCheckBox::CreateWindowHandle(const TCreateParams& Params) {
-    auto* b = new QCheckBox(QString::fromStdString(GetCaption()));
+    auto* b = new TWholeButton<QCheckBox>(QString::fromStdString(GetCaption()));
     b->setTristate(FAllowGrayed);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoFillBackground(false);
@@ -237,7 +249,7 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
 TRadioButton::~TRadioButton() { DestroyHandle(); }
 
 void TRadioButton::CreateWindowHandle(const TCreateParams& Params) {
-    auto* b = new QRadioButton(QString::fromStdString(GetCaption()));
+    auto* b = new TWholeButton<QRadioButton>(QString::fromStdString(GetCaption()));
     b->setAutoExclusive(false);  // the siblings are unchecked by SetChecked
     b->setChecked(FChecked);
     b->setFocusPolicy(Qt::StrongFocus);

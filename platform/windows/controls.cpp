@@ -145,7 +145,18 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value) return;
+    const TAlign old = FAlign;
     FAlign = Value;
+    // Turning from a side to the top or bottom (or back) turns the control
+    // with it: a 4 x 470 splitter on the left becomes 470 x 4 at the top,
+    // and the siblings aligned after it keep their room.
+    auto vertical = [](TAlign A) { return A == alLeft || A == alRight; };
+    auto horizontal = [](TAlign A) { return A == alTop || A == alBottom; };
+    if (!IsLoading() && ((vertical(old) && horizontal(Value)) || (horizontal(old) && vertical(Value)))) {
+        FAlign = alNone;  // turn it without aligning midway
+        SetBounds(FLeft, FTop, FHeight, FWidth);
+        FAlign = Value;
+    }
     if (FParent) FParent->Realign();
 }
 
@@ -562,6 +573,8 @@ TWinControl::~TWinControl() {
     // Children lose their parent (their owner frees them); windows go first.
     while (!FControls.empty()) FControls.back()->SetParent(nullptr);
     DestroyHandle();
+    // Leave the parent while still a windowed control, so its tab list lets go too.
+    if (FParent) FParent->RemoveControl(this);
 }
 
 void TWinControl::BeforeDestruction() {
@@ -746,11 +759,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
         if (TCustomForm* form = GetParentForm()) form->DefocusControl(w, true);
         if (w->FHandle && !w->FHandle->TopLevel) w->DestroyHandle();
-        auto t = std::find(FTabList.begin(), FTabList.end(), w);
-        if (t != FTabList.end()) FTabList.erase(t);
     } else {
         AControl->Invalidate();
     }
+    // By address: a control on its way out may no longer be a windowed one.
+    std::erase_if(FTabList, [AControl](TWinControl* c) { return static_cast<TControl*>(c) == AControl; });
     auto it = std::find(FControls.begin(), FControls.end(), AControl);
     if (it != FControls.end()) FControls.erase(it);
     AControl->FParent = nullptr;

@@ -7,6 +7,7 @@
 #include "windows/platform.h"
 #include "windows/windowimpl.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -222,6 +223,12 @@ TRect TCustomForm::GetClientRect() {
 }
 
 TPoint TCustomForm::GetClientOrigin() {
+    // Where the window system really put the window: a window manager places
+    // and decorates it its own way.
+    if (FHandle && FHandle->Widget && FHandle->Widget->isVisible()) {
+        const QPoint p = FHandle->Widget->mapToGlobal(QPoint(0, FHandle->TopInset));
+        return TPoint(p.x(), p.y());
+    }
     TRect f = FrameMetrics();
     return TPoint(FLeft + f.Left, FTop + f.Top + MenuHeight());
 }
@@ -314,7 +321,7 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::ApplicationModal);
     while (FModalResult == mrNone && !(Application && Application->GetTerminated())) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::NonModal);
@@ -416,7 +423,7 @@ void TCustomForm::CMTextChanged(TMessage& Message) {
 struct TApplication::HintTimer {
     QTimer Show;
     QTimer Hide;
-    QTimer Idle;
+    QMetaObject::Connection Idle;
 };
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FHintTimer(std::make_unique<HintTimer>()) {
@@ -426,13 +433,12 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FHintTimer(
         if (FHintControl) ShowHintFor(FHintControl);
     });
     QObject::connect(&FHintTimer->Hide, &QTimer::timeout, [this] { CancelHint(); });
-    QObject::connect(&FHintTimer->Idle, &QTimer::timeout, [this] { Idle(); });
 }
 
 TApplication::~TApplication() {
     FHintTimer->Show.stop();
     FHintTimer->Hide.stop();
-    FHintTimer->Idle.stop();
+    QObject::disconnect(FHintTimer->Idle);
 }
 
 void TApplication::Initialize() {
@@ -451,7 +457,20 @@ void TApplication::SetTitle(const std::string& Value) {
 
 void TApplication::Run() {
     if (FMainForm) FMainForm->Show();
-    FHintTimer->Idle.start(100);
+    // Idle work (the actions' update handlers, menu bars) runs each time the
+    // event loop has handled what was waiting and is about to sleep; the
+    // loop sleeps until an event or a timer is due.
+    FHintTimer->Idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                        [this] {
+                                            if (FInIdle) return;
+                                            FInIdle = true;
+                                            try {
+                                                Idle();
+                                            } catch (const std::exception& E) {
+                                                HandleException(E);
+                                            }
+                                            FInIdle = false;
+                                        });
     if (!FScreenshotFile.empty()) {
         ProcessMessagesFor(300);
         bool ok = false;
@@ -461,10 +480,10 @@ void TApplication::Run() {
         FTerminated = true;
     }
     while (!FTerminated && FMainForm && FMainForm->GetVisible()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
-    FHintTimer->Idle.stop();
+    QObject::disconnect(FHintTimer->Idle);
     CancelHint();
     DestroyComponents();
     FMainForm = nullptr;

@@ -241,6 +241,16 @@ public:
 
     // A screenshot request from the command line ("--screenshot file.png").
     static std::string ScreenshotRequest(int argc, char** argv);
+    // The test hook ("--test-hook" on the command line) lets an end-to-end
+    // test that drives the program through the window system ask what it
+    // shows: each line read from the standard input is a command answered on
+    // the standard output. "state" lists the windows and controls (name,
+    // class, screen position, size, visibility, focus), an open popup menu or
+    // modal dialog, and the lines OnTestState adds, then "end"; "quit" closes
+    // the main form.
+    static bool TestHookRequested(int argc, char** argv);
+    void EnableTestHook();
+    std::function<void(std::vector<std::string>& Lines)> OnTestState;
     // When set, Run shows the main form, writes a PNG of it there and returns.
     void SetScreenshotFile(const std::string& FileName) { FScreenshotFile = FileName; }
 private:
@@ -250,6 +260,7 @@ private:
     std::string FTitle;
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FInIdle = false;
     int FHintPause = 500;
     int FHintHidePause = 2500;
     bool FShowHint = true;

@@ -1,11 +1,13 @@
 #include "windows/platform.h"
 #include "core/threads.h"
+#include "graphics/qtplatform.h"
 #include "windows/forms.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QPalette>
 
 namespace {
 
@@ -41,6 +43,37 @@ public:
     }
 };
 
+// One look for the owner-drawn controls and the native widgets (menus,
+// drop-down lists, dialogs, spin edits, list views): the classic style with
+// its dotted focus rectangles, the system colours of the platform's table
+// and the forms' default font.
+void ApplyPlatformLook() {
+    QApplication::setStyle("Windows");
+    auto sys = [](int Index) { return ToQColor(SysColor(Index)); };
+    QPalette pal;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(g, QPalette::Window, sys(COLOR_BTNFACE));
+        pal.setColor(g, QPalette::WindowText, sys(g == QPalette::Disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        pal.setColor(g, QPalette::Base, sys(g == QPalette::Disabled ? COLOR_BTNFACE : COLOR_WINDOW));
+        pal.setColor(g, QPalette::AlternateBase, sys(COLOR_BTNFACE));
+        pal.setColor(g, QPalette::Text, sys(g == QPalette::Disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        pal.setColor(g, QPalette::Button, sys(COLOR_BTNFACE));
+        pal.setColor(g, QPalette::ButtonText, sys(g == QPalette::Disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        pal.setColor(g, QPalette::Light, sys(COLOR_BTNHIGHLIGHT));
+        pal.setColor(g, QPalette::Midlight, sys(COLOR_3DLIGHT));
+        pal.setColor(g, QPalette::Mid, sys(COLOR_BTNSHADOW));
+        pal.setColor(g, QPalette::Dark, sys(COLOR_BTNSHADOW));
+        pal.setColor(g, QPalette::Shadow, sys(COLOR_3DDKSHADOW));
+        pal.setColor(g, QPalette::Highlight, sys(COLOR_HIGHLIGHT));
+        pal.setColor(g, QPalette::HighlightedText, sys(COLOR_HIGHLIGHTTEXT));
+        pal.setColor(g, QPalette::ToolTipBase, sys(COLOR_INFOBK));
+        pal.setColor(g, QPalette::ToolTipText, sys(COLOR_INFOTEXT));
+    }
+    QApplication::setPalette(pal);
+    TFont font;
+    QApplication::setFont(ToQFont(font));
+}
+
 void RegisterFontSubstitutes() {
     // Face names used by forms written for the original platform map onto
     // installed faces with close metrics.
@@ -65,6 +98,7 @@ void InitPlatform(int& argc, char** argv) {
     }
     if (!gDispatcher) {
         RegisterFontSubstitutes();
+        ApplyPlatformLook();
         gDispatcher = new SyncDispatcher();
         SetWakeMainThread([] {
             if (gDispatcher) QCoreApplication::postEvent(gDispatcher, new QEvent(SyncDispatcher::WakeEvent));

@@ -27,6 +27,10 @@ TPoint gCursorPos;
 TControl* gCapture = nullptr;
 TWinControl* gFocus = nullptr;
 TControl* gMouseControl = nullptr;
+// Where the last mouse move went: a press that finds the pointer elsewhere
+// (after a menu or a drag took the mouse away) is preceded by a move there.
+TControl* gLastMoveTarget = nullptr;
+TPoint gLastMovePos;
 std::vector<TWinControl*> gTopLevel;
 
 // Widgets whose event handlers are running: a window destroyed from its own
@@ -255,11 +259,6 @@ void TWindowHandle::Claim(TCanvasDevice& Device) {
 }
 
 TWindowHandle::~TWindowHandle() {
-    if (Active) {
-        Active->End();
-        Active->Claimer = nullptr;
-        Active = nullptr;
-    }
     KillAllTimers();
     ReleaseCanvases();
     if (auto* r = dynamic_cast<QxReceiver*>(Receiver)) r->H = nullptr;
@@ -296,6 +295,14 @@ QRect TWindowHandle::ClientRect() const {
 }
 
 void TWindowHandle::ReleaseCanvases() {
+    // Whichever canvas holds the surface's painter now (the control's own, a
+    // child without a window of its own, a canvas a handler asked for) lets
+    // go of it before the surface is replaced or goes away.
+    if (Active) {
+        Active->End();
+        Active->Claimer = nullptr;
+        Active = nullptr;
+    }
     if (WindowCanvas) WindowCanvas->ReleaseDevice();
     if (ClientCanvas) ClientCanvas->ReleaseDevice();
     // The control's own paint canvas draws on the surface too.
@@ -538,7 +545,21 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
         TControl* child = Window->ControlAtPos(Window->ScreenToClient(global), false);
         if (child && !dynamic_cast<TWinControl*>(child)) target = child;
     }
+    // A press hears of the pointer's place first when no move told the
+    // control (the window system sends none after a popup menu closes), so
+    // hover state is never stale under a press.
+    if ((Kind == TMouseKind::Down || Kind == TMouseKind::DblClick) && !gCapture &&
+        (target != gLastMoveTarget || global != gLastMovePos)) {
+        QPointer<QObject> alive(Window->WindowHandle() ? Window->WindowHandle()->Widget.data() : nullptr);
+        const Qt::MouseButton pressed = Button == mbLeft    ? Qt::LeftButton
+                                        : Button == mbRight ? Qt::RightButton
+                                                            : Qt::MiddleButton;
+        RouteMouse(Window, TMouseKind::Move, Button, Global, Buttons & ~pressed, Modifiers);
+        if (!alive || gCapture || TDragManager::Active()) return;
+    }
     if (Kind == TMouseKind::Move) {
+        gLastMoveTarget = target;
+        gLastMovePos = global;
         TrackMouseControl(global);
         if (Application) Application->HintMouseMessage(target, global);
         if (!dynamic_cast<TWinControl*>(target) && Window->WindowHandle() && Window->WindowHandle()->Widget)
@@ -568,6 +589,8 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
 }
 
 void RouteMouseLeave(TWinControl* Window) {
+    // A control that heard the pointer leave hears where it is again with the next press.
+    gLastMoveTarget = nullptr;
     TControl* c = gMouseControl;
     if (!c) return;
     if (c != Window && c->GetParent() != Window) return;
@@ -621,15 +644,24 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
     QPointer<QWidget> target(Target->WindowHandle()->Widget.data());
     if (TCustomForm* form = Target->GetParentForm(); form && form->IsShortCut(VirtualKey, Shift)) return true;
     if (!target) return true;
-    bool special = VirtualKey == VK_TAB || VirtualKey == VK_RETURN || VirtualKey == VK_ESCAPE ||
-                   VirtualKey == VK_LEFT || VirtualKey == VK_RIGHT || VirtualKey == VK_UP || VirtualKey == VK_DOWN ||
-                   VirtualKey == VK_PRIOR || VirtualKey == VK_NEXT;
+    // The keys a dialog handles unless the control asks for them: Tab by
+    // DLGC_WANTTAB, the arrows by DLGC_WANTARROWS, Enter and Escape by
+    // DLGC_WANTALLKEYS (a multi-line edit wants every key but Tab).
+    intptr_t mask = 0;
+    switch (VirtualKey) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
+    default: break;
+    }
     QPointer<QWidget> alive(Target->WindowHandle()->Widget.data());
-    if (special) {
-        intptr_t code = Target->Perform(WM_GETDLGCODE, 0, 0);
-        bool arrow = VirtualKey >= VK_LEFT && VirtualKey <= VK_DOWN;
-        bool wanted = (code & DLGC_WANTALLKEYS) || (VirtualKey == VK_TAB && (code & DLGC_WANTTAB)) ||
-                      (arrow && (code & DLGC_WANTARROWS)) || Target->Perform(CM_WANTSPECIALKEY, VirtualKey, 0) != 0;
+    if (mask) {
+        bool wanted = Target->Perform(CM_WANTSPECIALKEY, VirtualKey, 0) != 0 ||
+                      (Target->Perform(WM_GETDLGCODE, 0, 0) & mask) != 0;
         if (!wanted) {
             TCustomForm* form = Target->GetParentForm();
             if (form && form->DialogKey(VirtualKey, Shift)) return true;
@@ -710,6 +742,7 @@ HWND GetCapture() {
 void ForgetControl(TControl* Control) {
     if (gCapture == Control) gCapture = nullptr;
     if (gMouseControl == Control) gMouseControl = nullptr;
+    if (gLastMoveTarget == Control) gLastMoveTarget = nullptr;
     TDragManager::ControlDestroyed(Control);
 }
 

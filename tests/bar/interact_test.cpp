@@ -399,3 +399,32 @@ TEST(BarMouse, ItemClickHandlerSeesTheItemStillPressed) {
     EXPECT_EQ(top, ColorToRGB(bar->GetFrameShadowColor()));  // the sunken frame's top line
     EXPECT_EQ(Grab(bar)->GetPixel(frame.Left + 2, frame.Top), ColorToRGB(bar->GetFrameHighlightColor()));
 }
+
+TEST(BarMouse, WheelOverTheItemsStepsLikeTheScrollButtons) {
+    auto h = MakeBar(90, 220, 2, 8);
+    TQXBar* bar = h.Control;
+    TQXBarGroup* open = bar->GetVisibleGroupObject();
+    std::vector<std::string> events;
+    bar->SetOnNextButtonClick([&](TObject*, TQXBarGroup*, int& Start) { events.push_back("next " + std::to_string(Start)); });
+    bar->SetOnPrevButtonClick([&](TObject*, TQXBarGroup*, int& Start) { events.push_back("prev " + std::to_string(Start)); });
+    auto wheel = [&](int X, int Y, int Delta) {
+        TPoint s = bar->ClientToScreen(TPoint(X, Y));
+        bar->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(Delta))) << 16, MakeLParam(s.X, s.Y));
+    };
+    wheel(45, 60, -120);
+    EXPECT_EQ(open->GetStartItem(), 1);
+    wheel(45, 60, -60);  // half a notch: nothing yet
+    EXPECT_EQ(open->GetStartItem(), 1);
+    wheel(45, 60, -60);
+    EXPECT_EQ(open->GetStartItem(), 2);
+    wheel(45, 60, 240);
+    EXPECT_EQ(open->GetStartItem(), 0);
+    wheel(45, 60, 120);  // no previous button at the top: nothing
+    EXPECT_EQ(events, (std::vector<std::string>{"next 1", "next 2", "prev 1", "prev 0"}));
+    for (int i = 0; i < 20; ++i) wheel(45, 60, -120);  // stops where the next button goes
+    EXPECT_FALSE(open->GetNextButtonVisible());
+    const int last = open->GetStartItem();
+    TRect caption = bar->GetGroups()->GetGroup(1)->GetCaptionRect();
+    wheel(10, caption.Top + 3, 120);  // over a caption: nothing
+    EXPECT_EQ(open->GetStartItem(), last);
+}

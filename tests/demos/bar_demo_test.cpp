@@ -30,7 +30,10 @@ struct Demo {
     TQXBar* Bar() const { return Form->Bar; }
     // A right click at a point of the bar; returns the menu entries shown and
     // clicks the one named Choose (if any).
-    V RightClick(int X, int Y, const std::string& Choose = "") {
+    // As a real menu does, the open menu takes the pointer away from the bar
+    // before the chosen entry runs. With MoveFirst false the press comes
+    // without a move to it, as right after another menu closed.
+    V RightClick(int X, int Y, const std::string& Choose = "", bool MoveFirst = true) {
         V shown;
         TPopupMenu::SetPopupHook([&](TPopupMenu*, const std::vector<TMenuItem*>& items) -> TMenuItem* {
             TMenuItem* chosen = nullptr;
@@ -38,9 +41,10 @@ struct Demo {
                 shown.push_back(i->GetCaption());
                 if (i->GetCaption() == Choose) chosen = i;
             }
+            InputMouseLeave(Bar());
             return chosen;
         });
-        InputMouseMove(Bar(), X, Y);
+        if (MoveFirst) InputMouseMove(Bar(), X, Y);
         InputMouseDown(Bar(), X, Y, mbRight);
         InputMouseUp(Bar(), X, Y, mbRight);
         TPopupMenu::SetPopupHook(nullptr);
@@ -95,6 +99,35 @@ TEST(BarDemo, PopupMenuShowsItemEntriesOverAnItemAndGroupEntriesElsewhere) {
                             "Caption Color", "Background", "Single color...", "Gradient...", "Bitmap..."}));
 }
 
+TEST(BarDemo, MenuCommandsActOnWhatWasUnderThePointerAtTheRightClick) {
+    Demo d;
+    TQXBarItems* items = d.Bar()->GetVisibleGroupObject()->GetItems();
+    TQXBarItem* inbox = items->GetItem(1);
+    TPoint at = d.ItemCentre(1);
+    d.RightClick(at.X, at.Y, "Rename Item");
+    EXPECT_EQ(d.Bar()->GetEditedItem(), inbox);
+    d.Bar()->HideEditor(false);
+    d.RightClick(at.X, at.Y, "Remove Item");
+    EXPECT_EQ(items->GetCount(), 5);
+    EXPECT_EQ(items->IndexOf(inbox), -1);
+
+    // The caption of a group that is not open.
+    TQXBarGroup* closed = d.Bar()->GetGroups()->GetGroup(1);
+    TRect caption = closed->GetCaptionRect();
+    d.RightClick(caption.Left + 5, caption.Top + 5, "Rename Group");
+    EXPECT_EQ(d.Bar()->GetEditedGroup(), closed);
+    d.Bar()->HideEditor(false);
+    TDialogAnswers::PushColor(clRed);
+    d.RightClick(caption.Left + 5, caption.Top + 5, "Caption Color");
+    EXPECT_EQ(closed->GetCaptionColor(), clRed);
+    EXPECT_NE(d.Bar()->GetVisibleGroupObject()->GetCaptionColor(), clRed);
+
+    // Right after a menu closed, a right click on an item without a move
+    // still shows the item entries.
+    TPoint tasks = d.ItemCentre(3);
+    EXPECT_EQ(d.RightClick(tasks.X, tasks.Y, "", false), (V{"Rename Item", "Remove Item"}));
+}
+
 TEST(BarDemo, RemoveGroupRemovesTheCaptionUnderThePointerAfterYes) {
     Demo d;
     TRect second = d.Bar()->GetGroups()->GetGroup(1)->GetCaptionRect();
@@ -122,6 +155,11 @@ TEST(BarDemo, HorizontalAlignmentMakesAStripAcrossTheTop) {
     EXPECT_EQ(d.Bar()->GetWidth(), d.Form->GetClientWidth());
     EXPECT_EQ(d.Form->Splitter->GetAlign(), alTop);
     EXPECT_EQ(d.Form->Splitter->GetTop(), 90);
+    EXPECT_EQ(d.Form->Splitter->GetHeight(), 4);
+    // The options panel takes the room under the strip.
+    const int below = 90 + 4;
+    EXPECT_EQ(d.Form->InfoPanel->GetBoundsRect(),
+              TRect(0, below, d.Form->GetClientWidth(), d.Form->GetClientHeight()));
     EXPECT_FALSE(d.Form->CustomDrawCheckBox->GetEnabled());
     EXPECT_FALSE(d.Bar()->GetCustomDrawGroupCaption());
     d.Form->AlignmentRadioGroup->SetItemIndex(0);
@@ -129,6 +167,9 @@ TEST(BarDemo, HorizontalAlignmentMakesAStripAcrossTheTop) {
     EXPECT_EQ(d.Bar()->GetAlign(), alLeft);
     EXPECT_EQ(d.Bar()->GetWidth(), 90);
     EXPECT_EQ(d.Form->Splitter->GetLeft(), 90);
+    EXPECT_EQ(d.Form->Splitter->GetWidth(), 4);
+    EXPECT_EQ(d.Form->InfoPanel->GetBoundsRect(),
+              TRect(94, 0, d.Form->GetClientWidth(), d.Form->GetClientHeight()));
     EXPECT_TRUE(d.Form->CustomDrawCheckBox->GetEnabled());
 }
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,106 @@ TEST(Splitter, ResizesTheAlignedControlAndOnCanResizeMaySnap) {
     EXPECT_EQ(left->GetWidth(), 175);
     InputMouseUp(split, p.X, p.Y);
     EXPECT_EQ(rest->GetLeft(), 175 + 4);
+}
+
+// One look: native widgets take the platform's system colours and the forms'
+// font, and the focused button, check box or radio button shows the dotted
+// focus rectangle round its caption.
+TEST(StdLook, NativeWidgetsShareTheSystemColoursAndFont) {
+    const QPalette pal = QApplication::palette();
+    EXPECT_EQ(uint32_t(pal.color(QPalette::Window).rgb() & 0xFFFFFF), uint32_t(0xC0C0C0));  // clBtnFace
+    EXPECT_EQ(uint32_t(pal.color(QPalette::Highlight).rgb() & 0xFFFFFF), uint32_t(0x000080));  // clHighlight
+    EXPECT_EQ(QApplication::font().pixelSize(), -DefaultFontHeight());
+}
+
+TEST(StdLook, TheFocusedButtonShowsADottedRectangle) {
+    auto form = MakeTestForm(300, 120);
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(10, 90, 60, 20);
+    std::vector<TWinControl*> buttons = {new TButton(form.get()), new TCheckBox(form.get()), new TRadioButton(form.get())};
+    int y = 5;
+    for (TWinControl* b : buttons) {
+        b->SetParent(form.get());
+        b->SetBounds(10, y, 120, 25);
+        b->SetText("Caption");
+        y += 28;
+    }
+    // A focus mark shows in the active window, as the window system makes a shown form.
+    static_cast<QWidget*>(form->NativeWidget())->activateWindow();
+    Pump();
+    for (TWinControl* b : buttons) {
+        SCOPED_TRACE(b->ClassName());
+        other->SetFocus();
+        auto plain = Grab(b);
+        b->SetFocus();
+        ASSERT_TRUE(b->Focused());
+        auto focused = Grab(b);
+        // The pixels the focus mark changed: a rectangle, drawn dotted.
+        TRect box(b->GetWidth(), b->GetHeight(), 0, 0);
+        for (int py = 0; py < b->GetHeight(); ++py)
+            for (int px = 0; px < b->GetWidth(); ++px)
+                if (plain->GetPixel(px, py) != focused->GetPixel(px, py)) {
+                    box.Left = std::min(box.Left, px);
+                    box.Top = std::min(box.Top, py);
+                    box.Right = std::max(box.Right, px + 1);
+                    box.Bottom = std::max(box.Bottom, py + 1);
+                }
+        ASSERT_FALSE(IsRectEmpty(box)) << "no focus mark";
+        int changed = 0, same = 0;
+        for (int px = box.Left; px < box.Right; ++px)
+            (plain->GetPixel(px, box.Top) != focused->GetPixel(px, box.Top) ? changed : same)++;
+        EXPECT_GT(changed, 4);
+        EXPECT_GT(same, 4);  // dotted, not solid
+    }
+}
+
+// A real click of the window system on a radio button or check box checks it
+// and reaches the control's click, as a click through the message path does.
+TEST(StdControls, RealClicksOnNativeButtons) {
+    auto form = MakeTestForm(300, 120);
+    static_cast<QWidget*>(form->NativeWidget())->activateWindow();
+    auto* radio = new TRadioButton(form.get());
+    radio->SetParent(form.get());
+    radio->SetBounds(10, 10, 120, 20);
+    radio->SetCaption("Horizontal");
+    auto* box = new TCheckBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 40, 120, 20);
+    box->SetCaption("Flat");
+    int clicks = 0;
+    radio->SetOnClick([&](TObject*) { ++clicks; });
+    box->SetOnClick([&](TObject*) { ++clicks; });
+    for (TWinControl* c : std::vector<TWinControl*>{radio, box}) {
+        auto* w = static_cast<QWidget*>(c->NativeWidget());
+        const QPoint local(110, 10);  // far right of the caption, still inside the button
+        const QPoint global = w->mapToGlobal(local);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    EXPECT_TRUE(radio->GetChecked());
+    EXPECT_TRUE(box->GetChecked());
+    EXPECT_EQ(clicks, 2);
+}
+
+// A multi-line edit takes Enter, but Tab moves on unless it wants tabs.
+TEST(StdControls, TabLeavesAMemoThatWantsNoTabs) {
+    auto form = MakeTestForm(300, 120);
+    auto* memo = new TMemo(form.get());
+    memo->SetParent(form.get());
+    memo->SetBounds(10, 10, 120, 60);
+    auto* next = new TEdit(form.get());
+    next->SetParent(form.get());
+    next->SetBounds(10, 80, 120, 20);
+    memo->SetFocus();
+    InputKey(memo, VK_TAB);
+    EXPECT_TRUE(next->Focused());
+    memo->SetWantTabs(true);
+    memo->SetFocus();
+    InputKey(memo, VK_TAB);
+    EXPECT_TRUE(memo->Focused());
 }

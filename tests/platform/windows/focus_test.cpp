@@ -95,6 +95,24 @@ TEST(Focus, TabMovesInTabOrderAndShiftTabBack) {
     EXPECT_FALSE(skipped->Focused());
 }
 
+TEST(Focus, AFreedOrRecreatedWindowLeavesTheTabList) {
+    TRecorderForm f;
+    TRecorder* a = f.Rec;
+    TRecorder* b = f.Add("B", 150, 10, 20, 20);
+    TRecorder* c = f.Add("C", 180, 10, 20, 20);
+    for (TRecorder* r : {a, b, c}) r->SetTabStop(true);
+    b->RecreateWnd();
+    FreeObject(c);
+    std::vector<TWinControl*> list;
+    f.Form->GetTabOrderList(list);
+    EXPECT_EQ(list, (std::vector<TWinControl*>{a, b}));
+    b->SetFocus();
+    InputKey(b, VK_TAB);
+    EXPECT_TRUE(a->Focused());
+    InputKey(a, VK_TAB, {ssShift});
+    EXPECT_TRUE(b->Focused());
+}
+
 TEST(Keys, KeyDownAndKeyPressCanSwallow) {
     TOwned<TForm> form(CreateForm<TForm>(nullptr));
     auto* k = new TKeyRecorder(form.get());

@@ -17,6 +17,8 @@ TEST(Mouse, InheritedEventsFireBeforeTheControlsOwnHandling) {
     r->SetOnMouseDown([r](TObject*, TMouseButton, TShiftState, int X, int Y) {
         r->Log.push_back(Format("event %d,%d", {int64_t(X), int64_t(Y)}));
     });
+    InputMouseMove(r, 5, 6);
+    r->Clear();
     InputMouseDown(r, 5, 6);
     InputMouseUp(r, 5, 6);
     ASSERT_GE(r->Log.size(), 2u);
@@ -27,11 +29,13 @@ TEST(Mouse, InheritedEventsFireBeforeTheControlsOwnHandling) {
 TEST(Mouse, CaptureKeepsMovesAndReleaseOutside) {
     TRecorderForm f;
     TRecorder* r = f.Rec;
+    InputMouseMove(r, 5, 5);
+    r->Clear();
     InputMouseDown(r, 5, 5);
     EXPECT_EQ(GetCaptureControl(), r);
-    InputMouseMove(r, 150, -20, {ssLeft});  // far outside the control
+    InputMouseMove(r, 150, -20, {ssLeft});  // far outside the control: it hears the leave, and the move
     InputMouseUp(r, 150, -20);
-    EXPECT_EQ(r->Log, (V{"down 0 5,5", "move 150,-20 left", "capturechanged", "up 0 150,-20"}));
+    EXPECT_EQ(r->Log, (V{"down 0 5,5", "leave", "move 150,-20 left", "capturechanged", "up 0 150,-20"}));
     EXPECT_EQ(GetCaptureControl(), nullptr);
 }
 
@@ -67,6 +71,8 @@ TEST(Mouse, DoubleClickArrivesAsASecondPressWithDouble) {
 
 TEST(Mouse, RightButtonDoesNotCapture) {
     TRecorderForm f;
+    InputMouseMove(f.Rec, 3, 4);
+    f.Rec->Clear();
     InputMouseDown(f.Rec, 3, 4, mbRight);
     EXPECT_EQ(GetCaptureControl(), nullptr);
     InputMouseUp(f.Rec, 3, 4, mbRight);
@@ -90,6 +96,10 @@ TEST(Mouse, RealQtEventsTakeTheSamePath) {
     auto* w = static_cast<QWidget*>(r->NativeWidget());
     QPoint local(7, 8);
     TPoint g = r->ClientToScreen(TPoint(7, 8));
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(g.X, g.Y), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    r->Clear();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(g.X, g.Y), Qt::LeftButton, Qt::LeftButton,
                       Qt::ShiftModifier);
     QApplication::sendEvent(w, &press);
@@ -122,6 +132,23 @@ TEST(Embedding, AParentlessControlInAQtLayoutShowsSizesAndTakesClicksWhereItLies
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
-    EXPECT_EQ(r->Log.front(), "down 0 7,8");
+    EXPECT_TRUE(r->Has("down 0 7,8"));  // after a move there: no move had gone to it
     EXPECT_TRUE(r->Has("up 0 7,8"));
+}
+
+// The window system sends no move after a popup menu or a drag had the mouse:
+// a press elsewhere than the last move is preceded by a move to it, so
+// controls never act on stale hover state.
+TEST(Mouse, APressWhereNoMoveWentArrivesAfterAMoveThere) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    InputMouseMove(r, 3, 4);
+    r->Clear();
+    InputMouseDown(r, 20, 30, mbRight);  // the pointer came back from a menu elsewhere
+    InputMouseUp(r, 20, 30, mbRight);
+    EXPECT_EQ(r->Log, (V{"move 20,30", "down 1 20,30", "up 1 20,30"}));
+    r->Clear();
+    InputMouseDown(r, 20, 30);  // where the last move went: no extra move
+    InputMouseUp(r, 20, 30);
+    EXPECT_EQ(r->Log.front(), "down 0 20,30");
 }

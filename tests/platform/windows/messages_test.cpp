@@ -177,6 +177,27 @@ TEST(Alignment, AlignedChildrenShareTheClientArea) {
     EXPECT_EQ(client->GetBoundsRect(), TRect(60, 30, 400, 280));
 }
 
+TEST(Alignment, TurningFromASideToTheTopTurnsTheControlAndKeepsTheSiblingsRoom) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetClientSize(300, 200);
+    auto* strip = new TRecorder(form.get());
+    strip->SetParent(form.get());
+    strip->SetBounds(0, 0, 4, 200);
+    strip->SetAlign(alLeft);
+    auto* client = new TRecorder(form.get());
+    client->SetParent(form.get());
+    client->SetAlign(alClient);
+    EXPECT_EQ(client->GetBoundsRect(), TRect(4, 0, 300, 200));
+    strip->SetAlign(alTop);
+    EXPECT_EQ(strip->GetBoundsRect(), TRect(0, 0, 300, 4));
+    EXPECT_EQ(client->GetBoundsRect(), TRect(0, 4, 300, 200));
+    strip->SetAlign(alBottom);  // top to bottom: no turn
+    EXPECT_EQ(strip->GetBoundsRect(), TRect(0, 196, 300, 200));
+    strip->SetAlign(alRight);
+    EXPECT_EQ(strip->GetBoundsRect(), TRect(296, 0, 300, 200));
+    EXPECT_EQ(client->GetBoundsRect(), TRect(0, 0, 296, 200));
+}
+
 TEST(Anchors, RightAndBottomAnchorsFollowTheParent) {
     TOwned<TForm> form(CreateForm<TForm>(nullptr));
     form->SetClientSize(300, 200);

@@ -1,0 +1,547 @@
+// The demonstration programs as a user meets them: real programs on an X
+// server with a window manager, driven by real X input (xdotool), checked by
+// what each program reports through its test hook ("--test-hook").
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Lines = std::vector<std::string>;
+
+void Sleep(int Ms) { QThread::msleep(unsigned(Ms)); }
+
+// An X server with a window manager, for the whole suite.
+class TDisplay : public ::testing::Environment {
+public:
+    static std::string Name;
+
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
+                << tool << " is missing: scripts/setup.sh installs it";
+        for (int n = 40; n < 140 && Name.empty(); ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0) continue;
+            const QString display = ":" + QString::number(n);
+            FServer.start("Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!FServer.waitForStarted(5000)) continue;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0 && FServer.state() == QProcess::Running; ++i)
+                Sleep(50);
+            if (access(socket.c_str(), F_OK) == 0) Name = display.toStdString();
+            else FServer.kill(), FServer.waitForFinished(2000);
+        }
+        ASSERT_FALSE(Name.empty()) << "no X server could be started";
+        qputenv("DISPLAY", QByteArray::fromStdString(Name));
+        FManager.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(FManager.waitForStarted(5000));
+        // The window manager is up when it answers.
+        for (int i = 0; i < 400; ++i) {
+            QProcess ask;
+            ask.setProcessChannelMode(QProcess::MergedChannels);  // quiet while it is not up yet
+            ask.start("wmctrl", {"-m"});
+            if (ask.waitForFinished(5000) && ask.exitCode() == 0) return;
+            Sleep(50);
+        }
+        FAIL() << "the window manager did not start";
+    }
+    void TearDown() override {
+        for (QProcess* p : {&FManager, &FServer}) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) p->kill(), p->waitForFinished(2000);
+        }
+    }
+
+private:
+    QProcess FServer, FManager;
+};
+std::string TDisplay::Name;
+
+// xdotool with its arguments; true when it succeeded.
+bool X(const QStringList& Args) { return QProcess::execute("xdotool", Args) == 0; }
+
+struct TPos {
+    int X = 0, Y = 0;
+};
+
+// One line of the state report: "control Name Class X Y W H visible=1 ...".
+struct TControlLine {
+    std::string Kind, Name, Class, Text;
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool Visible = false, Enabled = false, TabStop = false, Focused = false;
+    TPos Centre() const { return {X + W / 2, Y + H / 2}; }
+};
+
+std::optional<TControlLine> ParseControl(const std::string& L) {
+    static const std::regex re(
+        R"re(^(window|control) (\S+) (\S+) (-?\d+) (-?\d+) (\d+) (\d+) visible=(\d) enabled=(\d) tabstop=(\d) focused=(\d) text="(.*)"$)re");
+    std::smatch m;
+    if (!std::regex_match(L, m, re)) return std::nullopt;
+    TControlLine c;
+    c.Kind = m[1];
+    c.Name = m[2];
+    c.Class = m[3];
+    c.X = std::stoi(m[4]);
+    c.Y = std::stoi(m[5]);
+    c.W = std::stoi(m[6]);
+    c.H = std::stoi(m[7]);
+    c.Visible = m[8] == "1";
+    c.Enabled = m[9] == "1";
+    c.TabStop = m[10] == "1";
+    c.Focused = m[11] == "1";
+    c.Text = m[12];
+    return c;
+}
+
+// "key=value" out of a line; values may be quoted.
+std::string Field(const std::string& Line, const std::string& Key) {
+    const std::string k = " " + Key + "=";
+    size_t p = Line.find(k);
+    if (p == std::string::npos) return {};
+    p += k.size();
+    if (p < Line.size() && Line[p] == '"') {
+        size_t e = Line.find('"', p + 1);
+        return Line.substr(p + 1, e == std::string::npos ? std::string::npos : e - p - 1);
+    }
+    size_t e = Line.find(' ', p);
+    return Line.substr(p, e == std::string::npos ? std::string::npos : e - p);
+}
+
+TPos At(const std::string& Line) {
+    const std::string at = Field(Line, "at");
+    TPos p;
+    std::sscanf(at.c_str(), "%d,%d", &p.X, &p.Y);
+    return p;
+}
+
+// A demonstration program under test.
+class TDemo {
+public:
+    explicit TDemo(const char* Program, const std::string& Title) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromStdString(TDisplay::Name));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        FProcess.setProcessEnvironment(env);
+        FProcess.start(Program, {"--test-hook"});
+        EXPECT_TRUE(FProcess.waitForStarted(10000)) << Program;
+        // The main form is up once it reports itself shown.
+        EXPECT_TRUE(WaitFor([](const Lines& S) {
+            for (const std::string& l : S)
+                if (auto c = ParseControl(l); c && c->Kind == "window" && c->Visible) return true;
+            return false;
+        }, 30000)) << Program << " never showed its window";
+        QProcess search;
+        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(FProcess.processId()),
+                                 "--name", QString::fromStdString(Title)});
+        search.waitForFinished(10000);
+        FWindow = QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
+        EXPECT_FALSE(FWindow.isEmpty()) << "no window named " << Title;
+        X({"windowactivate", "--sync", FWindow});
+        Settle();
+    }
+    ~TDemo() {
+        if (FProcess.state() == QProcess::Running) FProcess.kill(), FProcess.waitForFinished(3000);
+    }
+
+    const QString& Window() const { return FWindow; }
+    // The report the last wait looked at, to show when it failed, and a
+    // picture of the screen beside it.
+    std::string Last() const {
+        static int shots = 0;
+        const QString dir = qEnvironmentVariable("QX_TEST_OUTPUT", "/tmp");
+        const QString shot = dir + "/e2e-failure-" + QString::number(++shots) + ".png";
+        QProcess::execute("import", {"-window", "root", shot});
+        std::string all = "\nscreen: " + shot.toStdString() + "\nthe program reported:\n";
+        for (const std::string& l : FLast) all += "  " + l + "\n";
+        return all;
+    }
+    bool Running() { return FProcess.state() == QProcess::Running; }
+
+    // The program's own report of what it shows.
+    Lines State() {
+        Lines out;
+        if (!Running()) return out;
+        FProcess.write("state\n");
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            while (FProcess.canReadLine()) {
+                std::string line = FProcess.readLine().toStdString();
+                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+                if (line == "end") return out;
+                out.push_back(line);
+            }
+            if (!Running()) break;
+            FProcess.waitForReadyRead(100);
+        }
+        ADD_FAILURE() << "no state report";
+        return out;
+    }
+    bool WaitFor(const std::function<bool(const Lines&)>& Condition, int TimeoutMs = 10000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+        do {
+            FLast = State();
+            if (Condition(FLast)) return true;
+            if (!Running()) return false;
+            Sleep(50);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+    // Lets the window system and the program catch up: two reports in a row
+    // that say the same.
+    void Settle() {
+        Lines last = State();
+        for (int i = 0; i < 40; ++i) {
+            Sleep(60);
+            Lines now = State();
+            if (now == last) return;
+            last = now;
+        }
+    }
+
+    std::optional<TControlLine> Control(const std::string& Name, const Lines& S) {
+        for (const std::string& l : S)
+            if (auto c = ParseControl(l); c && c->Name == Name) return c;
+        return std::nullopt;
+    }
+    std::optional<TControlLine> Control(const std::string& Name) { return Control(Name, State()); }
+    std::optional<TControlLine> ControlWithText(const std::string& Text) {
+        for (const std::string& l : State())
+            if (auto c = ParseControl(l); c && c->Text == Text) return c;
+        return std::nullopt;
+    }
+    static std::string Line(const Lines& S, const std::string& Prefix) {
+        for (const std::string& l : S)
+            if (l.rfind(Prefix, 0) == 0) return l;
+        return {};
+    }
+    std::string Line(const std::string& Prefix) { return Line(State(), Prefix); }
+    std::string Focus() { return Line("focus ").substr(6); }
+
+    // Real input.
+    void MoveTo(TPos P) { X({"mousemove", QString::number(P.X), QString::number(P.Y)}); }
+    void Click(TPos P, int Button = 1) {
+        MoveTo(P);
+        X({"click", QString::number(Button)});
+    }
+    void Down(int Button = 1) { X({"mousedown", QString::number(Button)}); }
+    void Up(int Button = 1) { X({"mouseup", QString::number(Button)}); }
+    void Key(const QStringList& Keys) {
+        QStringList args{"key", "--clearmodifiers", "--delay", "40"};
+        args += Keys;
+        X(args);
+    }
+    void Type(const QString& Text) { X({"type", "--delay", "40", Text}); }
+    void Resize(int W, int H) { X({"windowsize", "--sync", FWindow, QString::number(W), QString::number(H)}); }
+
+    // Waits for a modal dialog, gives it the keyboard and presses Keys; it must close.
+    void AnswerModal(const QStringList& Keys) {
+        std::string modal;
+        EXPECT_TRUE(WaitFor([&](const Lines& S) { return !(modal = Line(S, "modal ")).empty(); })) << "no dialog" << Last();
+        if (modal.empty()) return;
+        X({"windowactivate", "--sync", QString::fromStdString(Field(modal, "window"))});
+        Key(Keys);
+        EXPECT_TRUE(WaitFor([](const Lines& S) { return Line(S, "modal ").empty(); })) << Last();
+    }
+
+    // Processor time the program used, in seconds.
+    double CpuSeconds() {
+        std::ifstream stat("/proc/" + std::to_string(FProcess.processId()) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        std::istringstream rest(all.substr(all.rfind(')') + 2));
+        std::vector<std::string> f((std::istream_iterator<std::string>(rest)), {});
+        return f.size() > 12 ? (std::stod(f[11]) + std::stod(f[12])) / double(sysconf(_SC_CLK_TCK)) : 0;
+    }
+
+    // Closes the main form the program's way; the program must end cleanly,
+    // without a sanitizer report.
+    void QuitCleanly() {
+        ASSERT_TRUE(Running()) << "the program ended early:\n" << FProcess.readAllStandardError().toStdString();
+        FProcess.write("quit\n");
+        ASSERT_TRUE(FProcess.waitForFinished(30000)) << "the program did not end";
+        const std::string errors = FProcess.readAllStandardError().toStdString();
+        EXPECT_EQ(FProcess.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(FProcess.exitCode(), 0) << errors;
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+            EXPECT_EQ(errors.find(report), std::string::npos) << errors;
+    }
+
+private:
+    QProcess FProcess;
+    QString FWindow;
+    Lines FLast;
+};
+
+const char* kBarDemo = QX_BAR_DEMO;
+const char* kCalendarDemo = QX_CALENDAR_DEMO;
+
+bool Has(const Lines& S, const std::string& Text) {
+    for (const std::string& l : S)
+        if (l.find(Text) != std::string::npos) return true;
+    return false;
+}
+
+// Every control that takes the focus by Tab, in the order Tab visits them.
+void TabThroughEveryControl(TDemo& D, const std::string& FormName) {
+    std::vector<std::string> stops;
+    for (const std::string& l : D.State())
+        if (auto c = ParseControl(l); c && c->Kind == "control" && c->TabStop && c->Visible && c->Enabled)
+            stops.push_back(c->Name + "@" + std::to_string(c->X) + "," + std::to_string(c->Y));
+    ASSERT_GT(stops.size(), 2u);
+    auto focusIn = [](const Lines& S) {
+        for (const std::string& l : S)
+            if (auto c = ParseControl(l); c && c->Focused)
+                return c->Name + "@" + std::to_string(c->X) + "," + std::to_string(c->Y);
+        return std::string("-");
+    };
+    // The key reaches the program on its own way: wait until the focus moved.
+    auto press = [&](const QString& Key) {
+        const std::string before = focusIn(D.State());
+        D.Key({Key});
+        std::string now = before;
+        D.WaitFor([&](const Lines& S) { return (now = focusIn(S)) != before; }, 3000);
+        return now;
+    };
+    std::vector<std::string> forward;
+    for (size_t i = 0; i <= stops.size(); ++i) forward.push_back(press("Tab"));
+    auto join = [](const std::vector<std::string>& V) {
+        std::string all;
+        for (const std::string& v : V) all += " " + v;
+        return all;
+    };
+    SCOPED_TRACE("tab stops:" + join(stops) + "\nTab visits:" + join(forward));
+    // Every stop is reached, and the walk comes round to where it began.
+    for (const std::string& s : stops) EXPECT_NE(std::find(forward.begin(), forward.end(), s), forward.end()) << s;
+    EXPECT_EQ(forward.front(), forward.back());
+    std::vector<std::string> back;
+    for (size_t i = 0; i < stops.size(); ++i) back.push_back(press("shift+Tab"));
+    SCOPED_TRACE("Shift+Tab visits:" + join(back));
+    // Shift+Tab walks the same way back.
+    for (size_t i = 0; i + 1 < stops.size(); ++i) EXPECT_EQ(back[i], forward[stops.size() - 1 - i]) << i;
+    EXPECT_TRUE(D.Running()) << FormName;
+}
+
+void IdleSleeps(TDemo& D) {
+    D.Settle();
+    const double before = D.CpuSeconds();
+    Sleep(2000);
+    const double used = D.CpuSeconds() - before;
+    EXPECT_LT(used, 0.1) << "busy while idle: " << used << " s of processor time in 2 s";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the group bar demo
+
+TEST(BarDemoE2E, ResizingMaximisingTheSplitterAndAlignment) {
+    TDemo d(kBarDemo, "QXBar component demo");
+    // The bar fills the client area's height, the options panel the rest of its width.
+    auto fills = [&](const Lines& S, int W, int H) {
+        auto bar = d.Control("Bar", S), panel = d.Control("InfoPanel", S);
+        return bar && panel && bar->H == H && panel->X + panel->W - bar->X == W && panel->Visible;
+    };
+    for (auto [w, h] : {std::pair{700, 600}, std::pair{800, 700}, std::pair{520, 480}}) {
+        d.Resize(w, h);
+        EXPECT_TRUE(d.WaitFor([&, w = w, h = h](const Lines& S) { return fills(S, w, h); }))
+            << "resizing to " << w << " x " << h;
+    }
+    ASSERT_EQ(QProcess::execute("wmctrl", {"-i", "-r", d.Window(), "-b", "add,maximized_vert,maximized_horz"}), 0);
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return d.Control("Bar", S)->H > 900; })) << d.Last();
+    QProcess::execute("wmctrl", {"-i", "-r", d.Window(), "-b", "remove,maximized_vert,maximized_horz"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return fills(S, 520, 480); })) << d.Last();
+    d.Settle();
+
+    // The splitter widens the bar.
+    auto splitter = d.Control("Splitter");
+    const int width = d.Control("Bar")->W;
+    ASSERT_TRUE(splitter);
+    d.MoveTo(splitter->Centre());
+    d.Down();
+    for (int dx = 10; dx <= 40; dx += 10) d.MoveTo({splitter->Centre().X + dx, splitter->Centre().Y});
+    d.Up();
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return d.Control("Bar", S)->W == width + 40; })) << d.Last();
+
+    // Horizontal: a strip across the top, the options below it; and back.
+    d.Click(d.ControlWithText("Horizontal")->Centre());
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto bar = d.Control("Bar", S), panel = d.Control("InfoPanel", S);
+        return Has(S, "bar alignment=1") && bar->H == 90 && panel->Visible && panel->Y == bar->Y + 94 &&
+               panel->H > 100 && panel->W == bar->W;
+    })) << d.Last();
+    d.Click(d.ControlWithText("Vertical")->Centre());
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto bar = d.Control("Bar", S), panel = d.Control("InfoPanel", S);
+        return Has(S, "bar alignment=0") && bar->W == 90 && panel->Visible && panel->X == bar->X + 94;
+    })) << d.Last();
+    d.QuitCleanly();
+}
+
+TEST(BarDemoE2E, PopupMenuCommandsActOnWhatWasRightClicked) {
+    TDemo d(kBarDemo, "QXBar component demo");
+    auto itemAt = [&](const std::string& Caption) { return At(d.Line("item \"" + Caption + "\"")); };
+    auto groupAt = [&](int Index) { return At(d.Line("group " + std::to_string(Index) + " ")); };
+    // Right-clicks At and picks the entry Downs steps down (a submenu's first
+    // entry with Into); none closes the menu.
+    auto menu = [&](TPos At, int Downs, bool MoveFirst = true, bool Into = false) {
+        if (MoveFirst) d.MoveTo(At);
+        X({"click", "3"});
+        EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "popup open"); })) << "no menu" << d.Last();
+        QStringList keys;
+        for (int i = 0; i < Downs; ++i) keys << "Down";
+        if (Into) keys << "Right";
+        keys << (Downs ? "Return" : "Escape");
+        d.Key(keys);
+        EXPECT_TRUE(d.WaitFor([](const Lines& S) { return !Has(S, "popup open"); })) << d.Last();
+    };
+
+    // On an item: Rename Item, then Remove Item.
+    menu(itemAt("Inbox"), 1);
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "editing=item \"Inbox\""); })) << d.Last();
+    d.Type("Mail");
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=\"Demo Today|Mail|"); })) << d.Last();
+    menu(itemAt("Mail"), 2);
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=\"Demo Today|Calendar|"); })) << d.Last();
+
+    // Right after a menu closed, a right click on an item without a move.
+    d.MoveTo(itemAt("Tasks"));
+    menu(itemAt("Tasks"), 0, true);
+    X({"click", "3"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "popup open"); })) << d.Last();
+    EXPECT_TRUE(Has(d.State(), "menu item=\"Tasks\""));
+    d.Key({"Escape"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return !Has(S, "popup open"); })) << d.Last();
+
+    // On the caption of the group that is not open: Rename Group.
+    menu(groupAt(1), 5);
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "editing=group \"My Shortcuts\""); })) << d.Last();
+    d.Key({"ctrl+a"});
+    d.Type("Docs");
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "group 1 caption=\"Docs\""); })) << d.Last();
+    EXPECT_TRUE(Has(d.State(), "group 0 caption=\"Demo shortcuts\""));
+    // Caption Color and the background entries open their dialogs for it.
+    for (bool background : {false, true}) {  // Caption Color; Background's Single color
+        menu(groupAt(1), background ? 7 : 6, true, background);
+        EXPECT_TRUE(Has(d.State(), "menu item=\"-\" caption=\"Docs\""));
+        d.AnswerModal({"Escape"});
+    }
+    // Small and large icons of the open group.
+    TPos empty = groupAt(0);
+    empty.Y += 440;  // in the open group below its items
+    menu(empty, 2);
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "group 0 caption=\"Demo shortcuts\" start=0 imagesize=0"); })) << d.Last();
+    menu(empty, 1);
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "group 0 caption=\"Demo shortcuts\" start=0 imagesize=1"); })) << d.Last();
+    // Add new group, then Remove group on its caption after a Yes.
+    menu(empty, 3);
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "editing=group \"New group\""); })) << d.Last();
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "group 2 caption=\"New group\""); })) << d.Last();
+    menu(groupAt(2), 4);
+    d.AnswerModal({"alt+y"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return !Has(S, "group 2 "); })) << d.Last();
+    EXPECT_TRUE(Has(d.State(), "group 1 caption=\"Docs\""));
+    d.QuitCleanly();
+}
+
+TEST(BarDemoE2E, TabAfterEditsAndRecreatedWindowsAndIdle) {
+    TDemo d(kBarDemo, "QXBar component demo");
+    // Editors made and freed, windows recreated: then every tab stop in turn.
+    for (const char* box : {"Flat border", "Right to Left", "Custom Draw"}) {
+        d.Click(d.ControlWithText(box)->Centre());
+        d.Click(d.ControlWithText(box)->Centre());
+    }
+    TPos inbox = At(d.Line("item \"Inbox\""));
+    d.MoveTo(inbox);
+    X({"click", "3"});
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "popup open"); })) << d.Last();
+    d.Key({"Down", "Return"});
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "editing=item"); })) << d.Last();
+    d.Type("Letters");
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "|Letters|"); })) << d.Last();
+    d.Click(d.ControlWithText("Animation:")->Centre());
+    TabThroughEveryControl(d, "MainForm");
+    IdleSleeps(d);
+    d.QuitCleanly();
+}
+
+// ---------------------------------------------------------------- the calendar demo
+
+TEST(CalendarDemoE2E, CaptionAndMonthButtonsUnderThePointer) {
+    TDemo d(kCalendarDemo, "QXCalendar Demo - calendar version 1.60");
+    auto calendar = d.Control("Calendar");
+    ASSERT_TRUE(calendar);
+    const std::string line = d.Line("calendar ");
+    const int caption = std::stoi(Field(line, "captionheight"));
+    const int month = std::stoi(Field(line, "month")), year = std::stoi(Field(line, "year"));
+    auto shows = [&](int Year, int Month) {
+        return "calendar year=" + std::to_string(Year) + " month=" + std::to_string(Month) + " ";
+    };
+    const TPos title{calendar->X + calendar->W / 2, calendar->Y + caption / 2};
+
+    // An instant click on the caption opens nothing that stays and keeps the month.
+    d.Click(title);
+    d.Settle();
+    EXPECT_TRUE(Has(d.State(), shows(year, month) + "monthlist=0"));
+    // Pressed, the list drops; moved two items down and released, two months on.
+    d.MoveTo(title);
+    d.Down();
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "monthlist=1"); })) << d.Last();
+    for (int y = 1; y <= 30; y += 3) d.MoveTo({title.X, title.Y + y});
+    d.Up();
+    const int later = month + 2 > 12 ? month - 10 : month + 2, laterYear = month + 2 > 12 ? year + 1 : year;
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return Has(S, shows(laterYear, later) + "monthlist=0"); })) << d.Last();
+
+    // The next-month button held repeats; released, it stops.
+    const TPos next{calendar->X + calendar->W - caption / 2 - 2, calendar->Y + caption / 2};
+    d.MoveTo(next);
+    d.Down();
+    Sleep(1300);
+    d.Up();
+    d.Settle();
+    const std::string held = d.Line("calendar ");
+    const int steps = (std::stoi(Field(held, "year")) - laterYear) * 12 + std::stoi(Field(held, "month")) - later;
+    EXPECT_GE(steps, 3) << held;
+    Sleep(600);
+    EXPECT_EQ(d.Line("calendar "), held) << "went on after the release";
+    IdleSleeps(d);
+    d.QuitCleanly();
+}
+
+TEST(CalendarDemoE2E, ResizingAndTabbing) {
+    TDemo d(kCalendarDemo, "QXCalendar Demo - calendar version 1.60");
+    for (auto [w, h] : {std::pair{700, 650}, std::pair{560, 560}}) {
+        d.Resize(w, h);
+        EXPECT_TRUE(d.WaitFor([&, w = w](const Lines& S) { return d.Control("CommandsPanel", S)->W == w; })) << d.Last();
+    }
+    TabThroughEveryControl(d, "MainForm");
+    d.QuitCleanly();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new TDisplay);
+    return RUN_ALL_TESTS();
+}
