@@ -172,12 +172,16 @@ void TMainDemo::DescribeState(std::vector<std::string>& Lines) {
                     " nodewidth=" + std::to_string(TreeView->GetNodeWidth()) +
                     " clientwidth=" + std::to_string(TreeView->GetClientWidth()) +
                     " clientheight=" + std::to_string(TreeView->GetClientHeight()));
+    // Where each shown node's box and button are on the screen.
+    auto screen = [this](const TRect& R) {
+        const TPoint p = TreeView->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+        return std::to_string(p.X) + "," + std::to_string(p.Y);
+    };
     for (TQXTreeNode* n = TreeView->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
         if (!n->GetIsVisible()) continue;
-        const TRect r = n->DisplayRect(false);
-        const TPoint at = TreeView->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        Lines.push_back("node \"" + n->GetText() + "\" level=" + std::to_string(n->GetLevel()) +
-                        " expanded=" + (n->GetExpanded() ? "1" : "0") + " at=" + std::to_string(at.X) + "," +
-                        std::to_string(at.Y));
+        std::string line = "node \"" + n->GetText() + "\" level=" + std::to_string(n->GetLevel()) +
+                           " expanded=" + (n->GetExpanded() ? "1" : "0") + " at=" + screen(n->DisplayRect(false));
+        if (n->GetHasChildren() && TreeView->GetShowButtons()) line += " button=" + screen(n->ButtonRect());
+        Lines.push_back(line);
     }
 }
