@@ -208,6 +208,7 @@ TEST(TreeViewDemo, CustomDrawingByLevelAroundWhichTheTreeStillDrawsButtonsAndLin
     TMainDemo* f = d.Form.get();
     TQXTreeView* t = d.Tree();
     f->NodeWidthTrackBar->SetPosition(40);  // the opened chart fits the window
+    t->GetItems()->AddChild(d.Node("Item4"), "Deep");  // level 3: its label alone
     t->FullExpand();
     t->SetSelected(d.Node("Item5"));
     f->SetTreeFontButton->SetFocus();  // the selection shows red without the focus too
@@ -225,6 +226,7 @@ TEST(TreeViewDemo, CustomDrawingByLevelAroundWhichTheTreeStillDrawsButtonsAndLin
         {"Item3", clGreen, clGreen},
         {"Item4", clOlive, kWhite},   // a diamond
         {"Item5", clRed, kWhite},     // selected
+        {"Deep", kWhite, kWhite},     // no shape
     };
     {
         const std::unique_ptr<TBitmap> shot = Grab(t);
@@ -237,10 +239,25 @@ TEST(TreeViewDemo, CustomDrawingByLevelAroundWhichTheTreeStillDrawsButtonsAndLin
         // The tree's own button below Item1 and the stubs above the children.
         const TRect button = d.Node("Item1")->ButtonRect();
         EXPECT_EQ(shot->GetPixel(button.Left, Centre(button).Y), clGray);
-        for (const char* child : {"Item2", "Item3", "Item4", "Item5"}) {
+        for (const char* child : {"Item2", "Item3", "Item4", "Item5", "Deep"}) {
             const TRect r = d.Node(child)->DisplayRect(false);
             EXPECT_EQ(shot->GetPixel(Centre(r).X, r.Top - 3), clBlue) << child;
         }
+    }
+    {
+        // Without buttons Deep follows Item4's olive diamond straight away:
+        // its label leaves the background be.
+        Toggle(f->ShowButtonsCheckBox);
+        const std::unique_ptr<TBitmap> shot = Grab(t);
+        const TRect deep = d.Node("Deep")->DisplayRect(false);
+        int coloured = 0;
+        for (int y = deep.Top; y < deep.Bottom; ++y)
+            for (int x = deep.Left; x < deep.Right; ++x) {
+                const TColor p = shot->GetPixel(x, y);
+                coloured += p == clOlive || p == clRed || p == clGreen || p == clYellow;
+            }
+        EXPECT_EQ(coloured, 0);
+        Toggle(f->ShowButtonsCheckBox);
     }
     Toggle(f->CustomDrawingCheckBox);
     const std::unique_ptr<TBitmap> shot = Grab(t);
