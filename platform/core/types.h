@@ -84,24 +84,27 @@ bool IntersectRect(TRect& dst, const TRect& a, const TRect& b);
 bool UnionRect(TRect& dst, const TRect& a, const TRect& b);
 
 // A set of enumeration values, the counterpart of the platform's "set of" types.
-template <class E>
+// B holds the bits; a narrower B gives a set the size the platform gives it
+// (a one-byte set of up to eight elements, say).
+template <class E, class B = uint64_t>
 class TSet {
     static_assert(std::is_enum_v<E>);
-    uint64_t FBits = 0;
-    static constexpr uint64_t Bit(E e) { return uint64_t(1) << static_cast<unsigned>(e); }
+    static_assert(std::is_unsigned_v<B>);
+    B FBits = 0;
+    static constexpr B Bit(E e) { return B(B(1) << static_cast<unsigned>(e)); }
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> items) { for (E e : items) FBits |= Bit(e); }
-    static constexpr TSet FromBits(uint64_t b) { TSet s; s.FBits = b; return s; }
+    static constexpr TSet FromBits(uint64_t b) { TSet s; s.FBits = B(b); return s; }
     constexpr uint64_t Bits() const { return FBits; }
     constexpr bool Contains(E e) const { return (FBits & Bit(e)) != 0; }
     constexpr bool Empty() const { return FBits == 0; }
     constexpr TSet& Include(E e) { FBits |= Bit(e); return *this; }
-    constexpr TSet& Exclude(E e) { FBits &= ~Bit(e); return *this; }
+    constexpr TSet& Exclude(E e) { FBits &= B(~Bit(e)); return *this; }
     constexpr TSet operator+(TSet o) const { return FromBits(FBits | o.FBits); }
-    constexpr TSet operator-(TSet o) const { return FromBits(FBits & ~o.FBits); }
+    constexpr TSet operator-(TSet o) const { return FromBits(FBits & B(~o.FBits)); }
     constexpr TSet operator*(TSet o) const { return FromBits(FBits & o.FBits); }
     constexpr TSet operator+(E e) const { return FromBits(FBits | Bit(e)); }
-    constexpr TSet operator-(E e) const { return FromBits(FBits & ~Bit(e)); }
+    constexpr TSet operator-(E e) const { return FromBits(FBits & B(~Bit(e))); }
     constexpr bool operator==(const TSet&) const = default;
 };

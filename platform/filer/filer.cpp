@@ -89,7 +89,7 @@ std::vector<const TPropInfo*> BuildPropList(TPropRegistry& r, TPersistent* Insta
             auto dup = std::find_if(list.begin(), list.end(),
                                     [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
             if (dup != list.end()) list.erase(dup);
-            list.push_back(&p);
+            if (!p.Hidden) list.push_back(&p);
         }
     return list;
 }

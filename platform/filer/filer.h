@@ -86,6 +86,8 @@ struct TPropInfo {
     std::string DefaultStr;
     // When set and false, the property is not written.
     std::function<bool(TPersistent*)> Stored;
+    // Declared by Unpublish: takes the inherited property of this name out.
+    bool Hidden = false;
 };
 
 struct TClassProps {
@@ -280,6 +282,12 @@ public:
     }
     TPublished& NoDefault() {
         FProps.Props.back().HasDefault = false;
+        return *this;
+    }
+    // Takes an inherited property out of the class's table: the class (and
+    // its descendants, unless one publishes it again) does not publish it.
+    TPublished& Unpublish(const char* Name) {
+        Add(Name, pkInteger).Hidden = true;
         return *this;
     }
 

@@ -70,6 +70,17 @@ FontEntry& CacheOf(TCanvas* Canvas) {
 
 }  // namespace
 
+namespace {
+
+// Qt ignores an empty clip region while clipping is off; an empty rectangle
+// always clips everything away.
+void SetClip(QPainter* P, const QRegion& R) {
+    if (R.isEmpty()) P->setClipRect(QRect());
+    else P->setClipRegion(R);
+}
+
+}  // namespace
+
 QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     TCanvasDevice& D = Canvas->Device();
     if (D.Prepare) D.Prepare(D);
@@ -86,13 +97,14 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
     }
     QPainter* p = D.Painter.get();
     const QTransform& t = p->worldTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != D.Origin.x() || t.dy() != D.Origin.y()) {
-        p->setWorldTransform(QTransform::fromTranslate(D.Origin.x(), D.Origin.y()));
+    const QPoint origin = D.Total();
+    if (t.type() > QTransform::TxTranslate || t.dx() != origin.x() || t.dy() != origin.y()) {
+        p->setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()));
         D.ClipDirty = true;
     }
     if (D.ClipDirty) {
         QRegion r;
-        if (D.EffectiveClip(r)) p->setClipRegion(r);
+        if (D.EffectiveClip(r)) SetClip(p, r.translated(-D.Offset));
         else p->setClipping(false);
         D.ClipDirty = false;
     }
@@ -101,7 +113,7 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
 
 void CanvasImpl::Touched(TCanvas* Canvas, const QRect& R) {
     TCanvasDevice& D = Canvas->Device();
-    if (D.Drawn && !R.isEmpty()) D.Drawn(R.translated(D.Origin));
+    if (D.Drawn && !R.isEmpty()) D.Drawn(R.translated(D.Total()));
 }
 
 const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
@@ -141,7 +153,7 @@ namespace {
 // re-applies the canvas clip.
 void ClipTo(TCanvasDevice& D, QPainter* p, const QRect& R) {
     QRegion eff;
-    if (D.EffectiveClip(eff)) p->setClipRegion(eff.intersected(R));
+    if (D.EffectiveClip(eff)) SetClip(p, eff.translated(-D.Offset).intersected(R));
     else p->setClipRect(R);
     D.ClipDirty = true;
 }
@@ -372,7 +384,7 @@ QRect PenLine(TCanvas* C, QPainter* p, QPoint A, QPoint B) {
     int first = 0, last = steps;
     TCanvasDevice& D = C->Device();
     if (D.Target) {
-        const QRect area = QRect(-D.Origin, QSize(D.Target->width(), D.Target->height())).adjusted(-1, -1, 1, 1);
+        const QRect area = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height())).adjusted(-1, -1, 1, 1);
         const int a0 = xMajor ? A.x() : A.y();
         const int d = xMajor ? dx : dy;
         const int lo = xMajor ? area.left() : area.top(), hi = xMajor ? area.right() : area.bottom();
@@ -444,17 +456,29 @@ TCanvas::TCanvas()
       FBrush(std::make_unique<TBrush>()),
       FDevice(std::make_unique<TCanvasDevice>()) {
     FFont->OnChange = [this](TObject*) { FontChanged(this); };
-    FPen->OnChange = [this](TObject*) { FDevice->PenDirty = true; };
+    FPen->OnChange = [this](TObject*) { Device().PenDirty = true; };
     FBrush->OnChange = [this](TObject*) { BrushChanged(); };
     FBkColor = FBrush->GetColor();
 }
 
 TCanvas::~TCanvas() {
+    DrawOn(nullptr);
     FDevice->End();
     Forget(this);
 }
 
 void TCanvas::ReleaseDevice() { FDevice->End(); }
+
+void TCanvas::DrawOn(TCanvas* Other) {
+    if (Other == this) Other = nullptr;
+    if (Other == FDrawOn) return;
+    // The painter holds whichever canvas's objects were selected last: both
+    // sides select theirs afresh.
+    auto dirty = [](TCanvasDevice& D) { D.PenDirty = D.BrushDirty = D.FontDirty = true; };
+    dirty(Device());
+    FDrawOn = Other;
+    dirty(Device());
+}
 
 void TCanvas::Changing() {
     if (OnChanging) OnChanging(this);
@@ -468,7 +492,7 @@ void TCanvas::Changed() {
 // a clear brush draws text and pen gaps transparently, any other opaquely on
 // the brush colour.
 void TCanvas::BrushChanged() {
-    FDevice->BrushDirty = true;
+    Device().BrushDirty = true;
     const bool clear = FBrush->GetStyle() == bsClear && !FBrush->GetBitmap();
     FBkMode = clear ? TRANSPARENT : OPAQUE;
     if (FBrush->GetBitmap() || FBrush->GetStyle() == bsSolid) FBkColor = FBrush->GetColor();
@@ -632,7 +656,8 @@ void TCanvas::DrawFocusRect(const TRect& R) {
         if (((x + y) & 1) == 0) p->fillRect(x, y, 1, 1, white);
     };
     // Walk only the part of the frame that can land on the target.
-    const QRect area = QRect(-FDevice->Origin, QSize(FDevice->Target->width(), FDevice->Target->height()));
+    TCanvasDevice& D = Device();
+    const QRect area = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height()));
     const int x0 = std::max(R.Left, area.left()), x1 = std::min(R.Right, area.right() + 1);
     const int y0 = std::max(R.Top + 1, area.top()), y1 = std::min(R.Bottom - 1, area.bottom() + 1);
     for (int x = x0; x < x1; ++x) {
@@ -662,7 +687,7 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
     const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) {
         const QRect r = ToQRect(R).normalized();
-        ClipTo(*FDevice, p, r);
+        ClipTo(Device(), p, r);
         DrawTextCell(this, p, X, Y, s, w, &r);
         Touched(this, r);
     }
@@ -721,7 +746,7 @@ QImage* SourceImage(TCanvas* Source, QPoint& Origin) {
     TCanvasDevice& S = Source->Device();
     if (S.Prepare) S.Prepare(S);
     if (!S.Target || S.Target->devType() != QInternal::Image) return nullptr;
-    Origin = S.Origin;
+    Origin = S.Total();
     return static_cast<QImage*>(S.Target);
 }
 
@@ -794,11 +819,11 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& Src) {
 }
 
 TColor TCanvas::GetPixel(int32_t X, int32_t Y) {
-    TCanvasDevice& D = *FDevice;
+    TCanvasDevice& D = Device();
     if (D.Prepare) D.Prepare(D);
     if (!D.Target || D.Target->devType() != QInternal::Image) return -1;
     const auto* img = static_cast<const QImage*>(D.Target);
-    const QPoint pt = QPoint(X, Y) + D.Origin;
+    const QPoint pt = QPoint(X, Y) + D.Total();
     if (!img->rect().contains(pt)) return -1;
     return FromQColor(QColor(img->pixel(pt)));
 }
@@ -813,18 +838,20 @@ void TCanvas::SetPixel(int32_t X, int32_t Y, TColor Color) {
 }
 
 TRect TCanvas::GetClipRect() {
-    TCanvasDevice& D = *FDevice;
+    TCanvasDevice& D = Device();
     QRect bounds;
-    if (D.Target) bounds = QRect(-D.Origin, QSize(D.Target->width(), D.Target->height()));
+    if (D.Target) bounds = QRect(-D.Total(), QSize(D.Target->width(), D.Target->height()));
     QRegion clip;
     if (D.EffectiveClip(clip)) {
-        QRect r = clip.boundingRect();
+        QRect r = clip.boundingRect().translated(-D.Offset);
         return FromQRect(bounds.isNull() ? r : r.intersected(bounds));
     }
     return FromQRect(bounds);
 }
 
-bool TCanvas::HandleAllocated() const { return FDevice->Target != nullptr; }
+bool TCanvas::HandleAllocated() const {
+    return FDrawOn ? FDrawOn->HandleAllocated() : FDevice->Target != nullptr;
+}
 
 // ---------------------------------------------------------------- text
 
@@ -1295,7 +1322,7 @@ int SelectClipRgn(TCanvas* Canvas, HRGN Region) {
 int IntersectClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     if (!Canvas) return RGN_ERROR;
     TCanvasDevice& D = Canvas->Device();
-    const QRect r = NormRect(Left, Top, Right, Bottom);
+    const QRect r = NormRect(Left, Top, Right, Bottom).translated(D.Offset);
     if (D.HasUserClip) D.UserClip = D.UserClip.intersected(r);
     else D.UserClip = QRegion(r);
     D.HasUserClip = true;
@@ -1312,9 +1339,47 @@ int ExcludeClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, i
         else D.UserClip = QRegion(QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21));
         D.HasUserClip = true;
     }
-    D.UserClip = D.UserClip.subtracted(NormRect(Left, Top, Right, Bottom));
+    D.UserClip = D.UserClip.subtracted(NormRect(Left, Top, Right, Bottom).translated(D.Offset));
     D.ClipDirty = true;
     return ClipKind(D);
+}
+
+int SaveDC(TCanvas* Canvas) {
+    if (!Canvas) return 0;
+    TCanvasDevice& D = Canvas->Device();
+    D.Saved.push_back({D.Offset, D.HasUserClip, D.UserClip});
+    return int(D.Saved.size());
+}
+
+bool RestoreDC(TCanvas* Canvas, int SavedDC) {
+    if (!Canvas) return false;
+    TCanvasDevice& D = Canvas->Device();
+    const int depth = int(D.Saved.size());
+    const int level = SavedDC < 0 ? depth + SavedDC + 1 : SavedDC;
+    if (level < 1 || level > depth) return false;
+    const TCanvasDevice::TSavedState state = D.Saved[size_t(level - 1)];
+    D.Saved.resize(size_t(level - 1));
+    D.Offset = state.Offset;
+    D.HasUserClip = state.HasUserClip;
+    D.UserClip = state.UserClip;
+    D.ClipDirty = true;
+    return true;
+}
+
+bool OffsetViewportOrgEx(TCanvas* Canvas, int32_t DX, int32_t DY, TPoint* Old) {
+    if (!Canvas) return false;
+    TCanvasDevice& D = Canvas->Device();
+    if (Old) *Old = TPoint(D.Offset.x(), D.Offset.y());
+    D.Offset += QPoint(DX, DY);
+    D.ClipDirty = true;
+    return true;
+}
+
+bool GetViewportOrgEx(TCanvas* Canvas, TPoint& Origin) {
+    if (!Canvas) return false;
+    const QPoint o = Canvas->Device().Offset;
+    Origin = TPoint(o.x(), o.y());
+    return true;
 }
 
 bool BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, TCanvas* Source, int32_t XSrc,

@@ -85,9 +85,16 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
 
+    // Draws on Other's target, through Other's painter, drawing origin and
+    // clipping, until DrawOn(nullptr); the canvas keeps its own pen, brush
+    // and font. Lets code that draws on one canvas land on another.
+    void DrawOn(TCanvas* Other);
+    TCanvas* GetDrawingOn() const { return FDrawOn; }
+
     // Platform side: what the canvas draws on.
-    TCanvasDevice& Device() { return *FDevice; }
-    // Ends any drawing in progress on the device (before it is resized or shown).
+    TCanvasDevice& Device() { return FDrawOn ? FDrawOn->Device() : *FDevice; }
+    // Ends any drawing in progress on the canvas's own device (before it is
+    // resized or shown).
     void ReleaseDevice();
 protected:
     void Changing();
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<TPen> FPen;
     std::unique_ptr<TBrush> FBrush;
     std::unique_ptr<TCanvasDevice> FDevice;
+    TCanvas* FDrawOn = nullptr;
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
     int FBkMode = OPAQUE;
@@ -210,6 +218,18 @@ inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
 inline constexpr int RGN_ERROR = 0;
+
+// Device-context state: the drawing origin and the clipping region, saved
+// and restored together. SaveDC returns the new depth; RestoreDC takes a
+// depth, or a negative count back from the last save.
+int SaveDC(TCanvas* Canvas);
+bool RestoreDC(TCanvas* Canvas, int SavedDC);
+// Moves the drawing origin by (DX, DY): what is drawn at (0, 0) afterwards
+// lands where (DX, DY) was. Clip rectangles given later are in the moved
+// coordinates; a clip set before stays where it was, and SelectClipRgn takes
+// its region unmoved, in the canvas's own coordinates.
+bool OffsetViewportOrgEx(TCanvas* Canvas, int32_t DX, int32_t DY, TPoint* Old = nullptr);
+bool GetViewportOrgEx(TCanvas* Canvas, TPoint& Origin);
 
 bool BitBlt(TCanvas* Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, TCanvas* Source, int32_t XSrc,
             int32_t YSrc, uint32_t Rop);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The pixels of a TBitmap: 32-bit RGB (alpha unused and kept opaque).
 struct TBitmapImage {
@@ -21,7 +22,8 @@ struct TBitmapImage {
 };
 
 // Where a canvas draws: a bitmap's image, a window's surface or a printer
-// page. Canvas coordinates are target coordinates minus Origin.
+// page. Canvas coordinates are target coordinates minus Origin; what is drawn
+// at a point p lands on canvas point p + Offset (the moved drawing origin).
 struct TWindowHandle;
 
 struct TCanvasDevice {
@@ -30,6 +32,15 @@ struct TCanvasDevice {
     TCanvasDevice& operator=(const TCanvasDevice&) = delete;
     ~TCanvasDevice();
     QPaintDevice* Target = nullptr;
+    // The drawing origin as moved by the device-context calls, and the states
+    // saved by SaveDC (origin and user clip).
+    QPoint Offset;
+    struct TSavedState {
+        QPoint Offset;
+        bool HasUserClip = false;
+        QRegion UserClip;
+    };
+    std::vector<TSavedState> Saved;
     // The window whose surface this device draws on while it holds the
     // surface's one painter (several canvases share a window's surface).
     TWindowHandle* Claimer = nullptr;
@@ -76,6 +87,8 @@ struct TCanvasDevice {
         BaseClip = QRegion();
         ClipDirty = true;
     }
+    // Where drawing coordinates start on the target.
+    QPoint Total() const { return Origin + Offset; }
     // The effective clip in canvas coordinates (empty optional: none).
     bool EffectiveClip(QRegion& Out) const {
         if (HasBaseClip && HasUserClip) Out = BaseClip.intersected(UserClip);

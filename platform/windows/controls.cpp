@@ -1008,7 +1008,7 @@ void TWinControl::WMNCPaint(TMessage&) {
         int sb = GetSystemMetrics(SM_CXVSCROLL);
         c->GetBrush()->SetColor(clBtnFace);
         c->GetBrush()->SetStyle(bsSolid);
-        int x = UseRightToLeftScrollBar() ? FHandle->Border : cr.right() + 1;
+        int x = FHandle->LeftScrollBar() ? FHandle->Border : cr.right() + 1;
         c->FillRect(TRect(x, cr.bottom() + 1, x + sb, cr.bottom() + 1 + sb));
     }
     ReleaseWindowCanvas(this, c);
@@ -1409,7 +1409,25 @@ void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(TCanvas*) { Paint(); }
 
-void TCustomControl::WMPaint(TMessage& Message) { TWinControl::WMPaint(Message); }
+void TCustomControl::WMPaint(TMessage& Message) {
+    // While Canvas draws elsewhere the window's invalid area waits for later.
+    if (FCanvas->GetDrawingOn()) return;
+    TWinControl::WMPaint(Message);
+}
+
+void TCustomControl::PaintOn(TCanvas* Target) {
+    if (!Target || Target == FCanvas.get() || FCanvas->GetDrawingOn()) return;
+    struct TBack {
+        TCustomControl* Control;
+        ~TBack() {
+            Control->FCanvas->DrawOn(nullptr);
+            // A paint the window asked for meanwhile runs now.
+            if (TWindowHandle* h = Control->FHandle.get(); h && h->Widget && !h->Invalid.isEmpty()) h->Widget->update();
+        }
+    } back{this};
+    FCanvas->DrawOn(Target);
+    Paint();
+}
 
 // ---------------------------------------------------------------- TGraphicControl
 

@@ -707,6 +707,12 @@ public:
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
     TCanvas* GetCanvas() { return FCanvas.get(); }
+    // Runs Paint with the control's own Canvas drawing on Target, through
+    // Target's drawing origin and clipping, so that everything Paint and the
+    // handlers it calls draw on Canvas lands there. The window's own painting
+    // waits meanwhile; Canvas draws on the window again afterwards, also when
+    // Paint raises.
+    void PaintOn(TCanvas* Target);
 protected:
     virtual void Paint();
     void PaintWindow(TCanvas* DC) override;

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 
 namespace {
@@ -297,11 +298,16 @@ TWindowHandle::~TWindowHandle() {
 
 QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize(); }
 
+bool TWindowHandle::LeftScrollBar() const {
+    return Control->UseRightToLeftScrollBar() || (Params.ExStyle & WS_EX_LEFTSCROLLBAR);
+}
+
 QRect TWindowHandle::ClientRect() const {
     QSize ws = WindowSize();
-    int w = ws.width() - 2 * Border - (BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int bar = BarVisible[SB_VERT] ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    int w = ws.width() - 2 * Border - bar;
     int h = ws.height() - 2 * Border - TopInset - (BarVisible[SB_HORZ] ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-    return QRect(Border, Border + TopInset, std::max(0, w), std::max(0, h));
+    return QRect(Border + (LeftScrollBar() ? bar : 0), Border + TopInset, std::max(0, w), std::max(0, h));
 }
 
 void TWindowHandle::ReleaseCanvases() {
@@ -353,12 +359,12 @@ void TWindowHandle::Layout() {
             b->hide();
             continue;
         }
-        bool rtl = Control->UseRightToLeftScrollBar();
+        bool left = LeftScrollBar();
         if (bar == SB_VERT) {
-            int x = rtl ? Border : ws.width() - Border - sb;
+            int x = left ? Border : ws.width() - Border - sb;
             b->setGeometry(x, Border, sb, client.height());
         } else {
-            b->setGeometry(Border, ws.height() - Border - sb, client.width(), sb);
+            b->setGeometry(client.left(), ws.height() - Border - sb, client.width(), sb);
         }
         b->show();
     }
@@ -960,10 +966,10 @@ void SyncBar(TWindowHandle* h, int bar) {
     if (!b) return;
     const TScrollInfo& i = h->Info[bar];
     h->ApplyingBar = true;
-    int page = int(i.nPage);
-    int max = std::max(i.nMin, i.nMax - std::max(page - 1, 0));
+    const int64_t page = i.nPage;
+    const int max = int(std::max<int64_t>(i.nMin, int64_t(i.nMax) - std::max<int64_t>(page - 1, 0)));
     b->setRange(i.nMin, max);
-    b->setPageStep(std::max(page, 1));
+    b->setPageStep(int(std::clamp<int64_t>(page, 1, INT32_MAX)));
     b->setSingleStep(1);
     b->setSliderPosition(i.nPos);
     b->setValue(i.nPos);
@@ -1009,11 +1015,12 @@ int SetScrollInfo(HWND Wnd, int Bar, const TScrollInfo& Info, bool Redraw) {
     }
     if (Info.fMask & SIF_PAGE) i.nPage = Info.nPage;
     if (Info.fMask & SIF_POS) i.nPos = Info.nPos;
-    int range = i.nMax - i.nMin + 1;
-    if (i.nPage > uint32_t(std::max(range, 0))) i.nPage = uint32_t(std::max(range, 0));
-    int maxPos = i.nMax - std::max(int(i.nPage) - 1, 0);
-    i.nPos = std::clamp(i.nPos, i.nMin, std::max(i.nMin, maxPos));
-    bool fits = i.nPage > 0 ? int(i.nPage) >= range : i.nMax <= i.nMin;
+    // In 64 bits: a range may span the whole of int32.
+    const int64_t range = int64_t(i.nMax) - i.nMin + 1;
+    if (int64_t(i.nPage) > std::max<int64_t>(range, 0)) i.nPage = uint32_t(std::max<int64_t>(range, 0));
+    const int64_t maxPos = int64_t(i.nMax) - std::max<int64_t>(int64_t(i.nPage) - 1, 0);
+    i.nPos = int32_t(std::clamp<int64_t>(i.nPos, i.nMin, std::max<int64_t>(i.nMin, maxPos)));
+    bool fits = i.nPage > 0 ? int64_t(i.nPage) >= range : i.nMax <= i.nMin;
     bool visible = !fits || (Info.fMask & SIF_DISABLENOSCROLL);
     QScrollBar* b = EnsureBar(h, Bar);
     b->setEnabled(!fits);

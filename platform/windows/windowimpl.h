@@ -72,6 +72,9 @@ struct TWindowHandle {
 
     // The client area inside the widget.
     QRect ClientRect() const;
+    // The vertical bar sits on the left: right-to-left scroll-bar mode, or
+    // the left-scroll-bar style.
+    bool LeftScrollBar() const;
     QSize WindowSize() const;
     // Applies the style of Params: border, scroll bars, window flags.
     void ApplyParams();

@@ -127,8 +127,9 @@ std::string Field(const std::string& Line, const std::string& Key) {
     return Line.substr(p, e == std::string::npos ? std::string::npos : e - p);
 }
 
-TPos At(const std::string& Line) {
-    const std::string at = Field(Line, "at");
+// A screen point reported as "at=X,Y" (or under another key).
+TPos At(const std::string& Line, const std::string& Key = "at") {
+    const std::string at = Field(Line, Key);
     TPos p;
     std::sscanf(at.c_str(), "%d,%d", &p.X, &p.Y);
     return p;
@@ -293,6 +294,7 @@ private:
 
 const char* kBarDemo = QX_BAR_DEMO;
 const char* kCalendarDemo = QX_CALENDAR_DEMO;
+const char* kTreeViewDemo = QX_TREEVIEW_DEMO;
 
 bool Has(const Lines& S, const std::string& Text) {
     for (const std::string& l : S)
@@ -536,6 +538,46 @@ TEST(CalendarDemoE2E, ResizingAndTabbing) {
         EXPECT_TRUE(d.WaitFor([&, w = w](const Lines& S) { return d.Control("CommandsPanel", S)->W == w; })) << d.Last();
     }
     TabThroughEveryControl(d, "MainForm");
+    d.QuitCleanly();
+}
+
+// ---------------------------------------------------------------- the tree chart demo
+
+TEST(TreeViewDemoE2E, OpenDrawSelectEditResizeTabAndIdle) {
+    TDemo d(kTreeViewDemo, "QXTreeView Demo - tree chart component");
+    auto node = [&](const std::string& Text) { return d.Line("node \"" + Text + "\""); };
+    // The plus buttons open Item1, then Item3.
+    for (auto [parent, child] : {std::pair{"Item1", "Item2"}, std::pair{"Item3", "Item4"}}) {
+        const std::string line = node(parent);
+        ASSERT_FALSE(Field(line, "button").empty()) << line << d.Last();
+        d.Click(At(line, "button"));
+        const std::string shown = "node \"" + std::string(child) + "\"";
+        EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return !d.Line(S, shown).empty(); })) << d.Last();
+    }
+    // The demo's own drawing.
+    auto box = d.Control("CustomDrawingCheckBox");
+    ASSERT_TRUE(box);
+    d.Click(box->Centre());
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "defaultdrawing=0"); })) << d.Last();
+    // A click selects, an arrow moves the selection, a second click and a wait edit the label.
+    d.Click(At(node("Item4")));
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "selected=\"Item4\""); })) << d.Last();
+    d.Key({"Right"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "selected=\"Item5\""); })) << d.Last();
+    d.Click(At(node("Item5")));
+    Sleep(1000);
+    d.Key({"ctrl+a"});
+    d.Type("Renamed");
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return !d.Line(S, "node \"Renamed\"").empty(); })) << d.Last();
+    // Resized, the chart follows the window.
+    const int before = std::stoi(Field(d.Line("tree "), "clientwidth"));
+    d.Resize(800, 600);
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        return std::stoi(Field(d.Line(S, "tree "), "clientwidth")) == before + 800 - 569;
+    })) << d.Last();
+    TabThroughEveryControl(d, "MainDemo");
+    IdleSleeps(d);
     d.QuitCleanly();
 }
 

@@ -213,3 +213,25 @@ TEST(List, SortKeepsEveryItemWhateverTheComparerAnswersOrRaises) {
         EXPECT_EQ(seen, values);
     }
 }
+
+TEST(Set, NarrowStorageKeepsItsSizeAndItsElements) {
+    enum TState { s0, s1, s2, s3, s4, s5, s6, s7 };
+    enum TWide { w0, w5 = 5, w11 = 11, w15 = 15 };
+    using TByteSet = TSet<TState, uint8_t>;
+    using TWordSet = TSet<TWide, uint16_t>;
+    static_assert(sizeof(TByteSet) == 1);
+    static_assert(sizeof(TWordSet) == 2);
+    TByteSet s{s0, s7};
+    EXPECT_EQ(s.Bits(), 0x81u);
+    s.Exclude(s0).Include(s3);
+    EXPECT_EQ(s.Bits(), 0x88u);
+    EXPECT_TRUE(s.Contains(s7));
+    EXPECT_FALSE(s.Contains(s0));
+    EXPECT_EQ((s - s7).Bits(), 0x08u);
+    EXPECT_EQ((s - TByteSet{s3, s7}).Empty(), true);
+    // Bits beyond the storage are dropped, as the platform's narrow sets do.
+    EXPECT_EQ(TByteSet::FromBits(0x1FF).Bits(), 0xFFu);
+    TWordSet w{w15, w11};
+    EXPECT_EQ(w.Bits(), 0x8800u);
+    EXPECT_EQ((w + w5).Bits(), 0x8820u);
+}

@@ -211,6 +211,27 @@ QX_PUBLISHED(TTestItemWide, TTestItem) {
     P.Int("Count", &TTestItem::GetCount, &TTestItem::SetCount, 5);
 }
 
+// Publishes everything its base does but Count, and Title again.
+class TTestItemNarrow : public TTestItem {
+    QX_CLASS(TTestItemNarrow)
+public:
+    using TTestItem::TTestItem;
+};
+
+QX_PUBLISHED(TTestItemNarrow, TTestItem) {
+    P.Unpublish("Count");
+    P.Unpublish("Title");
+    P.String("Title", &TTestItem::GetTitle, &TTestItem::SetTitle, "");
+}
+
+class TTestItemNarrower : public TTestItemNarrow {
+    QX_CLASS(TTestItemNarrower)
+public:
+    using TTestItemNarrow::TTestItemNarrow;
+};
+
+QX_PUBLISHED(TTestItemNarrower, TTestItemNarrow) {}
+
 // The root: its own properties, fields for some components and handlers.
 class TTestForm : public TComponent {
     QX_CLASS(TTestForm)
@@ -521,6 +542,28 @@ TEST(PropertyTables, DescendantUsesNearestTableAndRepublishedPropertyMoves) {
     w->SetCount(0);
     w->Width = 2.5;
     EXPECT_NE(WriteComponentText(&f).find("    Width = 2.5\n    Count = 0\n"), std::string::npos);
+}
+
+TEST(PropertyTables, AnUnpublishedPropertyIsNeitherListedWrittenNorRead) {
+    TTestItemNarrower narrow(nullptr);
+    EXPECT_EQ(GetPropInfo(&narrow, "Count"), nullptr);
+    ASSERT_NE(GetPropInfo(&narrow, "Title"), nullptr);  // published again
+    TTestItem item(nullptr);
+    EXPECT_EQ(GetPropList(&narrow).size() + 1, GetPropList(&item).size());
+    TTestForm f;
+    f.SetName("F");
+    auto* n = new TTestItemNarrower(&f);
+    n->SetName("N");
+    n->SetCount(42);
+    n->SetTitle("t");
+    const std::string text = WriteComponentText(&f);
+    EXPECT_EQ(text.find("Count"), std::string::npos);
+    EXPECT_NE(text.find("Title = 't'"), std::string::npos);
+    TTestForm g;
+    EXPECT_THROW(ReadComponentText(&g, "object G: TTestForm\n  object N: TTestItemNarrower\n    Count = 3\n  end\nend\n"),
+                 EReadError);
+    // Code still sets it.
+    EXPECT_EQ(n->GetCount(), 42);
 }
 
 TEST(PropertyTables, CursorNames) {

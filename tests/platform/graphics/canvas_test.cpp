@@ -363,3 +363,126 @@ TEST(Canvas, ResizingABitmapWhileItsCanvasDrawsRetargetsIt) {
     EXPECT_EQ(b.GetPixel(39, 29), clRed);
     EXPECT_EQ(c->GetClipRect(), TRect(0, 0, 40, 30));
 }
+
+// ---------------------------------------------------------------- device state
+
+TEST(DeviceState, AMovedOriginCarriesDrawingAndLaterClips) {
+    auto b = WhiteBitmap(60, 60);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetColor(clRed);
+    IntersectClipRect(c, 0, 0, 40, 40);  // set before the move: stays put
+    TPoint old;
+    ASSERT_TRUE(OffsetViewportOrgEx(c, 10, 20, &old));
+    EXPECT_EQ(old, TPoint(0, 0));
+    TPoint now;
+    GetViewportOrgEx(c, now);
+    EXPECT_EQ(now, TPoint(10, 20));
+    c->FillRect(TRect(0, 0, 5, 5));
+    EXPECT_EQ(InkBox(*b), TRect(10, 20, 15, 25));
+    // Clip rectangles given now are in the moved coordinates, and the one set
+    // before still limits drawing where it was.
+    IntersectClipRect(c, 0, 0, 50, 12);
+    c->FillRect(TRect(-10, -10, 100, 100));
+    EXPECT_EQ(InkBox(*b), TRect(10, 20, 40, 32));
+    EXPECT_EQ(c->GetClipRect(), TRect(0, 0, 30, 12));
+    c->MoveTo(0, 0);
+    EXPECT_EQ(c->GetPixel(0, 0), clRed);
+    EXPECT_EQ(b->GetPixel(10, 20), clRed);
+}
+
+TEST(DeviceState, RestoreBringsBackOriginAndClipsAtAnyDepth) {
+    auto b = WhiteBitmap(60, 60);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetColor(clBlue);
+    EXPECT_EQ(SaveDC(c), 1);
+    OffsetViewportOrgEx(c, 5, 5);
+    IntersectClipRect(c, 0, 0, 10, 10);
+    EXPECT_EQ(SaveDC(c), 2);
+    OffsetViewportOrgEx(c, 1, 1);
+    ExcludeClipRect(c, 0, 0, 2, 2);
+    EXPECT_TRUE(RestoreDC(c, -1));  // back to depth 1's state: moved by (5, 5), clipped to 10 x 10
+    c->FillRect(TRect(0, 0, 60, 60));
+    EXPECT_EQ(InkBox(*b), TRect(5, 5, 15, 15));
+    EXPECT_EQ(CountColor(*b, clBlue), 100);
+    EXPECT_TRUE(RestoreDC(c, 1));
+    EXPECT_FALSE(RestoreDC(c, 1));  // nothing saved any more
+    EXPECT_FALSE(RestoreDC(c, -1));
+    c->GetBrush()->SetColor(clGreen);
+    c->FillRect(TRect(0, 0, 3, 3));
+    EXPECT_EQ(b->GetPixel(0, 0), clGreen);
+    EXPECT_EQ(b->GetPixel(5, 5), clBlue);
+    // A restore to an older depth drops the newer saves.
+    SaveDC(c);
+    SaveDC(c);
+    EXPECT_TRUE(RestoreDC(c, 1));
+    EXPECT_FALSE(RestoreDC(c, 2));
+}
+
+TEST(DeviceState, TextLinesAndCopiesFollowTheMovedOrigin) {
+    auto b = WhiteBitmap(80, 40);
+    TCanvas* c = b->GetCanvas();
+    SaveDC(c);
+    OffsetViewportOrgEx(c, 30, 10);
+    c->GetPen()->SetColor(clRed);
+    c->MoveTo(0, 0);
+    c->LineTo(10, 0);
+    TRect r(0, 5, 40, 25);
+    c->GetFont()->SetColor(clBlack);
+    DrawText(c, "Hi", r, DT_LEFT | DT_NOPREFIX);
+    RestoreDC(c, 1);
+    EXPECT_EQ(b->GetPixel(30, 10), clRed);
+    EXPECT_EQ(b->GetPixel(39, 10), clRed);
+    EXPECT_EQ(b->GetPixel(0, 0), clWhite);
+    const TRect ink = InkBox(*b);
+    EXPECT_GE(ink.Left, 30);
+    EXPECT_GE(ink.Top, 10);
+}
+
+TEST(DeviceState, ACanvasDrawingOnAnotherUsesItsTargetOriginAndClips) {
+    auto b = WhiteBitmap(40, 40);
+    TCanvas* target = b->GetCanvas();
+    target->GetBrush()->SetColor(clYellow);
+    target->FillRect(TRect(0, 0, 2, 2));  // the target's painter is active now
+    OffsetViewportOrgEx(target, 10, 10);
+    IntersectClipRect(target, 0, 0, 5, 5);
+    TCanvas other;
+    other.GetBrush()->SetColor(clRed);
+    other.GetPen()->SetColor(clBlue);
+    EXPECT_FALSE(other.HandleAllocated());
+    other.DrawOn(target);
+    EXPECT_TRUE(other.HandleAllocated());
+    other.FillRect(TRect(0, 0, 20, 20));
+    other.MoveTo(0, 0);
+    other.LineTo(3, 0);
+    other.DrawOn(nullptr);
+    EXPECT_EQ(InkBox(*b), TRect(0, 0, 15, 15));
+    EXPECT_EQ(CountColor(*b, clRed) + CountColor(*b, clBlue), 25);
+    EXPECT_EQ(b->GetPixel(10, 10), clBlue);
+    // The target draws with its own objects again.
+    target->FillRect(TRect(4, 4, 5, 5));
+    EXPECT_EQ(b->GetPixel(14, 14), clYellow);
+    other.FillRect(TRect(0, 0, 40, 40));  // back to no target of its own
+    EXPECT_EQ(CountColor(*b, clRed) + CountColor(*b, clBlue), 24);
+}
+
+TEST(Clipping, AnEmptyClipDrawsNothingEvenAfterClippingWasOff) {
+    auto b = WhiteBitmap(50, 50);
+    TCanvas* c = b->GetCanvas();
+    c->GetBrush()->SetColor(clRed);
+    for (int round = 0; round < 2; ++round) {
+        SaveDC(c);
+        IntersectClipRect(c, 0, 0, 0, 0);
+        c->FillRect(TRect(0, 0, 50, 50));
+        TRect r(0, 0, 50, 50);
+        DrawText(c, "text", r, DT_LEFT);
+        RestoreDC(c, -1);
+        c->FillRect(TRect(0, 0, 1, 1));  // unclipped again
+        EXPECT_EQ(CountColor(*b, clRed), 1) << round;
+    }
+    // A text rectangle outside the clip shows nothing either.
+    IntersectClipRect(c, 0, 0, 10, 10);
+    TRect away(20, 20, 50, 50);
+    c->GetFont()->SetColor(clBlue);
+    DrawText(c, "WWWW", away, DT_LEFT);
+    EXPECT_EQ(InkBox(*b), TRect(0, 0, 1, 1));
+}

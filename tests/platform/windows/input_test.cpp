@@ -232,6 +232,32 @@ TEST(Keys, ACharacterBeyondAsciiArrivesWholeAsText) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
     QApplication::sendEvent(static_cast<QWidget*>(r->NativeWidget()), &press);
     EXPECT_EQ(r->Log, (V{"text \xC3\xA9"}));
+
+TEST(Embedding, AParentlessControlInAQtLayoutShowsSizesAndTakesClicksWhereItLies) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(30, 20, 0, 0);
+    TOwned<TRecorder> r(new TRecorder(nullptr));
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    layout->addWidget(w);
+    host.setGeometry(200, 150, 230, 120);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(r->GetClientWidth(), 200);
+    EXPECT_EQ(r->GetClientHeight(), 100);
+    const QPoint local(7, 8);
+    const QPoint global = w->mapToGlobal(local);
+    EXPECT_EQ(r->ClientToScreen(TPoint(7, 8)), TPoint(global.x(), global.y()));
+    r->Clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_TRUE(r->Has("down 0 7,8"));  // after a move there: no move had gone to it
+    EXPECT_TRUE(r->Has("up 0 7,8"));
 }
 
 // The window system sends no move after a popup menu or a drag had the mouse:

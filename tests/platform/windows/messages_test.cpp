@@ -263,3 +263,117 @@ TEST(ScrollWindow, MovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
         EXPECT_EQ(c->GetPixel(30, y), ColorToRGB(((y + 10) / 10) % 2 ? clBlue : clRed)) << y;
     ReleaseWindowCanvas(b, c);
 }
+
+TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
+    TRecorderForm f(40, 30);
+    TRecorder* r = f.Rec;
+    r->Fill = clRed;
+    r->Update();
+    const int before = r->Paints;
+    TBitmap page(100, 80);
+    TCanvas* target = page.GetCanvas();
+    SaveDC(target);
+    OffsetViewportOrgEx(target, 20, 10);
+    IntersectClipRect(target, 0, 0, 30, 50);
+    r->PaintOn(target);
+    RestoreDC(target, -1);
+    EXPECT_EQ(r->Paints, before + 1);
+    // The paint filled the client rectangle (40 x 30) from the moved origin,
+    // cut by the clip.
+    EXPECT_EQ(page.GetPixel(20, 10), clRed);
+    EXPECT_EQ(page.GetPixel(49, 39), clRed);
+    EXPECT_EQ(page.GetPixel(50, 10), clWhite);
+    EXPECT_EQ(page.GetPixel(19, 10), clWhite);
+    EXPECT_EQ(page.GetPixel(20, 40), clWhite);
+    // The canvas is the window's again.
+    EXPECT_EQ(r->GetCanvas()->GetDrawingOn(), nullptr);
+    r->Fill = clBlue;
+    auto shot = Grab(r);
+    EXPECT_EQ(shot->GetPixel(5, 5), clBlue);
+}
+
+TEST(Painting, AWindowPaintAskedForDuringPaintOnWaitsAndAnErrorGivesTheCanvasBack) {
+    struct TThrower : TRecorder {
+        using TRecorder::TRecorder;
+        bool Throw = false;
+        bool RefreshInside = false;
+        void Paint() override {
+            if (RefreshInside) {
+                RefreshInside = false;
+                Refresh();  // the window's own paint must not land on the target
+            }
+            TRecorder::Paint();
+            if (Throw) throw EInvalidOperation("paint");
+        }
+    };
+    TRecorderForm f;
+    auto* t = new TThrower(f.Form.get());
+    t->SetParent(f.Form.get());
+    t->SetBounds(0, 0, 20, 20);
+    t->Fill = clLime;
+    t->Update();
+    TBitmap page(50, 50);
+    t->RefreshInside = true;
+    const int before = t->Paints;
+    t->PaintOn(page.GetCanvas());
+    EXPECT_EQ(t->Paints, before + 1);
+    int lime = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) lime += page.GetPixel(x, y) == clLime;
+    EXPECT_EQ(lime, 400);
+    Pump();
+    t->Throw = true;
+    EXPECT_THROW(t->PaintOn(page.GetCanvas()), EInvalidOperation);
+    EXPECT_EQ(t->GetCanvas()->GetDrawingOn(), nullptr);
+    t->Throw = false;
+    t->Fill = clNavy;
+    EXPECT_EQ(Grab(t)->GetPixel(3, 3), clNavy);
+}
+
+TEST(ScrollBars, TheLeftScrollBarStyleMovesTheVerticalBarAndTheClientArea) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        TRecorderForm f(100, 80);
+        TRecorder* r = f.Rec;
+        r->ExtraExStyle = left ? WS_EX_LEFTSCROLLBAR : 0;
+        r->RecreateWnd();
+        TScrollInfo si;
+        si.fMask = SIF_ALL;
+        si.nMax = 199;
+        si.nPage = 50;
+        SetScrollInfo(r, SB_VERT, si, true);
+        SetScrollInfo(r, SB_HORZ, si, true);
+        const int sb = GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_EQ(r->GetClientWidth(), 100 - sb);
+        TPoint origin = r->ClientToScreen(TPoint(0, 0));
+        TPoint outer = r->GetParent()->ClientToScreen(TPoint(r->GetLeft(), r->GetTop()));
+        EXPECT_EQ(origin.X - outer.X, left ? sb : 0);
+        auto* w = static_cast<QWidget*>(r->NativeWidget());
+        for (QScrollBar* bar : w->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Vertical) EXPECT_EQ(bar->geometry().left(), left ? 0 : 100 - sb);
+            else EXPECT_EQ(bar->geometry().left(), left ? sb : 0);
+        }
+        r->Fill = clRed;
+        TBitmap whole;
+        r->PaintWindowTo(&whole);
+        EXPECT_EQ(whole.GetPixel(left ? sb : 0, 10), clRed);
+        EXPECT_EQ(whole.GetPixel(left ? 99 : 100 - sb - 1, 10), clRed);
+    }
+}
+
+TEST(ScrollBars, ARangeAsWideAsInt32StaysExact) {
+    TRecorderForm f(100, 80);
+    TRecorder* r = f.Rec;
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = INT32_MAX;
+    si.nPage = 81;
+    si.nPos = INT32_MAX;  // clamped to the last page
+    EXPECT_EQ(SetScrollInfo(r, SB_VERT, si, true), INT32_MAX - 80);
+    EXPECT_EQ(r->GetClientWidth(), 100 - GetSystemMetrics(SM_CXVSCROLL));
+    si.nMin = -10;
+    si.nPage = 0xFFFFFFFFu;  // a page longer than the range covers it all
+    SetScrollInfo(r, SB_VERT, si, true);
+    EXPECT_EQ(r->GetClientWidth(), 100);
+}

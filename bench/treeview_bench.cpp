@@ -1,0 +1,373 @@
+// Tree chart: loading and saving 10,000 and 100,000 nodes as indented text
+// and as the binary node stream, against QTextStream::readLine and
+// QDataStream reading the same content into a vector of {parent, text};
+// layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
+// paint of 10,000 visible nodes, and a one-line scroll of them, against a raw
+// QPainter drawing the same.
+#include "qxtreeview.h"
+#include "windows/forms.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QDataStream>
+#include <QString>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Roots with 10 children of 9 children each: 101 nodes a root.
+void FillForest(TQXTreeNodes* Nodes, int Count) {
+    Nodes->BeginUpdate();
+    for (int r = 0; r < Count / 101; ++r) {
+        TQXTreeNode* root = Nodes->AddChild(nullptr, "Root " + std::to_string(r));
+        for (int c = 0; c < 10; ++c) {
+            TQXTreeNode* child = Nodes->AddChild(root, "Child node " + std::to_string(c));
+            for (int g = 0; g < 9; ++g) Nodes->AddChild(child, "Grandchild " + std::to_string(g));
+        }
+    }
+    Nodes->EndUpdate();
+}
+
+struct TForest {
+    std::unique_ptr<TQXTreeView> Tree;
+    std::string Text;
+    std::string Binary;
+    explicit TForest(int Count) : Tree(std::make_unique<TQXTreeView>(nullptr)) {
+        FillForest(Tree->GetItems(), Count);
+        TStringStream text;
+        Tree->SaveToStream(&text);
+        Text = text.DataString();
+        TStringStream binary;
+        Tree->GetItems()->WriteData(&binary);
+        Binary = binary.DataString();
+    }
+};
+
+const TForest& Forest(int Count) {
+    static TForest small(10000), large(100000);
+    return Count <= 10000 ? small : large;
+}
+
+struct TPlainNode {
+    int32_t Parent;
+    QString Text;
+};
+
+}  // namespace
+
+static void BM_TreeLoadText(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    TQXTreeView tree(nullptr);
+    TStringStream s(forest.Text);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        tree.LoadFromStream(&s);
+        benchmark::DoNotOptimize(tree.GetItems()->GetCount());
+    }
+    state.counters["nodes"] = tree.GetItems()->GetCount();
+}
+BENCHMARK(BM_TreeLoadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_QTextStreamReadLines(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    const QByteArray bytes = QByteArray::fromStdString(forest.Text);
+    std::vector<TPlainNode> nodes;
+    for (auto _ : state) {
+        nodes.clear();
+        QTextStream s(bytes);
+        std::vector<int32_t> parents;  // the last node at each level
+        while (!s.atEnd()) {
+            const QString line = s.readLine();
+            int level = 0;
+            while (level < line.size() && (line[level] == u'\t' || line[level] == u' ')) ++level;
+            parents.resize(size_t(level));
+            nodes.push_back({level ? parents[size_t(level) - 1] : -1, line.mid(level)});
+            parents.push_back(int32_t(nodes.size() - 1));
+        }
+        benchmark::DoNotOptimize(nodes.size());
+    }
+}
+BENCHMARK(BM_QTextStreamReadLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_TreeLoadBinary(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    TQXTreeView tree(nullptr);
+    TStringStream s(forest.Binary);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        tree.GetItems()->ReadData(&s);
+        benchmark::DoNotOptimize(tree.GetItems()->GetCount());
+    }
+    state.counters["nodes"] = tree.GetItems()->GetCount();
+}
+BENCHMARK(BM_TreeLoadBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_QDataStreamReadNodes(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    const QByteArray bytes = QByteArray::fromStdString(forest.Binary);
+    std::vector<TPlainNode> nodes;
+    for (auto _ : state) {
+        nodes.clear();
+        QDataStream s(bytes);
+        s.setByteOrder(QDataStream::LittleEndian);
+        qint32 roots;
+        s >> roots;
+        struct TFrame {
+            int32_t Node;
+            qint32 Left;
+        };
+        std::vector<TFrame> stack;
+        QByteArray text, stringData;
+        auto read = [&](int32_t Parent) {
+            qint32 size, image, data, intData, children, length;
+            s >> size >> image >> data >> intData >> children >> length;
+            text.resize(length);
+            s.readRawData(text.data(), length);
+            s >> length;
+            stringData.resize(length);
+            s.readRawData(stringData.data(), length);
+            nodes.push_back({Parent, QString::fromUtf8(text)});
+            stack.push_back({int32_t(nodes.size() - 1), children});
+        };
+        for (qint32 r = 0; r < roots; ++r) {
+            read(-1);
+            while (!stack.empty()) {
+                if (stack.back().Left == 0) {
+                    stack.pop_back();
+                    continue;
+                }
+                --stack.back().Left;
+                read(stack.back().Node);
+            }
+        }
+        benchmark::DoNotOptimize(nodes.size());
+    }
+}
+BENCHMARK(BM_QDataStreamReadNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_TreeSaveText(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    for (auto _ : state) {
+        TMemoryStream s;
+        forest.Tree->SaveToStream(&s);
+        benchmark::DoNotOptimize(s.GetSize());
+    }
+}
+BENCHMARK(BM_TreeSaveText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_TreeSaveBinary(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    for (auto _ : state) {
+        TMemoryStream s;
+        forest.Tree->GetItems()->WriteData(&s);
+        benchmark::DoNotOptimize(s.GetSize());
+    }
+}
+BENCHMARK(BM_TreeSaveBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- layout and painting
+
+namespace {
+
+std::atomic<int64_t> gAllocations{0};
+
+// 100 (or 1000) expanded roots of 99 children each, in a 1600 x 1200 client.
+struct TPaintedTree {
+    TForm* Form;
+    TQXTreeView* Tree;
+    explicit TPaintedTree(int Roots) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(1650, 1250);
+        Tree = new TQXTreeView(Form);
+        Tree->SetParent(Form);
+        Tree->SetBorderStyle(bsNone);
+        Tree->SetClientSize(1600, 1200);
+        TQXTreeNodes* nodes = Tree->GetItems();
+        nodes->BeginUpdate();
+        for (int r = 0; r < Roots; ++r) {
+            TQXTreeNode* root = nodes->AddChild(nullptr, "Root " + std::to_string(r));
+            for (int c = 0; c < 99; ++c) nodes->AddChild(root, "Child node " + std::to_string(c));
+            root->Expand(false);
+        }
+        nodes->EndUpdate();
+        Form->Show();
+        Tree->Repaint();
+    }
+    ~TPaintedTree() { FreeObject(Form); }
+};
+
+// A node box as the raw baseline draws it: fill, outline, shadow, elided
+// label and the stub above.
+void DrawPlainBox(QPainter& Q, const QRect& R, const QString& Text, const QFontMetrics& Metrics) {
+    Q.fillRect(R, Qt::yellow);
+    Q.setPen(Qt::gray);
+    Q.drawRect(R.adjusted(0, 0, -1, -1));
+    Q.fillRect(QRect(R.right() + 1, R.top() + 1, 1, R.height()), Qt::black);
+    Q.fillRect(QRect(R.left() + 1, R.bottom() + 1, R.width() + 1, 1), Qt::black);
+    Q.setPen(Qt::black);
+    const QRect text = R.adjusted(5, 5, -5, -5);
+    Q.drawText(text, Qt::AlignHCenter | Qt::AlignTop, Metrics.elidedText(Text, Qt::ElideRight, text.width()));
+    Q.fillRect(QRect(R.center().x(), R.top() - 10, 1, 11), Qt::blue);
+}
+
+}  // namespace
+
+void* operator new(size_t Size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(Size ? Size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete(void* P, size_t) noexcept { std::free(P); }
+
+static void BM_TreeLayout(benchmark::State& state) {
+    TPaintedTree p(int(state.range(0)) / 100);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = gAllocations.load();
+        p.Tree->CalcSubTreesPos();
+        p.Tree->CalcDisplayRect();
+        allocations += gAllocations.load() - before;
+        benchmark::DoNotOptimize(p.Tree->GetTreeWidth());
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+    state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_TreeLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+static void BM_TreePaint(benchmark::State& state) {
+    TPaintedTree p(100);
+    for (auto _ : state) p.Tree->Repaint();
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+}
+BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);
+
+// The same boxes, shadows, buttons, lines and elided labels drawn with a raw
+// QPainter into an image of the client's size.
+static void BM_QPainterTreeDrawing(benchmark::State& state) {
+    TPaintedTree p(100);
+    struct TBoxInfo {
+        QRect Box;
+        bool Parent;
+        QString Text;
+        int FirstChild = 0, LastChild = 0;
+    };
+    std::vector<TBoxInfo> boxes;
+    for (TQXTreeNode* n = p.Tree->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
+        const TRect r = n->DisplayRect(false);
+        TBoxInfo b{QRect(r.Left, r.Top, r.Width(), r.Height()), n->GetHasChildren(), QString::fromStdString(n->GetText())};
+        if (b.Parent) {
+            b.FirstChild = (n->GetFirstChild()->DisplayRect(false).Left + n->GetFirstChild()->DisplayRect(false).Right) / 2;
+            b.LastChild = (n->GetLastChild()->DisplayRect(false).Left + n->GetLastChild()->DisplayRect(false).Right) / 2;
+        }
+        boxes.push_back(b);
+    }
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    for (auto _ : state) {
+        QPainter q(&image);
+        q.fillRect(image.rect(), Qt::white);
+        q.setFont(font);
+        for (const TBoxInfo& b : boxes) {
+            const QRect& r = b.Box;
+            const int c = r.center().x();
+            DrawPlainBox(q, r, b.Text, fm);
+            if (b.Parent) {
+                const QRect button(c - 5, r.bottom() - 4, 9, 9);
+                q.fillRect(button, Qt::white);
+                q.setPen(Qt::gray);
+                q.drawRect(button.adjusted(0, 0, -1, -1));
+                q.drawLine(button.left() + 2, button.center().y(), button.right() - 2, button.center().y());
+                q.fillRect(QRect(c, r.bottom() + 5, 1, 6), Qt::blue);
+                q.fillRect(QRect(b.FirstChild, r.bottom() + 11, b.LastChild - b.FirstChild, 1), Qt::blue);
+            }
+        }
+    }
+    state.counters["nodes"] = double(boxes.size());
+}
+BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMillisecond);
+
+// One line scroll: the position moves by 8 and the uncovered strip is painted.
+static void BM_TreeScrollLine(benchmark::State& state) {
+    TPaintedTree p(100);
+    TQXTVScrollBar* bar = p.Tree->GetHorzScrollBar();
+    bar->SetPosition(40000);
+    p.Tree->Update();
+    int step = 8;
+    for (auto _ : state) {
+        if (bar->GetPosition() + step > bar->GetCalcRange() || bar->GetPosition() + step < 0) step = -step;
+        bar->SetPosition(bar->GetPosition() + step);
+        p.Tree->Update();
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+}
+BENCHMARK(BM_TreeScrollLine)->Unit(benchmark::kMicrosecond);
+
+// The same with a raw QPainter: the image copied onto itself 8 pixels over,
+// and the boxes that meet the uncovered strip drawn clipped to it.
+static void BM_QPainterScrollLine(benchmark::State& state) {
+    TPaintedTree p(100);
+    p.Tree->GetHorzScrollBar()->SetPosition(40000);
+    p.Tree->Update();
+    std::vector<QRect> boxes;
+    std::vector<QString> texts;
+    for (TQXTreeNode* n = p.Tree->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
+        const TRect r = n->DisplayRect(false);
+        boxes.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+        texts.push_back(QString::fromStdString(n->GetText()));
+    }
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    const QFontMetrics fm(font);
+    int shift = 8;
+    for (auto _ : state) {
+        shift = -shift;
+        const QRect strip = shift > 0 ? QRect(0, 0, shift, 1200) : QRect(1600 + shift, 0, -shift, 1200);
+        QImage moved = image.copy(shift > 0 ? QRect(0, 0, 1600 - shift, 1200) : QRect(-shift, 0, 1600 + shift, 1200));
+        QPainter q(&image);
+        q.drawImage(shift > 0 ? QPoint(shift, 0) : QPoint(0, 0), moved);
+        q.setClipRect(strip);
+        q.fillRect(strip, Qt::white);
+        q.setFont(font);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            QRect r = boxes[i].translated(shift, 0);
+            boxes[i] = r;
+            if (!r.adjusted(-2, -12, 2, 12).intersects(strip)) continue;
+            DrawPlainBox(q, r, texts[i], fm);
+        }
+    }
+    state.counters["nodes"] = double(boxes.size());
+}
+BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
+
+// A hit test that finds nothing walks every visible node: linear, no allocation.
+static void BM_TreeHitTest(benchmark::State& state) {
+    TPaintedTree p(int(state.range(0)) / 100);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = gAllocations.load();
+        TQXTreeNode* node;
+        benchmark::DoNotOptimize(p.Tree->InternalGetHitTestInfoAt(5, 5, node));
+        benchmark::DoNotOptimize(p.Tree->GetNodeAt(5, 5));
+        allocations += gAllocations.load() - before;
+    }
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+    state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_TreeHitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,27 @@
+# Runs PROGRAM --screenshot OUTPUT and checks that a PNG of WIDTH x HEIGHT
+# pixels appeared.
+file(REMOVE "${OUTPUT}")
+get_filename_component(dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND "${PROGRAM}" --screenshot "${OUTPUT}" RESULT_VARIABLE rc TIMEOUT 50)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} ended with ${rc}")
+endif()
+if(NOT EXISTS "${OUTPUT}")
+  message(FATAL_ERROR "no screenshot at ${OUTPUT}")
+endif()
+# The PNG signature, then the IHDR chunk: width and height as big-endian
+# 32-bit numbers at bytes 16 and 20.
+file(READ "${OUTPUT}" head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 0 16 signature)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "${OUTPUT} is not a PNG")
+endif()
+string(SUBSTRING "${head}" 32 8 w)
+string(SUBSTRING "${head}" 40 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
+  message(FATAL_ERROR "the screenshot is ${w} x ${h}, not ${WIDTH} x ${HEIGHT}")
+endif()
+message(STATUS "screenshot ${w} x ${h} at ${OUTPUT}")

@@ -1,0 +1,627 @@
+// Interaction: the two scroll bars and scrolling a node into view, hit tests,
+// presses, double clicks and the click-and-wait edit gesture, arrow keys,
+// focus, and the in-place label editor.
+#include "qxtreeview.h"
+#include "windows/forms.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+using namespace QXTreeViewConsts;
+
+namespace {
+
+// The window timer of the click-and-wait edit gesture.
+constexpr uintptr_t kEditTimer = 0;
+constexpr uint32_t kEditDelay = 500;
+
+int32_t Sat(int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+
+// A press the editor posts for Enter carries the editor's serial above the
+// key flags; the window system's own presses never do.
+constexpr int kPosterShift = 16;
+uint32_t Poster(const TMessage& M) { return uint32_t(uint64_t(M.WParam) >> kPosterShift); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- scroll bars
+
+TQXTVScrollBar::TQXTVScrollBar(TCustomQXTreeView* AControl, TScrollBarKind AKind) : FControl(AControl), FKind(AKind) {}
+
+void TQXTVScrollBar::Assign(TPersistent* Source) {
+    auto* src = dynamic_cast<TQXTVScrollBar*>(Source);
+    if (!src) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    SetVisible(src->FVisible);
+    SetPosition(src->FPosition);
+    FIncrement = src->FIncrement;
+}
+
+int32_t TQXTVScrollBar::ControlSize(bool ControlSB, bool AssumeSB) {
+    int32_t size = FKind == sbVertical ? FControl->GetClientHeight() : FControl->GetClientWidth();
+    if (ControlSB) return size;
+    // Is the other bar shown? The window shows a bar whose page is shorter
+    // than its range.
+    bool otherShown = false;
+    if (FControl->HandleAllocated()) {
+        TScrollInfo info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(FControl, FKind == sbVertical ? SB_HORZ : SB_VERT, info);
+        otherShown = info.nMax > info.nMin && int64_t(info.nPage) <= int64_t(info.nMax) - info.nMin;
+    }
+    const int32_t thickness = GetSystemMetrics(FKind == sbVertical ? SM_CYHSCROLL : SM_CXVSCROLL);
+    TCreateParams params;
+    FControl->CreateParams(params);
+    const int32_t border = (params.Style & (WS_BORDER | WS_THICKFRAME)) ? 1 : 0;
+    if (AssumeSB && !otherShown) size -= thickness - border;
+    else if (!AssumeSB && otherShown) size += thickness - border;
+    return size;
+}
+
+bool TQXTVScrollBar::NeedsScrollBarVisible() { return ControlSize(false, false) < FRange; }
+
+void TQXTVScrollBar::Update(bool ControlSB, bool AssumeSB) {
+    const int32_t size = ControlSize(ControlSB, AssumeSB);
+    FCalcRange = 0;
+    if (FVisible) FCalcRange = Sat(std::max<int64_t>(int64_t(FRange) - size, 0));
+    if (FControl->HandleAllocated()) {
+        // A bar whose page covers its range is hidden by the window.
+        TScrollInfo info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = FCalcRange > 0 ? FRange : 0;
+        info.nPage = uint32_t(std::max<int64_t>(int64_t(size) + 1, 0));
+        info.nPos = FPosition;
+        SetScrollInfo(FControl, Bar(), info, true);
+    }
+    SetPosition(FPosition);
+}
+
+void TQXTVScrollBar::SetPosition(int32_t Value) {
+    if (FControl->IsLoading()) {
+        FPosition = Value;
+        return;
+    }
+    Value = std::clamp(Value, 0, FCalcRange);
+    if (Value != FPosition) {
+        const int32_t old = FPosition;
+        FPosition = Value;
+        const int32_t delta = Sat(int64_t(old) - Value);
+        if (FKind == sbVertical) FControl->Scrolled(0, delta);
+        else FControl->Scrolled(delta, 0);
+    }
+    if (FControl->HandleAllocated() && ::GetScrollPos(FControl, Bar()) != FPosition)
+        SetScrollPos(FControl, Bar(), FPosition, true);
+}
+
+void TQXTVScrollBar::SetRange(int32_t Value) {
+    FRange = std::max(Value, 0);
+    FControl->UpdateScrollBars();
+}
+
+void TQXTVScrollBar::SetVisible(bool Value) {
+    FVisible = Value;
+    FControl->UpdateScrollBars();
+}
+
+void TQXTVScrollBar::ScrollMessage(TMessage& Msg) {
+    // Thumb positions come from the bar's 32-bit track position: the
+    // message's 16-bit field wraps on long drawings.
+    auto track = [this] {
+        TScrollInfo info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(FControl, Bar(), info);
+        return int64_t(info.nTrackPos);
+    };
+    int64_t pos = FPosition;
+    switch (int(LoWord(Msg.WParam))) {
+    case SB_LINEUP: pos -= FIncrement; break;
+    case SB_LINEDOWN: pos += FIncrement; break;
+    case SB_PAGEUP: pos -= ControlSize(true, false); break;
+    case SB_PAGEDOWN: pos += ControlSize(true, false); break;
+    case SB_THUMBPOSITION: pos = track(); break;
+    case SB_THUMBTRACK:
+        if (!FTracking) return;
+        pos = track();
+        break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = FCalcRange; break;
+    default: return;
+    }
+    SetPosition(Sat(pos));
+}
+
+void TCustomQXTreeView::UpdateScrollBars() {
+    if (FUpdatingScrollBars) return;
+    struct TGuard {
+        bool& Flag;
+        explicit TGuard(bool& F) : Flag(F) { Flag = true; }
+        ~TGuard() { Flag = false; }
+    } guard(FUpdatingScrollBars);
+    // The bar that must show goes last, measured without the other's space.
+    TQXTVScrollBar *h = FHorzScrollBar.get(), *v = FVertScrollBar.get();
+    if (v->NeedsScrollBarVisible()) {
+        h->Update(false, true);
+        v->Update(true, false);
+    } else if (h->NeedsScrollBarVisible()) {
+        v->Update(false, true);
+        h->Update(true, false);
+    } else {
+        v->Update(false, false);
+        h->Update(true, false);
+    }
+}
+
+void TCustomQXTreeView::Scrolled(int32_t DX, int32_t DY) {
+    if (HandleAllocated()) ScrollWindow(this, DX, DY, nullptr, nullptr);
+    // The boxes follow at once, so that hit tests and another scroll into
+    // view before the repaint see where the nodes now are. An axis the last
+    // layout centred does not follow the position: paint it afresh.
+    ShiftLayout(FScrolledX ? DX : 0, FScrolledY ? DY : 0);
+    if ((DX && !FScrolledX) || (DY && !FScrolledY)) Invalidate();
+}
+
+void TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
+    if (!DX && !DY) return;
+    FXOffset = Sat(int64_t(FXOffset) + DX);
+    FYOffset = Sat(int64_t(FYOffset) + DY);
+    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
+        TRect& r = n->FDisplayRect;
+        r = TRect(Sat(int64_t(r.Left) + DX), Sat(int64_t(r.Top) + DY), Sat(int64_t(r.Right) + DX),
+                  Sat(int64_t(r.Bottom) + DY));
+    }
+}
+
+void TCustomQXTreeView::ScrollInView(TQXTreeNode* Node) {
+    if (!HandleAllocated() || FTreeNodes->GetUpdateCount() > 0 || !Node || !Node->GetIsVisible()) return;
+    const TRect& box = Node->FDisplayRect;
+    int64_t left = int64_t(box.Left) - FHorzSpacing, right = int64_t(box.Right) + FHorzSpacing;
+    int64_t top = int64_t(box.Top) - FVertSpacing, bottom = int64_t(box.Bottom) + FVertSpacing;
+    // A node larger than the client area (with its margins) is aligned at its
+    // left or top.
+    auto delta = [](int64_t low, int64_t high, int64_t client) -> int64_t {
+        if (low < 0) return low;
+        if (client < high) {
+            if (client < high - low) high = client + low;
+            return high - client;
+        }
+        return 0;
+    };
+    const int64_t dx = delta(left, right, GetClientWidth());
+    const int64_t dy = delta(top, bottom, GetClientHeight());
+    FHorzScrollBar->SetPosition(Sat(FHorzScrollBar->GetPosition() + dx));
+    FVertScrollBar->SetPosition(Sat(FVertScrollBar->GetPosition() + dy));
+}
+
+void TCustomQXTreeView::WMSize(TMessage& Message) {
+    TCustomControl::WMSize(Message);
+    if (FHorzScrollBar->GetVisible() || FVertScrollBar->GetVisible()) UpdateScrollBars();
+}
+
+void TCustomQXTreeView::WMHScroll(TMessage& Message) {
+    HideNodeEditor(true);
+    // A separate scroll bar control's messages are not the chart's.
+    if (Message.LParam != 0 || !FHorzScrollBar->GetVisible()) TCustomControl::WMHScroll(Message);
+    else FHorzScrollBar->ScrollMessage(Message);
+}
+
+void TCustomQXTreeView::WMVScroll(TMessage& Message) {
+    HideNodeEditor(true);
+    if (Message.LParam != 0 || !FVertScrollBar->GetVisible()) TCustomControl::WMVScroll(Message);
+    else FVertScrollBar->ScrollMessage(Message);
+}
+
+void TCustomQXTreeView::WMPaint(TMessage& Message) {
+    // A layout may show or hide a scroll bar, which changes the client area:
+    // settle the bars first, so that the paint covers the final client area.
+    if (!FPrinting && !GetCanvas()->GetDrawingOn()) CalcSubTreesPos();
+    TCustomControl::WMPaint(Message);
+}
+
+// ---------------------------------------------------------------- hit tests
+
+TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node) {
+    Node = nullptr;
+    const TPoint p(X, Y);
+    // The button first: its upper half lies over the box.
+    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
+        if (n->FHasChildren && FShowButtons && PtInRect(n->ButtonRect(), p)) {
+            Node = n;
+            return {htOnButton};
+        }
+        if (PtInRect(n->FDisplayRect, p)) {
+            Node = n;
+            return {htOnItem};
+        }
+    }
+    return {};
+}
+
+TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
+    TQXTreeNode* node;
+    return InternalGetHitTestInfoAt(X, Y, node);
+}
+
+TQXTreeNode* TCustomQXTreeView::GetNodeAt(int X, int Y) {
+    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom())
+        if (PtInRect(n->FDisplayRect, TPoint(X, Y))) return n;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TCustomQXTreeView::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_LBUTTONDOWN && Poster(Message)) {
+        // Enter's press closes its editor: never the start of a drag.
+        Dispatch(Message);
+        return;
+    }
+    if (Message.Msg == WM_LBUTTONDOWN && GetDragMode() == dmAutomatic && GetDragKind() == dkDrag && !IsDesigning()) {
+        // The platform begins the drag; the chart still answers the press.
+        TCustomControl::WndProc(Message);
+        const TPoint p = PointFromLParam(Message.LParam);
+        Press(p.X, p.Y, true);
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+void TCustomQXTreeView::WMLButtonDown(TMessage& Message) {
+    const uint32_t poster = Poster(Message);
+    TCustomControl::WMLButtonDown(Message);
+    if (poster) {
+        // Closes only the editor that posted it.
+        if (FEditor && FEditor->GetSerial() == poster) {
+            if (CanFocus()) SetFocus();
+            HideNodeEditor(true);
+        }
+        return;
+    }
+    const TPoint p = PointFromLParam(Message.LParam);
+    Press(p.X, p.Y, false);
+}
+
+void TCustomQXTreeView::Press(int X, int Y, bool Automatic) {
+    if (CanFocus()) SetFocus();
+    if (FEditor) {
+        HideNodeEditor(true);
+        return;
+    }
+    TQXTreeNode* node;
+    const TQXTVHitTests hit = InternalGetHitTestInfoAt(X, Y, node);
+    if (hit.Contains(htOnButton)) {
+        StopEditTimer();
+        node->SetExpanded(!node->GetExpanded());
+        return;
+    }
+    if (Automatic) {
+        // Dragging owns the press: the node is chosen, no edit is timed.
+        StopEditTimer();
+        if (hit.Contains(htOnItem)) {
+            TQXNodeWatch watch(FTreeNodes.get(), node);
+            node->SetFocused(true);
+            if (watch) node->SetSelected(true);
+        }
+        TPoint cursor;
+        GetCursorPos(cursor);
+        cursor = ScreenToClient(cursor);
+        Perform(WM_LBUTTONUP, 0, MakeLParam(cursor.X, cursor.Y));
+        return;
+    }
+    if (hit.Contains(htOnItem)) {
+        // A second click on the selected node, with the focus already here,
+        // opens the editor if no double click follows.
+        if (node == FSelected && !FFocusedByClick && !FReadOnly && HandleAllocated()) {
+            FEditTimerActive = SetTimer(this, kEditTimer, kEditDelay);
+        } else {
+            StopEditTimer();
+        }
+        TQXNodeWatch watch(FTreeNodes.get(), node);
+        node->SetFocused(true);
+        if (watch) node->SetSelected(true);
+    } else {
+        StopEditTimer();
+    }
+    FFocusedByClick = false;
+}
+
+void TCustomQXTreeView::WMLButtonDblClk(TMessage& Message) {
+    TCustomControl::WMLButtonDblClk(Message);
+    StopEditTimer();
+    const TPoint p = PointFromLParam(Message.LParam);
+    TQXTreeNode* node;
+    const TQXTVHitTests hit = InternalGetHitTestInfoAt(p.X, p.Y, node);
+    if (hit.Contains(htOnItem)) {
+        TQXNodeWatch watch(FTreeNodes.get(), node);
+        node->SetFocused(true);
+        if (watch) node->SetSelected(true);
+        if (watch && node->GetHasChildren()) node->SetExpanded(!node->GetExpanded());
+    } else if (hit.Contains(htOnButton)) {
+        node->SetExpanded(!node->GetExpanded());
+    }
+}
+
+void TCustomQXTreeView::StopEditTimer() {
+    if (!FEditTimerActive) return;
+    FEditTimerActive = false;
+    if (HandleAllocated()) KillTimer(this, kEditTimer);
+}
+
+void TCustomQXTreeView::WMTimer(TMessage& Message) {
+    if (Message.WParam != kEditTimer) {
+        TCustomControl::WMTimer(Message);
+        return;
+    }
+    // One-shot; a tick of a timer stopped meanwhile opens nothing.
+    const bool active = FEditTimerActive;
+    StopEditTimer();
+    TCustomControl::WMTimer(Message);
+    if (active && Focused() && FSelected) EditNode(FSelected);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TCustomQXTreeView::CMWantSpecialKey(TMessage& Message) {
+    // Arrows, Enter and Esc come here; Tab stays with the dialog.
+    Message.Result = Message.WParam != VK_TAB ? 1 : 0;
+}
+
+void TCustomQXTreeView::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TQXTreeNode* s = FSelected;
+    bool consumed = true;
+    switch (Key) {
+    case VK_TAB:
+        HideNodeEditor(true);
+        consumed = false;
+        break;
+    case VK_ESCAPE:
+        HideNodeEditor(false);
+        consumed = false;
+        break;
+    case VK_LEFT:
+        if (s && s->FPrevSibling) SelectNode(s->FPrevSibling);
+        break;
+    case VK_RIGHT:
+        if (s && s->FNextSibling) SelectNode(s->FNextSibling);
+        break;
+    case VK_UP:
+        // The conditions are read once: one press collapses or moves.
+        if (s) {
+            if (s->FHasChildren && s->GetExpanded()) s->Collapse(false);
+            else if (s->FParent) SelectNode(s->FParent);
+        }
+        break;
+    case VK_DOWN:
+        if (s) {
+            const bool children = s->FHasChildren, expanded = s->GetExpanded();
+            TQXTreeNode* first = s->FFirstChild;
+            if (children && !expanded) s->Expand(false);
+            else if (children && expanded && first) SelectNode(first);
+        }
+        break;
+    default: consumed = false; break;
+    }
+    if (consumed) {
+        Key = 0;
+        return;
+    }
+    // Last: OnKeyDown may free the chart.
+    TCustomControl::KeyDown(Key, Shift);
+}
+
+// ---------------------------------------------------------------- focus
+
+void TCustomQXTreeView::WMSetFocus(TMessage& Message) {
+    TCustomControl::WMSetFocus(Message);
+    // The focus coming in makes the next click select only, unless it comes
+    // back from the editor.
+    auto* from = dynamic_cast<TQXTVEdit*>(reinterpret_cast<TWinControl*>(Message.WParam));
+    FFocusedByClick = !(from && from->GetTreeView() == this);
+    if (FSelected) FSelected->Draw();
+}
+
+void TCustomQXTreeView::WMKillFocus(TMessage& Message) {
+    TCustomControl::WMKillFocus(Message);
+    StopEditTimer();
+    if (FEditor) {
+        if (reinterpret_cast<TWinControl*>(Message.WParam) == FEditor) return;
+        HideNodeEditor(true);
+    }
+    if (FSelected) FSelected->Draw();
+}
+
+void TCustomQXTreeView::CMExit(TMessage& Message) {
+    TCustomControl::CMExit(Message);
+    HideNodeEditor(true);
+}
+
+// ---------------------------------------------------------------- editing
+
+bool TCustomQXTreeView::CanEdit(TQXTreeNode* Node) {
+    bool allow = true;
+    if (FOnEditing) FOnEditing(this, Node, allow);
+    return allow;
+}
+
+void TCustomQXTreeView::EditNode(TQXTreeNode* Node) {
+    // OnEdited may not open an editor: the one it hears of is still closing.
+    if (FInEdited || TreeDestroying()) return;
+    HideNodeEditor(true);
+    if (!Node || Node == FEditingNode) return;
+    if (Node->FOwner != FTreeNodes.get()) throw EQXTreeViewError(SForeignNode);
+    if (!Node->GetIsVisible() || !CanFocus()) return;
+    TQXNodeWatch watch(FTreeNodes.get(), Node);
+    if (!CanEdit(Node) || !watch || FEditor) return;
+    FEditingNode = Node;
+    Node->FState.Include(nsEdited);
+    auto* editor = new TQXTVEdit(this);
+    editor->FSerial = ++FEditorSerial;
+    FEditor = editor;
+    editor->SetFont(GetFont());
+    const TRect label = Node->DisplayRect(true);
+    editor->SetBounds(label.Left, label.Top, label.Width(), label.Height());
+    editor->AdjustWidth();
+    editor->SetText(Node->GetText());
+    editor->AdjustWidth();
+    editor->SetParent(this);
+    editor->SetFocus();
+}
+
+void TCustomQXTreeView::HideNodeEditor(bool Accept) {
+    if (!FEditor || FInEdited) return;
+    // A chart going away drops the edit without asking anyone.
+    if (TreeDestroying()) Accept = false;
+    TQXNodeWatch node(FTreeNodes.get(), FEditingNode);
+    // The editor closes whatever OnEdited does, also when it raises.
+    struct TClose {
+        TCustomQXTreeView* Tree;
+        TQXNodeWatch& Node;
+        ~TClose() {
+            Tree->FInEdited = false;
+            if (TQXTVEdit* editor = std::exchange(Tree->FEditor, nullptr)) {
+                // The focus goes back to the chart rather than nowhere.
+                if (GetFocus() == editor && Tree->CanFocus() && !Tree->TreeDestroying()) Tree->SetFocus();
+                Tree->ReleaseEditor(editor);
+            }
+            Tree->FEditingNode = nullptr;
+            if (Node) {
+                Node->FState.Exclude(nsEdited);
+                try {
+                    Node->Draw();
+                } catch (...) {
+                }
+            }
+        }
+    } close{this, node};
+    if (Accept && node) {
+        std::string text = FEditor->GetText();
+        FInEdited = true;
+        if (FOnEdited) FOnEdited(this, node.Get(), text);
+        FInEdited = false;
+        if (node) node->FText = text;
+    }
+}
+
+void TCustomQXTreeView::ReleaseEditor(TQXTVEdit* Editor) {
+    auto pending = std::find(FClosedEditors.begin(), FClosedEditors.end(), Editor);
+    if (pending != FClosedEditors.end()) FClosedEditors.erase(pending);
+    Editor->FClosed = true;
+    if (!Editor->GetHandlingKey()) {
+        FreeObject(Editor);
+        return;
+    }
+    // Closed from inside its own key handling: out of sight now, freed once
+    // that handling has returned.
+    Editor->Hide();
+    if (!TreeDestroying()) {
+        FClosedEditors.push_back(Editor);
+        return;
+    }
+    // The chart goes first: the editor lets go of it and keeps its window
+    // (made a window of its own) to free itself by.
+    Editor->FTree = nullptr;
+    RemoveComponent(Editor);
+    SetParentWindow(Editor, nullptr);
+}
+
+// ---------------------------------------------------------------- the editor
+
+struct TQXTVEdit::TKeyHandling {
+    TQXTVEdit* Editor;
+    explicit TKeyHandling(TQXTVEdit* E) : Editor(E) { ++Editor->FHandlingKey; }
+    ~TKeyHandling() {
+        if (--Editor->FHandlingKey == 0 && Editor->FClosed) PostMessage(Editor, WM_QXTVFREEEDITOR, 0, 0);
+    }
+};
+
+TQXTVEdit::TQXTVEdit(TComponent* AOwner) : TCustomEdit(AOwner), FTree(dynamic_cast<TCustomQXTreeView*>(AOwner)) {
+    SetTabStop(false);
+    SetAutoSize(false);
+    SetParentCtl3D(false);
+    SetCtl3D(false);
+    SetBorderStyle(bsSingle);
+}
+
+TQXTVEdit::~TQXTVEdit() {
+    if (!FTree) return;
+    auto& closed = FTree->FClosedEditors;
+    auto it = std::find(closed.begin(), closed.end(), this);
+    if (it != closed.end()) closed.erase(it);
+    if (FTree->FEditor == this) FTree->FEditor = nullptr;
+}
+
+void TQXTVEdit::CreateParams(TCreateParams& Params) {
+    TCustomEdit::CreateParams(Params);
+    if (FTree && FTree->GetRightToLeft()) {
+        Params.Style |= ES_RIGHT;
+        Params.ExStyle |= WS_EX_RTLREADING;
+    }
+}
+
+void TQXTVEdit::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_QXTVFREEEDITOR) {
+        if (FClosed && !GetHandlingKey()) FreeObject(this);
+        return;
+    }
+    if (Message.Msg == WM_SETFOCUS) {
+        // The chart stays the form's focused control; handing the focus over
+        // to the editor itself would make the chart exit and close it.
+        TCustomForm* form = GetParentForm();
+        if (form && FTree && !form->SetFocusedControl(FTree)) return;
+        Dispatch(Message);
+        return;
+    }
+    TCustomEdit::WndProc(Message);
+}
+
+void TQXTVEdit::CMWantSpecialKey(TMessage& Message) {
+    // Enter and Esc end the edit rather than pressing a dialog's buttons.
+    if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) Message.Result = 1;
+    else TCustomEdit::CMWantSpecialKey(Message);
+}
+
+void TQXTVEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TKeyHandling handling(this);
+    if (Key == VK_ESCAPE) {
+        // The chart's own Esc: cancels, and its OnKeyDown hears it.
+        if (FTree) FTree->KeyDown(Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (FTree) {
+        if (TKeyEvent onKeyDown = FTree->GetOnKeyDown()) onKeyDown(FTree, Key, Shift);
+    }
+    TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TQXTVEdit::KeyPress(char& Key) {
+    TKeyHandling handling(this);
+    if ((Key == '\r' || Key == '\n') && FTree && !FClosed) {
+        // A press at the chart's corner, handled later, accepts the edit.
+        PostMessage(FTree, WM_LBUTTONDOWN, uintptr_t(FSerial) << kPosterShift, MakeLParam(0, 0));
+        PostMessage(FTree, WM_LBUTTONUP, 0, MakeLParam(0, 0));
+    }
+    TCustomEdit::KeyPress(Key);
+    if (FTree) {
+        if (TKeyPressEvent onKeyPress = FTree->GetOnKeyPress()) onKeyPress(FTree, Key);
+    }
+}
+
+void TQXTVEdit::Change() {
+    TCustomEdit::Change();
+    AdjustWidth();
+}
+
+void TQXTVEdit::AdjustWidth() {
+    if (!FTree || !FTree->FEditingNode || FTree->FEditor != this) return;
+    // Measured in the chart's font, whatever the canvas last drew with.
+    TCanvas* canvas = FTree->GetCanvas();
+    if (!canvas->GetFont()->SameAs(*FTree->GetFont())) canvas->SetFont(FTree->GetFont());
+    const int64_t width = canvas->TextWidth(GetText() + "WWW");
+    const TRect label = FTree->FEditingNode->DisplayRect(true);
+    const int64_t left = int64_t(label.Left) + (int64_t(label.Right) - label.Left - width) / 2;
+    SetBounds(Sat(left), GetTop(), Sat(width), GetHeight());
+}

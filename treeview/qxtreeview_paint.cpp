@@ -1,0 +1,272 @@
+// Painting and printing: node boxes with their labels and images, expand
+// buttons, connector lines, the line joining the roots, and the whole chart
+// onto any canvas.
+#include "qxtreeview.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- one node
+
+void TQXTreeNode::Draw() {
+    TCustomQXTreeView* tv = GetTreeView();
+    if (!tv || !FAdded || FOwner->FUpdateCount > 0 || tv->TreeDestroying()) return;
+    // A paint walks visible nodes only; a setter's redraw checks.
+    if (!tv->FPainting && !GetIsVisible()) return;
+    // Handlers may delete this node.
+    TQXNodeWatch self(FOwner, this);
+    tv->GetImageIndex(this);
+    if (!self) return;
+    // The events come for every node; pixels only where the paint can show them.
+    const bool shows = !tv->FPainting || Reaches(tv->FPaintClip);
+    if (tv->FOnDrawNode && !tv->FDefaultDrawing) {
+        const TRect box = FDisplayRect;
+        tv->FOnDrawNode(tv, this, box);
+        if (!self) return;
+    } else if (shows) {
+        InternalDraw();
+        InternalDrawImage();
+    }
+    if (!shows) return;
+    InternalDrawButton();
+    InternalDrawLines();
+}
+
+bool TQXTreeNode::Reaches(const TRect& Clip) const {
+    TCustomQXTreeView* tv = GetTreeView();
+    const TRect& r = FDisplayRect;
+    int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
+    auto add = [&](int64_t L, int64_t T, int64_t R, int64_t B) {
+        left = std::min(left, std::min(L, R));
+        right = std::max(right, std::max(L, R));
+        top = std::min(top, std::min(T, B));
+        bottom = std::max(bottom, std::max(T, B));
+    };
+    const int64_t half = tv->FVertSpacing / 2, x = (int64_t(r.Left) + r.Right) / 2;
+    add(x, r.Top, x, int64_t(r.Top) - half - 1);  // the stub above
+    if (FHasChildren) {
+        const TRect b = ButtonRect();
+        add(b.Left, b.Top, b.Right, b.Bottom);
+        if (FFirstChild && GetExpanded()) {
+            const TRect& first = FFirstChild->FDisplayRect;
+            const TRect& last = FLastChild->FDisplayRect;
+            add((int64_t(first.Left) + first.Right) / 2, int64_t(r.Bottom) + half,
+                (int64_t(last.Left) + last.Right) / 2, int64_t(r.Bottom) + half);
+        }
+    }
+    if (FImageIndex != -1 && tv->FImages) {
+        const int64_t w = tv->FImages->GetWidth(), h = tv->FImages->GetHeight();
+        add(int64_t(r.Left) + 5, int64_t(r.Bottom) - h - 5, int64_t(r.Right) + w, int64_t(r.Bottom));
+        add(int64_t(r.Right) - w - 5, int64_t(r.Bottom) - h - 5, int64_t(r.Left) + w + 5, int64_t(r.Bottom));
+    }
+    // The shadow, and room for a pen a custom drawing may have left wider.
+    const int64_t margin = 2 + std::max(1, tv->GetCanvas()->GetPen()->GetWidth());
+    return left - margin < Clip.Right && right + margin > Clip.Left && top - margin < Clip.Bottom &&
+           bottom + margin > Clip.Top;
+}
+
+void TQXTreeNode::InternalDraw() {
+    TCustomQXTreeView* tv = GetTreeView();
+    TCanvas* c = tv->GetCanvas();
+    c->GetPen()->SetColor(tv->FNodePenColor);
+    c->GetPen()->SetStyle(psSolid);
+    TColor fill = FUseTreeColor ? tv->FNodeColor : FColor;
+    if (GetSelected()) {
+        // The node under edit stays marked while its editor has the focus.
+        if (tv->Focused() || this == tv->FEditingNode) fill = tv->FSelectedNodeColor;
+        else if (!tv->FHideSelection) fill = tv->FHiddenSelectedNodeColor;
+    }
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(fill);
+    const TRect& r = FDisplayRect;
+    c->Rectangle(r);
+    if (tv->FNodeStyle == nsShadowed) {
+        // Two black pixels along the right and bottom edges.
+        c->GetPen()->SetColor(clBlack);
+        c->MoveTo(r.Right + 1, r.Top + 1);
+        c->LineTo(r.Right + 1, r.Bottom + 1);
+        c->LineTo(r.Left + 1, r.Bottom + 1);
+        c->MoveTo(r.Right, r.Top);
+        c->LineTo(r.Right, r.Bottom);
+        c->LineTo(r.Left, r.Bottom);
+    }
+    if (!c->GetFont()->SameAs(*tv->GetFont())) c->SetFont(tv->GetFont());
+    if (FState.Contains(nsEdited)) return;
+    TRect text = DisplayRect(true);
+    DrawText(c, FText, text, DT_CENTER | DT_END_ELLIPSIS | (tv->FRightToLeft ? DT_RTLREADING : 0));
+}
+
+void TQXTreeNode::InternalDrawImage() {
+    TCustomQXTreeView* tv = GetTreeView();
+    TCustomImageList* images = tv->FImages;
+    if (FImageIndex == -1 || !images) return;
+    const TRect& r = FDisplayRect;
+    const int64_t x = tv->FNodeImageSide == nisLeft ? int64_t(r.Left) + 5 : int64_t(r.Right) - images->GetWidth() - 5;
+    const int64_t y = int64_t(r.Bottom) - images->GetHeight() - 5;
+    images->Draw(tv->GetCanvas(), int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                 int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), FImageIndex, true);
+}
+
+void TQXTreeNode::InternalDrawButton() {
+    TCustomQXTreeView* tv = GetTreeView();
+    if (!FHasChildren || !tv->FShowButtons) return;
+    TCanvas* c = tv->GetCanvas();
+    const TRect r = ButtonRect();
+    c->GetPen()->SetColor(tv->FNodePenColor);
+    c->GetPen()->SetStyle(psSolid);
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(tv->FButtonColor);
+    c->Rectangle(r);
+    const int32_t ym = int32_t((int64_t(r.Top) + r.Bottom) / 2);
+    c->MoveTo(r.Left + 2, ym);
+    c->LineTo(r.Right - 2, ym);
+    if (!GetExpanded()) {
+        const int32_t xm = int32_t((int64_t(r.Right) + r.Left) / 2);
+        c->MoveTo(xm, r.Top + 2);
+        c->LineTo(xm, r.Bottom - 2);
+    }
+    if (tv->FNodeStyle == nsShadowed) {
+        // From the height of the box's bottom edge down and along.
+        c->GetPen()->SetColor(clBlack);
+        c->MoveTo(r.Right, r.Top + tv->FButtonSize);
+        c->LineTo(r.Right, r.Bottom);
+        c->LineTo(r.Left + 1, r.Bottom);
+    }
+}
+
+namespace {
+
+// Connector lines in the line pen; a styled pen's gaps show what is below.
+struct TLinePen {
+    TCanvas* Canvas;
+    int OldMode;
+    TLinePen(TCanvas* C, TColor Color, TPenStyle Style) : Canvas(C), OldMode(C->SetBkMode(TRANSPARENT)) {
+        C->GetPen()->SetColor(Color);
+        C->GetPen()->SetStyle(Style);
+    }
+    ~TLinePen() { Canvas->SetBkMode(OldMode); }
+};
+
+int32_t Centre(const TRect& R) { return int32_t((int64_t(R.Left) + R.Right) / 2); }
+
+}  // namespace
+
+void TQXTreeNode::InternalDrawLines() {
+    TCustomQXTreeView* tv = GetTreeView();
+    if (!tv->FShowLines) return;
+    TCanvas* c = tv->GetCanvas();
+    TLinePen pen(c, tv->FLineColor, tv->FLineStyle);
+    const TRect& r = FDisplayRect;
+    const int32_t x = Centre(r), half = tv->FVertSpacing / 2;
+    if (FParent || tv->FShowRoot) {
+        c->MoveTo(x, r.Top);
+        c->LineTo(x, r.Top - half - 1);
+    }
+    if (FHasChildren && FFirstChild && GetExpanded()) {
+        const int32_t y0 = r.Bottom + (tv->FShowButtons ? tv->FButtonSize : 0);
+        const int32_t ym = r.Bottom + half;
+        c->MoveTo(x, y0);
+        c->LineTo(x, ym + 1);
+        c->MoveTo(Centre(FFirstChild->FDisplayRect), ym);
+        c->LineTo(Centre(FLastChild->FDisplayRect), ym);
+    }
+}
+
+// ---------------------------------------------------------------- the chart
+
+void TCustomQXTreeView::GetImageIndex(TQXTreeNode* Node) {
+    if (FOnGetImageIndex) FOnGetImageIndex(this, Node);
+}
+
+void TCustomQXTreeView::InternalDrawRootLine() {
+    TQXTreeNode* first = FTreeNodes->GetFirstNode();
+    if (!FShowLines || !FShowRoot || !first) return;
+    TCanvas* c = GetCanvas();
+    TLinePen pen(c, FLineColor, FLineStyle);
+    const int32_t y = FYOffset - FVertSpacing / 2;
+    c->MoveTo(FXOffset + first->FXPos, y);
+    c->LineTo(FXOffset + FTreeNodes->GetLastNode()->FXPos, y);
+}
+
+void TCustomQXTreeView::Paint() {
+    TCanvas* canvas = GetCanvas();
+    if (FPrinting) {
+        // A print has no window to erase it: the whole inner area takes Color.
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(GetColor());
+        canvas->FillRect(TRect(0, 0, FPrintWidth - 2, FPrintHeight - 2));
+    }
+    CalcSubTreesPos();
+    CalcDisplayRect();
+    // Handlers drawing on Canvas find the control's font there.
+    if (!canvas->GetFont()->SameAs(*GetFont())) canvas->SetFont(GetFont());
+    FPaintClip = canvas->GetClipRect();
+    struct TPainting {
+        bool& Flag;
+        explicit TPainting(bool& F) : Flag(F) { Flag = true; }
+        ~TPainting() { Flag = false; }
+    } painting(FPainting);
+    TQXNodeWatch at(FTreeNodes.get(), FTreeNodes->GetFirstNode());
+    while (at) {
+        TQXTreeNode* n = at.Get();
+        n->Draw();
+        if (!at) {
+            // A handler deleted the node being drawn: the layout is stale.
+            Invalidate();
+            return;
+        }
+        at.Set(n->NextVisibleFrom());
+    }
+    InternalDrawRootLine();
+}
+
+// ---------------------------------------------------------------- printing
+
+void TCustomQXTreeView::PrintTo(TCanvas* Canvas, int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight,
+                                int32_t ANodeWidth, int32_t ANodeHeight, int32_t AHorzSpacing,
+                                int32_t AVertSpacing, int32_t AButtonSize, int32_t AFontHeight) {
+    if (!Canvas) return;
+    // The six values go back on every path, the font's parent link with them;
+    // then the screen is painted afresh with its own layout.
+    struct TRestore {
+        TCustomQXTreeView* Tree;
+        int32_t NodeWidth, NodeHeight, HorzSpacing, VertSpacing, ButtonSize, FontHeight;
+        bool ParentFont;
+        ~TRestore() {
+            Tree->FNodeWidth = NodeWidth;
+            Tree->FNodeHeight = NodeHeight;
+            Tree->FHorzSpacing = HorzSpacing;
+            Tree->FVertSpacing = VertSpacing;
+            Tree->FButtonSize = ButtonSize;
+            Tree->FPrinting = false;
+            try {
+                Tree->GetFont()->SetHeight(FontHeight);
+                Tree->SetParentFont(ParentFont);
+                Tree->Invalidate();
+            } catch (...) {
+            }
+        }
+    } restore{this,         FNodeWidth, FNodeHeight,           FHorzSpacing, FVertSpacing,
+              FButtonSize, GetFont()->GetHeight(), GetParentFont()};
+    FNodeWidth = ANodeWidth;
+    FNodeHeight = ANodeHeight;
+    FHorzSpacing = AHorzSpacing;
+    FVertSpacing = AVertSpacing;
+    FButtonSize = AButtonSize;
+    FPrintWidth = AWidth;
+    FPrintHeight = AHeight;
+    GetFont()->SetHeight(AFontHeight);
+    FPrinting = true;
+
+    struct TState {
+        TCanvas* Canvas;
+        int Saved;
+        ~TState() { RestoreDC(Canvas, Saved); }
+    } state{Canvas, SaveDC(Canvas)};
+    OffsetViewportOrgEx(Canvas, X, Y);
+    IntersectClipRect(Canvas, 0, 0, std::max(AWidth, 0), std::max(AHeight, 0));
+    TRect frame(0, 0, AWidth, AHeight);
+    DrawEdge(Canvas, frame, BDR_OUTER, BF_RECT | BF_FLAT | BF_ADJUST);
+    OffsetViewportOrgEx(Canvas, 1, 1);
+    IntersectClipRect(Canvas, 0, 0, std::max(AWidth - 2, 0), std::max(AHeight - 2, 0));
+    PaintOn(Canvas);
+}
