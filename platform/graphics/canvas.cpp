@@ -1319,6 +1319,14 @@ int SelectClipRgn(TCanvas* Canvas, HRGN Region) {
     return ClipKind(D);
 }
 
+int GetClipRgn(TCanvas* Canvas, HRGN Region) {
+    if (!Canvas || !Region) return -1;
+    const TCanvasDevice& D = Canvas->Device();
+    if (!D.HasUserClip) return 0;
+    Region->Region = D.UserClip;
+    return 1;
+}
+
 int IntersectClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     if (!Canvas) return RGN_ERROR;
     TCanvasDevice& D = Canvas->Device();

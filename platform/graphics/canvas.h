@@ -212,6 +212,12 @@ bool DeleteObject(HRGN Region);
 // Makes Region (in canvas coordinates) the clipping region; none removes it.
 // The canvas keeps its own copy, so the region may be deleted afterwards.
 int SelectClipRgn(TCanvas* Canvas, HRGN Region);
+// Copies the clipping region set on the canvas (by SelectClipRgn and the clip
+// rectangle calls; the area being painted does not count) into Region, in the
+// canvas's own coordinates, so SelectClipRgn(Canvas, Region) brings it back.
+// Returns 1 with a region set, 0 without one (Region is left alone) and -1
+// for a missing canvas or region.
+int GetClipRgn(TCanvas* Canvas, HRGN Region);
 int IntersectClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 int ExcludeClipRect(TCanvas* Canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 inline constexpr int NULLREGION = 1;

@@ -239,6 +239,42 @@ TEST(Clipping, ExcludeClipRectCutsAHole) {
     EXPECT_EQ(b->GetPixel(10, 10), clRed);
 }
 
+TEST(Clipping, GetClipRgnCopiesTheSetClipSoItCanBeBroughtBack) {
+    auto b = WhiteBitmap(30, 30);
+    TCanvas* c = b->GetCanvas();
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(c, saved), 0) << "no clip set";
+    EXPECT_EQ(GetClipRgn(c, nullptr), -1);
+    EXPECT_EQ(GetClipRgn(nullptr, saved), -1);
+    IntersectClipRect(c, 2, 3, 20, 25);
+    ExcludeClipRect(c, 5, 5, 10, 10);
+    EXPECT_EQ(GetClipRgn(c, saved), 1);
+    // A narrower clip for a while, then the one before, hole and all.
+    IntersectClipRect(c, 0, 0, 4, 4);
+    EXPECT_EQ(SelectClipRgn(c, saved), COMPLEXREGION);
+    EXPECT_TRUE(DeleteObject(saved));
+    c->GetBrush()->SetColor(clRed);
+    c->FillRect(Rect(0, 0, 30, 30));
+    EXPECT_EQ(InkBox(*b), TRect(2, 3, 20, 25));
+    EXPECT_EQ(CountColor(*b, clRed), 18 * 22 - 25);
+    EXPECT_EQ(b->GetPixel(5, 5), clWhite);
+}
+
+TEST(Clipping, GetClipRgnGivesCanvasCoordinatesUnderAMovedOrigin) {
+    auto b = WhiteBitmap(30, 30);
+    TCanvas* c = b->GetCanvas();
+    OffsetViewportOrgEx(c, 10, 10);
+    IntersectClipRect(c, 0, 0, 5, 5);  // (10, 10, 15, 15) on the canvas
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetClipRgn(c, saved), 1);
+    SelectClipRgn(c, nullptr);
+    SelectClipRgn(c, saved);
+    DeleteObject(saved);
+    c->GetBrush()->SetColor(clRed);
+    c->FillRect(Rect(-10, -10, 20, 20));
+    EXPECT_EQ(InkBox(*b), TRect(10, 10, 15, 15));
+}
+
 // ---------------------------------------------------------------- pixels, patterns, copies
 
 TEST(Pixels, ReadAndWrite) {
