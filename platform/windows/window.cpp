@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 
 namespace {
@@ -1015,6 +1016,32 @@ bool ShowScrollBar(HWND Wnd, int Bar, bool Show) {
     return true;
 }
 
+namespace {
+
+// Moves the pixels of Source by (DX, DY) within the image, in one pass: rows
+// are taken in the order that reads each before it is overwritten.
+void MovePixels(QImage& Image, const QRect& Source, int DX, int DY) {
+    if (Source.isEmpty()) return;
+    if (Image.depth() != 32) {
+        const QImage moved = Image.copy(Source);
+        QPainter p(&Image);
+        p.drawImage(Source.translated(DX, DY), moved);
+        return;
+    }
+    const size_t bytes = size_t(Source.width()) * 4;
+    auto row = [&](int Y) {
+        const uchar* from = Image.constScanLine(Y) + size_t(Source.left()) * 4;
+        uchar* to = Image.scanLine(Y + DY) + size_t(Source.left() + DX) * 4;
+        std::memmove(to, from, bytes);
+    };
+    if (DY > 0)
+        for (int y = Source.bottom(); y >= Source.top(); --y) row(y);
+    else
+        for (int y = Source.top(); y <= Source.bottom(); ++y) row(y);
+}
+
+}  // namespace
+
 bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* ClipRect) {
     if (!Wnd || !Wnd->HandleAllocated()) return false;
     TWindowHandle* h = Wnd->WindowHandle();
@@ -1029,11 +1056,7 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* Clip
     if (area.isEmpty()) return true;
     h->ReleaseCanvases();
     QRect src = area.translated(-DX, -DY) & area;
-    QImage moved = h->Surface.copy(src.translated(client.topLeft()));
-    {
-        QPainter p(&h->Surface);
-        p.drawImage(src.translated(DX, DY).translated(client.topLeft()), moved);
-    }
+    MovePixels(h->Surface, src.translated(client.topLeft()), DX, DY);
     // The strip the move uncovered is painted anew.
     QRegion uncovered = QRegion(area) - QRegion(src.translated(DX, DY));
     h->Invalid = h->Invalid.translated(DX, DY) + uncovered;

@@ -264,6 +264,46 @@ TEST(ScrollWindow, MovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
     ReleaseWindowCanvas(b, c);
 }
 
+namespace {
+// A checker of 7 x 5 cells in four colours, shifted by (OffsetX, OffsetY).
+class TChecks : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int OffsetX = 0, OffsetY = 0;
+    static TColor At(int X, int Y) {
+        const TColor colours[] = {clRed, clBlue, clLime, clYellow};
+        return colours[((X + 700) / 7 + 2 * ((Y + 500) / 5)) % 4];
+    }
+protected:
+    void Paint() override {
+        for (int y = 0; y < GetClientHeight(); ++y)
+            for (int x = 0; x < GetClientWidth(); ++x)
+                GetCanvas()->SetPixel(x, y, At(x + OffsetX, y + OffsetY));
+    }
+};
+}  // namespace
+
+TEST(ScrollWindow, EveryDirectionMovesEveryPixelOnce) {
+    const std::pair<int, int> moves[] = {{0, 10}, {0, -10}, {8, 0}, {-8, 0}, {6, -4}, {-5, 3}};
+    for (const auto& [dx, dy] : moves) {
+        SCOPED_TRACE(testing::Message() << dx << "," << dy);
+        auto h = Host<TChecks>(60, 50);
+        TChecks* c = h.Control;
+        Grab(c);
+        c->OffsetX = -dx;
+        c->OffsetY = -dy;
+        ScrollWindow(c, dx, dy, nullptr, nullptr);
+        c->Update();
+        TCanvas* canvas = GetWindowCanvas(c);
+        ASSERT_NE(canvas, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x) wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x - dx, y - dy));
+        ReleaseWindowCanvas(c, canvas);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
     TRecorderForm f(40, 30);
     TRecorder* r = f.Rec;
