@@ -134,6 +134,8 @@ private:
     void TakeReferences(TQXBarItems* AItems);
     void Repaint();
     void WriteRecord(struct TQXBarRecord& R);
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index);
 
     TQXBar* FBar = nullptr;
     TQXBarGroups* FGroups = nullptr;
@@ -192,6 +194,8 @@ private:
     void Remove(TQXBarItem* Item);
     void Place(TQXBarItem* Item, int Index);
     void Repaint();
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex);
     std::deque<TQXBarItem*> FList;
     TQXBarGroup* FGroup = nullptr;
     TQXBarGroups* FGroups = nullptr;
@@ -299,10 +303,19 @@ private:
     friend class TQXBar;
     TRect BoundsAt(int Index);
     TRect ClientAt(int Index);
+    TRect CaptionAt(int Index);
+    // Whether item Index's image or (widened) text holds P.
+    bool ItemHolds(int Index, TPoint P);
+    // Items lie at Origin + (index - StartItem) x Pitch along the bar's axis,
+    // each one's hit area within [Lo, Hi) of that place; false when they do
+    // not follow each other that way.
+    bool ItemPitch(int64_t& Origin, int64_t& Pitch, int64_t& Lo, int64_t& Hi);
     void PaintGradient(TCanvas* Canvas, const TRect& C);
     void PaintTiles(TCanvas* Canvas, const TRect& C);
     void Repaint();
     void RepaintIfVisible();
+    void LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int Index);
+    void SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int Index);
 
     std::unique_ptr<TQXBarItems> FItems;
     TQXBarGroups* FGroups = nullptr;
@@ -676,6 +689,9 @@ private:
     TQXBarAnimThread* FAnimThread = nullptr;
     std::shared_ptr<TQXBarAnimThread::TLink> FAnimLink;
     int FSyncDepth = 0;  // inside one of the switch's synchronised steps
+    // Groups being painted, innermost last. A handler that frees one of them
+    // clears its entry, and its painting stops there.
+    std::vector<TQXBarGroup*> FPaintingGroups;
 
     // Editing.
     TQXBEditor* FEditor = nullptr;

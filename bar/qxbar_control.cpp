@@ -152,12 +152,14 @@ void TQXBar::SetAlignment(TQXBAlignment Value) {
 }
 
 void TQXBar::SetGroupCaptionHeight(int Value) {
+    Value = ClampSide(Value);
     if (FGroupCaptionHeight == Value) return;
     FGroupCaptionHeight = Value;
     RepaintBar();
 }
 
 void TQXBar::SetItemSpacing(int Value) {
+    Value = ClampSide(Value);
     if (FItemSpacing == Value) return;
     FItemSpacing = Value;
     RepaintBar();
@@ -277,11 +279,11 @@ QX_PUBLISHED(TQXBar, TCustomControl) {
     P.Component<TCustomImageList>("GroupImages", &TQXBar::GetGroupImages, &TQXBar::SetGroupImages);
     P.Int("VisibleGroup", &TQXBar::GetVisibleGroup, &TQXBar::SetVisibleGroup);
     P.Object("VisibleGroupObject", &TQXBar::GetVisibleGroupObject);
-    P.Int("GroupCaptionHeight", &TQXBar::GetGroupCaptionHeight, &TQXBar::SetGroupCaptionHeight, 20);
+    P.Int("GroupCaptionHeight", &TQXBar::GetGroupCaptionHeight, &TQXBar::SetGroupCaptionHeight, 20).Pixels();
     P.Enum("AnimationStyle", TQXBAnimationStyleNames, &TQXBar::GetAnimationStyle, &TQXBar::SetAnimationStyle,
            asAccelerate);
     P.Int("AnimationSpeed", &TQXBar::GetAnimationSpeed, &TQXBar::SetAnimationSpeed, 30);
-    P.Int("ItemSpacing", &TQXBar::GetItemSpacing, &TQXBar::SetItemSpacing, 12);
+    P.Int("ItemSpacing", &TQXBar::GetItemSpacing, &TQXBar::SetItemSpacing, 12).Pixels();
     P.Color("FrameHighlightColor", &TQXBar::GetFrameHighlightColor, &TQXBar::SetFrameHighlightColor, clBtnFace);
     P.Color("FrameShadowColor", &TQXBar::GetFrameShadowColor, &TQXBar::SetFrameShadowColor, cl3DDkShadow);
     P.Cursor("Cursor", &TQXBar::GetCursor, &TQXBar::SetCursor, crDefault);

@@ -18,34 +18,38 @@ TRect TQXBarGroup::BoundsAt(int i) {
     if (!FBar || !FGroups) return {};
     TRect client = FBar->GetClientRect();
     int W = client.Right, H = client.Bottom;
-    int N = FGroups->GetCount();
-    int CH = FBar->FGroupCaptionHeight;
+    // Group counts are unbounded: products with them run in 64 bits.
+    int64_t N = FGroups->GetCount();
+    int64_t CH = FBar->FGroupCaptionHeight;
     int v = FBar->FVisibleGroup;
     bool vertical = FBar->FAlignment == baVertical;
-    int E = vertical ? H : W;
-    int length = E - (N - 1) * CH;
-    int P;
+    int64_t E = vertical ? H : W;
+    int64_t length = E - (N - 1) * CH;
+    int64_t P;
     if (PaintAtOrigin) P = 0;
     else if (i <= v) P = i * CH + AnimOffset;
     else P = E - (N - i) * CH + AnimOffset;
-    return vertical ? TRect(0, P, W, P + length) : TRect(P, 0, P + length, H);
+    int32_t start = ClampCoord(P), end = ClampCoord(P + length);
+    return vertical ? TRect(0, start, W, end) : TRect(start, 0, end, H);
 }
 
 TRect TQXBarGroup::ClientAt(int i) {
     TRect r = BoundsAt(i);
     if (!FBar) return r;
-    if (FBar->FAlignment == baVertical) r.Top += FBar->FGroupCaptionHeight;
-    else r.Left += FBar->FGroupCaptionHeight;
+    if (FBar->FAlignment == baVertical) r.Top = ClampCoord(int64_t(r.Top) + FBar->FGroupCaptionHeight);
+    else r.Left = ClampCoord(int64_t(r.Left) + FBar->FGroupCaptionHeight);
     return r;
 }
 
 TRect TQXBarGroup::GetBoundsRect() { return BoundsAt(GetIndex()); }
 
-TRect TQXBarGroup::GetCaptionRect() {
-    TRect r = GetBoundsRect();
+TRect TQXBarGroup::GetCaptionRect() { return CaptionAt(GetIndex()); }
+
+TRect TQXBarGroup::CaptionAt(int i) {
+    TRect r = BoundsAt(i);
     if (!FBar) return r;
-    if (FBar->FAlignment == baVertical) r.Bottom = r.Top + FBar->FGroupCaptionHeight;
-    else r.Right = r.Left + FBar->FGroupCaptionHeight;
+    if (FBar->FAlignment == baVertical) r.Bottom = ClampCoord(int64_t(r.Top) + FBar->FGroupCaptionHeight);
+    else r.Right = ClampCoord(int64_t(r.Left) + FBar->FGroupCaptionHeight);
     return r;
 }
 
@@ -68,22 +72,22 @@ int32_t TQXBarGroup::GetItemWidth() {
 int32_t TQXBarGroup::GetVisibleItems() {
     if (!FBar || !FBar->HandleAllocated()) return 0;
     TRect c = GetClientRect();
-    int S = FBar->FItemSpacing;
-    int step, space;
+    int64_t S = FBar->FItemSpacing;
+    int64_t step, space;
     if (FBar->FAlignment == baVertical) {
         step = GetItemHeight() + S;
-        space = c.Bottom - c.Top - S;
+        space = int64_t(c.Bottom) - c.Top - S;
     } else {
         step = GetItemWidth() + S;
-        space = c.Right - c.Left - S;
+        space = int64_t(c.Right) - c.Left - S;
     }
-    return step > 0 ? space / step : 0;
+    return step > 0 ? int32_t(space / step) : 0;
 }
 
 bool TQXBarGroup::GetPrevButtonVisible() { return FStartItem >= 1; }
 
 bool TQXBarGroup::GetNextButtonVisible() {
-    return FBar && GetVisibleItems() < FItems->GetCount() - FStartItem;
+    return FBar && GetVisibleItems() < int64_t(FItems->GetCount()) - FStartItem;
 }
 
 TRect TQXBarGroup::GetPrevButtonRect() {
@@ -104,21 +108,76 @@ TRect TQXBarGroup::GetNextButtonRect() {
     return Bounds(c.Right - S - bw, c.Top + S, bw, bh);
 }
 
+bool TQXBarGroup::ItemHolds(int Index, TPoint P) {
+    TQXBarItem* item = FItems->FList[size_t(Index)];
+    TRect image = item->ImageRectAt(Index);
+    TRect text = item->TextRectAt(Index, image);
+    if (FImageSize == isLarge) {
+        text.Top -= 2;
+    } else {
+        text.Left -= 3;
+        text.Right += 3;
+    }
+    return PtInRect(text, P) || PtInRect(image, P);
+}
+
+bool TQXBarGroup::ItemPitch(int64_t& Origin, int64_t& Pitch, int64_t& Lo, int64_t& Hi) {
+    TRect c = GetClientRect();
+    int64_t S = FBar->FItemSpacing;
+    int64_t w = GetImagesWidth(), h = GetImagesHeight();
+    int64_t L = -2 * int64_t(FBar->GetFont()->GetHeight());
+    bool rtl = FBar->GetBiDiMode() == bdRightToLeft;
+    if (FBar->FAlignment == baVertical) {
+        Origin = int64_t(c.Top) + S;
+        if (FImageSize == isLarge) {
+            Pitch = h + L + S + 2;
+            FBar->FMeasure->SetFont(FBar->GetFont());
+            int64_t lh = LineHeight(FBar->FMeasure.get());
+            Lo = std::min<int64_t>(0, h);
+            Hi = std::max<int64_t>(h, h + 2 + 2 * std::max<int64_t>(lh, 0));
+        } else {
+            Pitch = h + S;
+            Lo = 0;
+            Hi = h;
+        }
+    } else {
+        Origin = int64_t(c.Left) + S;
+        if (FImageSize == isLarge) {
+            Origin += w / 2;
+            Pitch = 2 * w + S;
+            Lo = -(w / 2);
+            Hi = w + w / 2;
+        } else {
+            Pitch = 4 * w + S;
+            Lo = rtl ? -6 : 0;
+            Hi = rtl ? 4 * w : 4 * w + 6;
+        }
+    }
+    return Pitch > 0 && w >= 0 && h >= 0;
+}
+
 int TQXBarGroup::GetOnItem(int X, int Y) {
     if (!FBar) return -1;
     TPoint p(X, Y);
-    for (int i = 0; i < FItems->GetCount(); ++i) {
-        TQXBarItem* item = FItems->FList[size_t(i)];
-        TRect image = item->ImageRectAt(i);
-        TRect text = item->TextRectAt(i, image);
-        if (FImageSize == isLarge) {
-            text.Top -= 2;
-        } else {
-            text.Left -= 3;
-            text.Right += 3;
-        }
-        if (PtInRect(text, p) || PtInRect(image, p)) return i;
+    const int count = FItems->GetCount();
+    int64_t origin, pitch, lo, hi;
+    if (!ItemPitch(origin, pitch, lo, hi)) {
+        // Items that overlap or run backwards: look at every one.
+        for (int i = 0; i < count; ++i)
+            if (ItemHolds(i, p)) return i;
+        return -1;
     }
+    // Items sit at a fixed pitch along the axis and each one's hit area
+    // stays within [Lo, Hi) of its place, so only the few items whose span
+    // covers the point need measuring, however long the group.
+    auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    int64_t a = (FBar->FAlignment == baVertical ? Y : X) - origin;
+    int64_t first = floorDiv(a - hi, pitch) + 1 + FStartItem;
+    int64_t last = floorDiv(a - lo, pitch) + FStartItem;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, count - 1);
+    for (int64_t i = first; i <= last; ++i)
+        if (ItemHolds(int(i), p)) return int(i);
     return -1;
 }
 
@@ -136,15 +195,16 @@ TQXBGroupState TQXBarGroup::GetState() {
 TRect TQXBarItem::ImageRectAt(int Index) {
     if (!FBar || !FGroup) return {};
     TRect c = FGroup->GetClientRect();
-    int S = FBar->FItemSpacing;
-    int w = FGroup->GetImagesWidth(), h = FGroup->GetImagesHeight();
-    int L = -2 * FBar->GetFont()->GetHeight();
-    int k = Index - FGroup->FStartItem;
+    // Item indexes are unbounded: positions run in 64 bits.
+    int64_t S = FBar->FItemSpacing;
+    int64_t w = FGroup->GetImagesWidth(), h = FGroup->GetImagesHeight();
+    int64_t L = -2 * int64_t(FBar->GetFont()->GetHeight());
+    int64_t k = int64_t(Index) - FGroup->FStartItem;
     bool rtl = FBar->GetBiDiMode() == bdRightToLeft;
-    int left, top;
+    int64_t left, top;
     if (FBar->FAlignment == baVertical) {
         if (FGroup->FImageSize == isLarge) {
-            left = (c.Right - c.Left - w) / 2;
+            left = (int64_t(c.Right) - c.Left - w) / 2;
             top = c.Top + S + k * (h + L + S + 2);
         } else {
             left = rtl ? c.Right - S - w : c.Left + S;
@@ -153,66 +213,65 @@ TRect TQXBarItem::ImageRectAt(int Index) {
     } else {
         if (FGroup->FImageSize == isLarge) {
             left = c.Left + S + w / 2 + k * (2 * w + S);
-            top = (c.Bottom - c.Top - h - L - 2) / 2;
+            top = (int64_t(c.Bottom) - c.Top - h - L - 2) / 2;
         } else {
             left = c.Left + S + k * (4 * w + S) + (rtl ? 3 * w : 0);
-            top = (c.Bottom - c.Top - h) / 2;
+            top = (int64_t(c.Bottom) - c.Top - h) / 2;
         }
     }
-    return TRect(left, top, left + w, top + h);
+    return TRect(ClampCoord(left), ClampCoord(top), ClampCoord(left + w), ClampCoord(top + h));
 }
 
 TRect TQXBarItem::TextRectAt(int Index, const TRect& I) {
     (void)Index;
     if (!FBar || !FGroup) return {};
     TRect c = FGroup->GetClientRect();
-    int S = FBar->FItemSpacing;
-    int w = FGroup->GetImagesWidth();
-    int L = -2 * FBar->GetFont()->GetHeight();
+    int64_t S = FBar->FItemSpacing;
+    int64_t w = FGroup->GetImagesWidth();
+    int64_t L = -2 * int64_t(FBar->GetFont()->GetHeight());
     bool rtl = FBar->GetBiDiMode() == bdRightToLeft;
     TCanvas* canvas = FBar->FMeasure.get();
     canvas->SetFont(FBar->GetFont());
-    TRect t;
+    int64_t left, top, right, bottom;
     if (FBar->FAlignment == baVertical) {
         if (FGroup->FImageSize == isLarge) {
-            int tw = canvas->TextWidth(FCaption);
-            int lh = LineHeight(canvas);
-            int cw = c.Right - c.Left;
+            int64_t tw = canvas->TextWidth(FCaption);
+            int64_t lh = LineHeight(canvas);
+            int64_t cw = int64_t(c.Right) - c.Left;
+            top = int64_t(I.Bottom) + 2;
             if (tw < cw - 2 * S) {
-                t.Left = (cw - tw) / 2;
-                t.Right = t.Left + tw;
-                t.Top = I.Bottom + 2;
-                t.Bottom = t.Top + lh;
+                left = (cw - tw) / 2;
+                right = left + tw;
+                bottom = top + lh;
             } else {
-                t.Left = c.Left + S;
-                t.Right = c.Right - S;
-                t.Top = I.Bottom + 2;
-                t.Bottom = t.Top + 2 * lh;
+                left = c.Left + S;
+                right = c.Right - S;
+                bottom = top + 2 * lh;
             }
         } else if (!rtl) {
-            t = TRect(I.Right + 3, I.Top, c.Right - S, I.Bottom);
+            left = int64_t(I.Right) + 3, top = I.Top, right = c.Right - S, bottom = I.Bottom;
         } else {
-            t = TRect(c.Left + S, I.Top, I.Left - 3, I.Bottom);
+            left = c.Left + S, top = I.Top, right = int64_t(I.Left) - 3, bottom = I.Bottom;
         }
     } else {
         if (FGroup->FImageSize == isLarge) {
-            t.Left = I.Left - w / 2;
-            t.Right = I.Right + w / 2;
-            t.Top = I.Bottom + 2;
-            t.Bottom = t.Top + L;
+            left = I.Left - w / 2;
+            right = I.Right + w / 2;
+            top = int64_t(I.Bottom) + 2;
+            bottom = top + L;
         } else if (!rtl) {
-            t.Left = I.Right + 3;
-            t.Right = t.Left + 3 * w;
-            t.Top = I.Top;
-            t.Bottom = I.Bottom;
+            left = int64_t(I.Right) + 3;
+            right = left + 3 * w;
+            top = I.Top;
+            bottom = I.Bottom;
         } else {
-            t.Right = I.Left - 3;
-            t.Left = t.Right - 3 * w;
-            t.Top = I.Top;
-            t.Bottom = I.Bottom;
+            right = int64_t(I.Left) - 3;
+            left = right - 3 * w;
+            top = I.Top;
+            bottom = I.Bottom;
         }
     }
-    return t;
+    return TRect(ClampCoord(left), ClampCoord(top), ClampCoord(right), ClampCoord(bottom));
 }
 
 TRect TQXBarItem::GetImageRect() { return ImageRectAt(GetIndex()); }
@@ -238,7 +297,7 @@ int TQXBar::GetOnGroup(int X, int Y) {
     if (FAnimating) return -1;
     TPoint p(X, Y);
     for (int i = 0; i < FGroups->GetCount(); ++i)
-        if (PtInRect(FGroups->GetGroup(i)->GetCaptionRect(), p)) return i;
+        if (PtInRect(FGroups->GetGroup(i)->CaptionAt(i), p)) return i;
     return -1;
 }
 

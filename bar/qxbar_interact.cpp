@@ -1,5 +1,8 @@
 // Mouse interaction, scroll buttons, timers and the animated group switch.
 #include "qxbar.h"
+#include "windows/forms.h"
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -47,6 +50,7 @@ void TQXBar::Forget(TQXBarItem* Item) {
 }
 
 void TQXBar::Forget(TQXBarGroup* Group) {
+    std::replace(FPaintingGroups.begin(), FPaintingGroups.end(), Group, static_cast<TQXBarGroup*>(nullptr));
     for (TQXBarItem* item : Group->FItems ? Group->FItems->FList : std::deque<TQXBarItem*>()) Forget(item);
     if (FEditedGroup == Group) {
         FEditedGroup = nullptr;
@@ -273,6 +277,9 @@ void TQXBar::InternalSetVisibleGroup(int Index) {
     for (int i = 0; i < FGroups->GetCount(); ++i) FGroups->GetGroup(i)->AnimOffset = 0;
     RepaintBar();
     FTargetGroup = -1;
+    // The open group is stored with the form: the designer hears of the change.
+    if (IsDesigning())
+        if (TCustomForm* form = GetParentForm(); form && form->GetDesigner()) form->GetDesigner()->Modified();
 }
 
 void TQXBar::ReleaseSwitchImages() {
@@ -351,15 +358,19 @@ void TQXBarAnimThread::Execute() {
             return;
         }
         int E = bar->FAlignment == baVertical ? bar->GetClientHeight() : bar->GetClientWidth();
-        distance = float(E - n * bar->FGroupCaptionHeight);
+        distance = float(E - int64_t(n) * bar->FGroupCaptionHeight);
+        // The picture is the switch's only once it is complete: a handler
+        // that ends the switch while it is painted lets go of the switch's
+        // pictures, never of the one being drawn.
         auto capture = [&](int Index, std::unique_ptr<TBitmap>& Image) {
             TQXBarGroup* group = groups->GetGroup(Index);
             group->PaintAtOrigin = true;
             TRect b = group->GetBoundsRect();
-            Image = std::make_unique<TBitmap>(std::max(b.Width(), 0), std::max(b.Height(), 0));
-            Image->GetCanvas()->GetBrush()->SetColor(bar->GetColor());
-            Image->GetCanvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
-            group->Paint(Image->GetCanvas());
+            auto picture = std::make_unique<TBitmap>(std::max(b.Width(), 0), std::max(b.Height(), 0));
+            picture->GetCanvas()->GetBrush()->SetColor(bar->GetColor());
+            picture->GetCanvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+            group->Paint(picture->GetCanvas());
+            if (!FLink->Released) Image = std::move(picture);
         };
         groups->GetGroup(v)->PaintAtOrigin = true;
         groups->GetGroup(t)->PaintAtOrigin = true;

@@ -601,7 +601,8 @@ void TQXBarGroups::Clear() {
 }
 
 void TQXBarGroups::Paint(TCanvas* Canvas) {
-    for (TQXBarGroup* group : FList) group->Paint(Canvas);
+    // By index: a handler run while painting may free groups.
+    for (size_t i = 0; i < FList.size(); ++i) FList[i]->Paint(Canvas);
 }
 
 void TQXBarGroups::Assign(TPersistent* Source) {
@@ -623,6 +624,7 @@ void TQXBarGroups::DefineProperties(TFiler* Filer) {
 }
 
 void TQXBarGroups::ReadData(TStream* Stream) {
+    TPixelBudget pictures;  // the group bitmaps of one read together
     Clear();
     Stream->ReadInt32();  // version
     int32_t count = Stream->ReadInt32();

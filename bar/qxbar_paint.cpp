@@ -55,6 +55,7 @@ void TQXBar::Paint() {
 
 void TQXBarGroup::Paint(TCanvas* Canvas) {
     if (!FBar) return;
+    TQXBar* bar = FBar;
     int i = GetIndex();
     int v = FBar->FVisibleGroup, t = FBar->FTargetGroup;
     bool open = i == v || i == t;
@@ -67,12 +68,23 @@ void TQXBarGroup::Paint(TCanvas* Canvas) {
         }
         return;
     }
+    // Custom-draw handlers run inside; one that frees this group ends its
+    // painting at once.
+    bar->FPaintingGroups.push_back(this);
+    const size_t slot = bar->FPaintingGroups.size() - 1;
+    struct TDone {
+        std::vector<TQXBarGroup*>& Groups;
+        ~TDone() { Groups.pop_back(); }
+    } done{bar->FPaintingGroups};
+    auto alive = [&] { return bar->FPaintingGroups[slot] == this; };
     if (open) {
         PaintClientRect(Canvas);
+        if (!alive()) return;
         PaintItems(Canvas);
         PaintButtons(Canvas);
     }
     PaintCaption(Canvas);
+    if (!alive()) return;
     PaintInsertMark(Canvas);
 }
 
@@ -170,7 +182,21 @@ void TQXBarGroup::PaintGradient(TCanvas* Canvas, const TRect& C) {
     pen->SetStyle(psSolid);
     pen->SetWidth(1);
     int from = vertical ? C.Top : C.Left, to = vertical ? C.Bottom : C.Right;
-    for (int p = from; p < to; ++p) {
+    // Only the lines that can land are drawn: a group may reach far beyond
+    // the window.
+    TRect clip = Canvas->GetClipRect();
+    int first = std::max(from, vertical ? clip.Top : clip.Left), last = std::min(to, vertical ? clip.Bottom : clip.Right);
+    // Lines skipped within a window's reach step their colour line by line,
+    // as drawing them would; only a group reaching far beyond jumps.
+    if (int64_t(first) - from > 2 * kMaxWindowSide) {
+        float skipped = float(int64_t(first) - from);
+        r += dr * skipped;
+        g += dg * skipped;
+        b += db * skipped;
+    } else {
+        for (int p = from; p < first; ++p) r += dr, g += dg, b += db;
+    }
+    for (int p = first; p < last; ++p) {
         pen->SetColor(TColor(RGB(Channel(r), Channel(g), Channel(b))));
         if (vertical) {
             Canvas->MoveTo(C.Left, p);
@@ -194,15 +220,19 @@ void TQXBarGroup::PaintTiles(TCanvas* Canvas, const TRect& C) {
         return;
     }
     int bw = bitmap->GetWidth(), bh = bitmap->GetHeight();
+    TRect area;  // the part of the group that can land: tiles elsewhere are skipped
+    if (!IntersectRect(area, C, Canvas->GetClipRect())) return;
     TClipGuard clip(Canvas, C);
-    if (FFixedBitmap) {
-        for (int row = C.Top / bh; row <= C.Bottom / bh; ++row)
-            for (int col = C.Left / bw; col <= C.Right / bw; ++col) Canvas->Draw(col * bw, row * bh, bitmap);
-    } else {
-        for (int row = 0; row <= (C.Bottom - C.Top) / bh; ++row)
-            for (int col = 0; col <= (C.Right - C.Left) / bw; ++col)
-                Canvas->Draw(C.Left + col * bw, C.Top + row * bh, bitmap);
-    }
+    // Tiles start at a multiple of the bitmap size from the anchor.
+    auto firstTile = [](int From, int Anchor, int Size) {
+        int64_t k = (int64_t(From) - Anchor) / Size;
+        if (int64_t(From) - Anchor < 0 && (int64_t(From) - Anchor) % Size != 0) --k;
+        return k;
+    };
+    const int ax = FFixedBitmap ? 0 : C.Left, ay = FFixedBitmap ? 0 : C.Top;
+    for (int64_t row = firstTile(area.Top, ay, bh); ay + row * bh < area.Bottom; ++row)
+        for (int64_t col = firstTile(area.Left, ax, bw); ax + col * bw < area.Right; ++col)
+            Canvas->Draw(int(ax + col * bw), int(ay + row * bh), bitmap);
 }
 
 void TQXBarGroup::PaintItems(TCanvas* Canvas) { FItems->Paint(Canvas); }

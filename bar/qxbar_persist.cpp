@@ -11,6 +11,12 @@ std::string ItemKey(const std::string& Path, int GroupIndex, int ItemIndex) {
     return GroupKey(Path, GroupIndex) + "\\Item " + std::to_string(ItemIndex + 1);
 }
 
+// A key the counts promise but the store lacks makes the store corrupt; the
+// key opened before must never stand in for it.
+void OpenExistingKey(TRegistry* Registry, const std::string& Key) {
+    if (!Registry->OpenKey(Key, false)) throw ERegistryException("Failed to open key '" + Key + "'");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the bar
@@ -51,17 +57,27 @@ void TQXBar::LoadFromRegistry(HKEY RootKey, const std::string& Path) {
 
 void TQXBarGroups::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
     Registry->WriteInteger("Groups", GetCount());
-    for (TQXBarGroup* group : FList) group->SaveToRegistry(Registry, Path);
+    // Indexes go down with the calls: looking each one up would make a save
+    // quadratic in the number of items.
+    for (size_t i = 0; i < FList.size(); ++i) FList[i]->SaveToRegistryAt(Registry, Path, int(i));
 }
 
 void TQXBarGroups::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
     Clear();
     int32_t count = Registry->ReadInteger("Groups");
-    for (int32_t i = 0; i < count; ++i) Add(std::string())->LoadFromRegistry(Registry, Path);
+    for (int32_t i = 0; i < count; ++i) Add(std::string())->LoadFromRegistryAt(Registry, Path, i);
 }
 
 void TQXBarGroup::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
-    Registry->OpenKey(GroupKey(Path, GetIndex()), true);
+    SaveToRegistryAt(Registry, Path, GetIndex());
+}
+
+void TQXBarGroup::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
+    LoadFromRegistryAt(Registry, Path, GetIndex());
+}
+
+void TQXBarGroup::SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int Index) {
+    Registry->OpenKey(GroupKey(Path, Index), true);
     Registry->WriteString("Caption", FCaption);
     Registry->WriteInteger("End Color", FEndColor);
     Registry->WriteInteger("Color", FColor);
@@ -73,13 +89,11 @@ void TQXBarGroup::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
     Registry->WriteInteger("Image Size", int32_t(FImageSize));
     Registry->WriteString("Hint", FHint);
     Registry->WriteInteger("Show Hint", FShowHint ? 1 : 0);
-    FItems->SaveToRegistry(Registry, Path);
+    FItems->SaveToRegistryAt(Registry, Path, Index);
 }
 
-void TQXBarGroup::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
-    // A missing key leaves the previous one open; the missing values then
-    // raise the registry error.
-    Registry->OpenKey(GroupKey(Path, GetIndex()), false);
+void TQXBarGroup::LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int Index) {
+    OpenExistingKey(Registry, GroupKey(Path, Index));
     FCaption = Registry->ReadString("Caption");
     FEndColor = Registry->ReadInteger("End Color");
     FColor = Registry->ReadInteger("Color");
@@ -95,25 +109,40 @@ void TQXBarGroup::LoadFromRegistry(TRegistry* Registry, const std::string& Path)
     FImageSize = TQXBImageSize(size);
     FHint = Registry->ReadString("Hint");
     FShowHint = Registry->ReadInteger("Show Hint") != 0;
-    FItems->LoadFromRegistry(Registry, Path);
+    FItems->LoadFromRegistryAt(Registry, Path, Index);
 }
 
 // ---------------------------------------------------------------- items
 
 void TQXBarItems::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
-    Registry->WriteInteger("Items", GetCount());
-    for (TQXBarItem* item : FList) item->SaveToRegistry(Registry, Path);
+    SaveToRegistryAt(Registry, Path, FGroup ? FGroup->GetIndex() : -1);
 }
 
 void TQXBarItems::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
+    LoadFromRegistryAt(Registry, Path, FGroup ? FGroup->GetIndex() : -1);
+}
+
+void TQXBarItems::SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex) {
+    Registry->WriteInteger("Items", GetCount());
+    for (size_t i = 0; i < FList.size(); ++i) FList[i]->SaveToRegistryAt(Registry, Path, GroupIndex, int(i));
+}
+
+void TQXBarItems::LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex) {
     Clear();
     int32_t count = Registry->ReadInteger("Items");
-    for (int32_t i = 0; i < count; ++i) Add(std::string(), -1)->LoadFromRegistry(Registry, Path);
+    for (int32_t i = 0; i < count; ++i) Add(std::string(), -1)->LoadFromRegistryAt(Registry, Path, GroupIndex, i);
 }
 
 void TQXBarItem::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
-    int group = FGroup ? FGroup->GetIndex() : -1;
-    Registry->OpenKey(ItemKey(Path, group, GetIndex()), true);
+    SaveToRegistryAt(Registry, Path, FGroup ? FGroup->GetIndex() : -1, GetIndex());
+}
+
+void TQXBarItem::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
+    LoadFromRegistryAt(Registry, Path, FGroup ? FGroup->GetIndex() : -1, GetIndex());
+}
+
+void TQXBarItem::SaveToRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index) {
+    Registry->OpenKey(ItemKey(Path, GroupIndex, Index), true);
     Registry->WriteInteger("Image Index", FImageIndex);
     Registry->WriteInteger("Over Image Index", FOverImageIndex);
     Registry->WriteString("Caption", FCaption);
@@ -122,9 +151,8 @@ void TQXBarItem::SaveToRegistry(TRegistry* Registry, const std::string& Path) {
     Registry->WriteInteger("Show Hint", FShowHint ? 1 : 0);
 }
 
-void TQXBarItem::LoadFromRegistry(TRegistry* Registry, const std::string& Path) {
-    int group = FGroup ? FGroup->GetIndex() : -1;
-    Registry->OpenKey(ItemKey(Path, group, GetIndex()), false);
+void TQXBarItem::LoadFromRegistryAt(TRegistry* Registry, const std::string& Path, int GroupIndex, int Index) {
+    OpenExistingKey(Registry, ItemKey(Path, GroupIndex, Index));
     FImageIndex = Registry->ReadInteger("Image Index");
     FOverImageIndex = Registry->ReadInteger("Over Image Index");
     FCaption = Registry->ReadString("Caption");

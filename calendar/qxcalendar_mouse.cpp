@@ -286,8 +286,8 @@ int TQXCalendar::ListItemHeight() const {
 
 void TQXCalendar::SetPopupListDays(int Value) {
     if (Value == FPopupListDays) return;
-    FPopupListDays = Value < 0 ? 0 : Value;
-    FNavigList->SetHeight(FNavigList->GetItemHeight() * (2 * FPopupListDays + 1) + 2);
+    FPopupListDays = std::clamp(Value, 0, kMaxWindowSide);
+    FNavigList->SetHeight(ClampSide(int64_t(FNavigList->GetItemHeight()) * (2 * FPopupListDays + 1) + 2));
 }
 
 void TQXCalendar::OpenMonthList(int ACol, int ARow, int X, int Y) {

@@ -43,11 +43,11 @@ QX_PUBLISHED(TQXCalendar, TCustomControl) {
     P.Event("OnSelectionChange", &TQXCalendar::GetOnSelectionChange, &TQXCalendar::SetOnSelectionChange);
     P.Event("OnCanSelect", &TQXCalendar::GetOnCanSelect, &TQXCalendar::SetOnCanSelect);
     P.Bool("FixedSize", &TQXCalendar::GetFixedSize, &TQXCalendar::SetFixedSize, true);
-    P.Int("DayWidth", &TQXCalendar::GetDayWidth, &TQXCalendar::SetDayWidth, 16);
-    P.Int("DayHeight", &TQXCalendar::GetDayHeight, &TQXCalendar::SetDayHeight, 16);
-    P.Int("BorderWidth", &TQXCalendar::GetBorderWidth, &TQXCalendar::SetBorderWidth, 10);
-    P.Int("CaptionHeight", &TQXCalendar::GetCaptionHeight, &TQXCalendar::SetCaptionHeight, 16);
-    P.Int("TitlesHeight", &TQXCalendar::GetTitlesHeight, &TQXCalendar::SetTitlesHeight, 16);
+    P.Int("DayWidth", &TQXCalendar::GetDayWidth, &TQXCalendar::SetDayWidth, 16).Pixels();
+    P.Int("DayHeight", &TQXCalendar::GetDayHeight, &TQXCalendar::SetDayHeight, 16).Pixels();
+    P.Int("BorderWidth", &TQXCalendar::GetBorderWidth, &TQXCalendar::SetBorderWidth, 10).Pixels();
+    P.Int("CaptionHeight", &TQXCalendar::GetCaptionHeight, &TQXCalendar::SetCaptionHeight, 16).Pixels();
+    P.Int("TitlesHeight", &TQXCalendar::GetTitlesHeight, &TQXCalendar::SetTitlesHeight, 16).Pixels();
     P.Bool("FlatLook", &TQXCalendar::GetFlatLook, &TQXCalendar::SetFlatLook, true);
     P.Bool("FlatBorder", &TQXCalendar::GetFlatBorder, &TQXCalendar::SetFlatBorder);
     P.Enum("BorderStyle", kBorderStyleNames, &TQXCalendar::GetBorderStyle, &TQXCalendar::SetBorderStyle, bsSingle);
@@ -75,7 +75,8 @@ QX_PUBLISHED(TQXCalendar, TCustomControl) {
     P.Bool("PrevMonthButton", &TQXCalendar::GetPrevMonthButton, &TQXCalendar::SetPrevMonthButton, true);
     P.Bool("NextMonthButton", &TQXCalendar::GetNextMonthButton, &TQXCalendar::SetNextMonthButton, true);
     P.Bool("EnableCaptionPopup", &TQXCalendar::GetEnableCaptionPopup, &TQXCalendar::SetEnableCaptionPopup, true);
-    P.Int("PopupListDays", &TQXCalendar::GetPopupListDays, &TQXCalendar::SetPopupListDays, 3);
+    P.Int("PopupListDays", &TQXCalendar::GetPopupListDays, &TQXCalendar::SetPopupListDays, 3)
+        .Range(-kMaxWindowSide, kMaxWindowSide);
     P.Cursor("Cursor", &TQXCalendar::GetCursor, &TQXCalendar::SetCursor);
     // White by default, unlike other controls.
     P.Color("Color", &TQXCalendar::GetColor, &TQXCalendar::SetColor, clWhite)
@@ -114,7 +115,7 @@ TQXCalendar::TQXCalendar(TComponent* AOwner)
             NavigListMouseUp(Sender, Button, Shift, X, Y);
         });
     FNavigList->SetCenterDate(EncodeDate(FYear, FMonth, 1));
-    FNavigList->SetHeight(ListItemHeight() * (2 * FPopupListDays + 1) + 2);
+    FNavigList->SetHeight(ClampSide(int64_t(ListItemHeight()) * (2 * FPopupListDays + 1) + 2));
 
     CalcDimensions();
     SetBounds(GetLeft(), GetTop(), FMonthWidth + 4, FMonthHeight + 4);

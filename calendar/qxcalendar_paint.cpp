@@ -64,31 +64,35 @@ void TQXCalendar::SetFixedSize(bool Value) {
 }
 
 void TQXCalendar::SetDayWidth(int Value) {
+    Value = ClampSide(Value);
     if (Value == FDayWidth) return;
     FDayWidth = Value;
     CalcDimensions();
 }
 
 void TQXCalendar::SetDayHeight(int Value) {
+    Value = ClampSide(Value);
     if (Value == FDayHeight) return;
     FDayHeight = Value;
     CalcDimensions();
 }
 
 void TQXCalendar::SetCaptionHeight(int Value) {
+    Value = ClampSide(Value);
     if (Value == FCaptionHeight) return;
     FCaptionHeight = Value;
     CalcDimensions();
 }
 
 void TQXCalendar::SetTitlesHeight(int Value) {
+    Value = ClampSide(Value);
     if (Value == FTitlesHeight) return;
     FTitlesHeight = Value;
     CalcDimensions();
 }
 
 void TQXCalendar::SetBorderWidth(int Value) {
-    FBorderWidth = Value;
+    FBorderWidth = ClampSide(Value);
     CalcDimensions();
     Invalidate();
 }

@@ -6,6 +6,14 @@
 
 namespace {
 TDateTime WholeDay(TDateTime D) { return std::floor(D); }
+
+// Dates the application hands in must be dates: one outside years 1..9999
+// (or no number at all) raises the date error before anything changes.
+void CheckDates(TDateTime D1, TDateTime D2) {
+    int y, m, d;
+    DecodeDate(D1, y, m, d);
+    DecodeDate(D2, y, m, d);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the range
@@ -22,6 +30,7 @@ bool TQXCalendar::InternalSelectDates(TDateTime D1, TDateTime D2) {
 }
 
 void TQXCalendar::SelectDates(TDateTime D1, TDateTime D2) {
+    CheckDates(D1, D2);
     if (InternalSelectDates(D1, D2) && FOnSelectionChange) FOnSelectionChange(this);
 }
 
@@ -80,14 +89,17 @@ bool TQXCalendar::InternalSetSelections(TDateTime D1, TDateTime D2) {
 }
 
 void TQXCalendar::AddSelection(TDateTime D1, TDateTime D2) {
+    CheckDates(D1, D2);
     if (InternalAddSelections(D1, D2) && FOnSelectionChange) FOnSelectionChange(this);
 }
 
 void TQXCalendar::RemoveSelection(TDateTime D1, TDateTime D2) {
+    CheckDates(D1, D2);
     if (InternalRemoveSelection(D1, D2) && FOnSelectionChange) FOnSelectionChange(this);
 }
 
 void TQXCalendar::SetSelection(TDateTime D1, TDateTime D2) {
+    CheckDates(D1, D2);
     if (InternalSetSelections(D1, D2) && FOnSelectionChange) FOnSelectionChange(this);
 }
 

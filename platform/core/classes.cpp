@@ -143,11 +143,10 @@ void TComponent::DestroyComponents() {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-    // Copy: a notified component may remove itself or others.
-    std::vector<TComponent*> comps = FComponents;
-    for (TComponent* c : comps)
-        if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
-            c->Notification(AComponent, Operation);
+    // From the end, re-checking the count: a notified component may remove
+    // itself or others.
+    for (size_t i = FComponents.size(); i-- > 0;)
+        if (i < FComponents.size()) FComponents[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {
@@ -245,8 +244,35 @@ void TList::Exchange(int Index1, int Index2) {
     std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
 }
 
+// Quicksort on the pointers themselves. The scans stay inside their partition
+// and only swaps move items, so a comparer that is no order at all still ends
+// with every item present (in some order), and one that raises leaves every
+// item in the list. The smaller side recurses, which bounds the depth.
 void TList::Sort(const std::function<int(void*, void*)>& Compare) {
-    std::sort(FItems.begin(), FItems.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
+    std::vector<void*>& v = FItems;
+    std::function<void(int, int)> sort = [&](int L, int R) {
+        while (L < R) {
+            void* pivot = v[size_t(L + (R - L) / 2)];
+            int I = L, J = R;
+            do {
+                while (I < R && Compare(v[size_t(I)], pivot) < 0) ++I;
+                while (J > L && Compare(v[size_t(J)], pivot) > 0) --J;
+                if (I <= J) {
+                    std::swap(v[size_t(I)], v[size_t(J)]);
+                    ++I;
+                    --J;
+                }
+            } while (I <= J);
+            if (J - L < R - I) {
+                sort(L, J);
+                L = I;
+            } else {
+                sort(I, R);
+                R = J;
+            }
+        }
+    };
+    sort(0, Count() - 1);
 }
 
 // ---------------------------------------------------------------- TStrings
@@ -376,6 +402,13 @@ void TStrings::SetText(const std::string& Text) {
     try {
         Clear();
         size_t i = 0, n = Text.size();
+        // One block for all the lines: a CR LF pair ends one line, as does a
+        // lone CR or LF, and a last line needs no break.
+        int lines = 0;
+        for (size_t j = 0; j < n; ++j)
+            if (Text[j] == '\n' || (Text[j] == '\r' && (j + 1 == n || Text[j + 1] != '\n'))) ++lines;
+        if (n && Text[n - 1] != '\r' && Text[n - 1] != '\n') ++lines;
+        SetCapacity(lines);
         while (i < n) {
             size_t start = i;
             while (i < n && Text[i] != '\r' && Text[i] != '\n') ++i;
@@ -515,6 +548,10 @@ void TStringList::Insert(int Index, const std::string& S) {
     if (FSorted) throw EListError("Operation not allowed on sorted list");
     if (Index < 0 || Index > GetCount()) Error(Index);
     InsertItem(Index, S, nullptr);
+}
+
+void TStringList::SetCapacity(int Value) {
+    if (Value > GetCount()) FList.reserve(size_t(Value));
 }
 
 void TStringList::InsertItem(int Index, const std::string& S, TObject* AObject) {

@@ -137,6 +137,11 @@ public:
     // Handler names bound to event properties by the form reader, kept so that
     // a form written back names the same handlers.
     std::map<std::string, std::string>& EventBindings() { return FEventBindings; }
+    // The class a form file names for a root opened in the form designer,
+    // when the designer edits it as one of its base classes; the writer
+    // writes that name back.
+    const std::string& GetDesignClassName() const { return FDesignClassName; }
+    void SetDesignClassName(const std::string& Value) { FDesignClassName = Value; }
 
     // Form-file binding: a component read from a form file whose name matches
     // a bound field lands in that field, and event properties bind to the
@@ -175,6 +180,7 @@ private:
     TComponentState FComponentState;
     int32_t FTag = 0;
     std::map<std::string, std::string> FEventBindings;
+    std::string FDesignClassName;
     std::map<std::string, std::function<bool(TComponent*)>> FFieldBinders;
     std::map<std::string, std::any> FMethods;
 };
@@ -252,6 +258,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // Room for lines without growing: a hint that lists holding their lines
+    // in one block take; a value below the count is ignored.
+    virtual int GetCapacity() const { return GetCount(); }
+    virtual void SetCapacity(int) {}
 
     virtual void LoadFromStream(TStream* Stream);
     virtual void SaveToStream(TStream* Stream) const;
@@ -283,6 +293,8 @@ public:
     void Clear() override;
     void Exchange(int Index1, int Index2) override;
     int IndexOf(const std::string& S) const override;
+    int GetCapacity() const override { return int(FList.capacity()); }
+    void SetCapacity(int Value) override;
     // Quicksort: equal strings may change their order.
     virtual void Sort();
     virtual void CustomSort(const TStringListSortCompare& Compare);

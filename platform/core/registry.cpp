@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -34,6 +35,7 @@ struct Store {
     std::string File;
     bool Loaded = false;
     bool Dirty = false;
+    uint64_t Generation = 1;  // changes whenever keys may have gone
     std::map<std::string, RegKey> Keys;
 };
 
@@ -56,6 +58,7 @@ void LoadStore(Store& s) {
     if (s.Loaded) return;
     s.Loaded = true;
     s.Keys.clear();
+    ++s.Generation;
     if (s.File.empty()) s.File = DefaultStoreFile();
     QFile f(QString::fromStdString(s.File));
     if (!f.open(QIODevice::ReadOnly)) return;
@@ -84,38 +87,63 @@ void LoadStore(Store& s) {
     }
 }
 
+// JSON text of a string: UTF-8 (bytes that are not become U+FFFD, as the
+// reader would take them), with quotes, backslashes and controls escaped.
+void AppendJsonString(std::string& Out, const std::string& S) {
+    const QByteArray utf8 = QString::fromStdString(S).toUtf8();
+    Out += '"';
+    for (char c : utf8) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            Out += '\\';
+            Out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            Out += esc;
+        } else {
+            Out += c;
+        }
+    }
+    Out += '"';
+}
+
+// Written as text in one pass: building a document first costs far more
+// than the store itself for large stores.
 void SaveStore(Store& s) {
     if (!s.Dirty) return;
-    QJsonArray keys;
+    std::string out = "{\n\"keys\": [";
+    bool firstKey = true;
     for (auto& [id, key] : s.Keys) {
         (void)id;
-        QJsonObject ko;
-        ko["root"] = double(key.Root);
-        ko["path"] = QString::fromStdString(key.Path);
-        QJsonArray values;
+        out += firstKey ? "\n" : ",\n";
+        firstKey = false;
+        out += "{\"root\": " + std::to_string(key.Root) + ", \"path\": ";
+        AppendJsonString(out, key.Path);
+        out += ", \"values\": [";
+        bool firstValue = true;
         for (const std::string& name : key.Order) {
             const RegValue& v = key.Values[UpperCase(name)];
-            QJsonObject vo;
-            vo["name"] = QString::fromStdString(v.Name);
+            out += firstValue ? "\n  " : ",\n  ";
+            firstValue = false;
+            out += "{\"name\": ";
+            AppendJsonString(out, v.Name);
             if (v.Type == rdInteger) {
-                vo["type"] = "integer";
-                vo["value"] = v.Int;
+                out += ", \"type\": \"integer\", \"value\": " + std::to_string(v.Int) + "}";
             } else {
-                vo["type"] = "string";
-                vo["value"] = QString::fromStdString(v.Str);
+                out += ", \"type\": \"string\", \"value\": ";
+                AppendJsonString(out, v.Str);
+                out += "}";
             }
-            values.append(vo);
         }
-        ko["values"] = values;
-        keys.append(ko);
+        out += "]}";
     }
-    QJsonObject root;
-    root["keys"] = keys;
+    out += "\n]\n}\n";
     QFileInfo info(QString::fromStdString(s.File));
     QDir().mkpath(info.absolutePath());
     QSaveFile f(info.absoluteFilePath());
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        f.write(out.data(), qint64(out.size()));
         if (f.commit()) s.Dirty = false;
     }
 }
@@ -175,6 +203,7 @@ void TRegistry::SetRootKey(HKEY Value) {
     if (Value == FRootKey) return;
     CloseKey();
     FRootKey = Value;
+    FKeyEntry = nullptr;
 }
 
 std::string TRegistry::Resolve(const std::string& Key) const {
@@ -194,12 +223,14 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
     }
     FCurrentPath = path;
     FHasCurrentKey = true;
+    FKeyEntry = nullptr;
     return true;
 }
 
 void TRegistry::CloseKey() {
     FCurrentPath.clear();
     FHasCurrentKey = false;
+    FKeyEntry = nullptr;
 }
 
 bool TRegistry::KeyExists(const std::string& Key) {
@@ -236,7 +267,10 @@ bool TRegistry::DeleteKey(const std::string& Key) {
             ++it;
         }
     }
-    if (found) s.Dirty = true;
+    if (found) {
+        s.Dirty = true;
+        ++s.Generation;
+    }
     return found;
 }
 
@@ -264,17 +298,32 @@ void TRegistry::GetValueNames(TStrings* Strings) {
     for (const std::string& n : it->second.Order) Strings->Add(n);
 }
 
-namespace {
-RegValue* FindValue(Store& s, HKEY root, const std::string& path, const std::string& name) {
-    auto it = s.Keys.find(KeyId(root, path));
-    if (it == s.Keys.end()) return nullptr;
-    auto v = it->second.Values.find(UpperCase(name));
-    return v == it->second.Values.end() ? nullptr : &v->second;
+// Called with the store locked and loaded.
+void* TRegistry::KeyEntry(bool Create) {
+    Store& s = TheStore();
+    if (FKeyEntry && FKeyGeneration == s.Generation) return FKeyEntry;
+    std::string id = KeyId(FRootKey, FCurrentPath);
+    auto found = s.Keys.find(id);
+    if (found == s.Keys.end()) {
+        if (!Create) return nullptr;
+        CreateKeyPath(s, FRootKey, FCurrentPath);
+        found = s.Keys.find(id);
+    }
+    FKeyEntry = &found->second;
+    FKeyGeneration = s.Generation;
+    return FKeyEntry;
 }
 
-void PutValue(Store& s, HKEY root, const std::string& path, const RegValue& value) {
-    CreateKeyPath(s, root, path);
-    RegKey& key = s.Keys[KeyId(root, path)];
+namespace {
+RegValue* FindValue(void* Entry, const std::string& name) {
+    if (!Entry) return nullptr;
+    RegKey& key = *static_cast<RegKey*>(Entry);
+    auto v = key.Values.find(UpperCase(name));
+    return v == key.Values.end() ? nullptr : &v->second;
+}
+
+void PutValue(Store& s, void* Entry, const RegValue& value) {
+    RegKey& key = *static_cast<RegKey*>(Entry);
     std::string up = UpperCase(value.Name);
     auto it = key.Values.find(up);
     if (it == key.Values.end()) key.Order.push_back(value.Name);
@@ -287,7 +336,7 @@ bool TRegistry::ValueExists(const std::string& Name) {
     Store& s = TheStore();
     std::lock_guard<std::mutex> lock(s.Mutex);
     LoadStore(s);
-    return FindValue(s, FRootKey, FCurrentPath, Name) != nullptr;
+    return FindValue(KeyEntry(false), Name) != nullptr;
 }
 
 bool TRegistry::DeleteValue(const std::string& Name) {
@@ -312,7 +361,7 @@ TRegDataType TRegistry::GetDataType(const std::string& Name) {
     Store& s = TheStore();
     std::lock_guard<std::mutex> lock(s.Mutex);
     LoadStore(s);
-    RegValue* v = FindValue(s, FRootKey, FCurrentPath, Name);
+    RegValue* v = FindValue(KeyEntry(false), Name);
     return v ? v->Type : rdUnknown;
 }
 
@@ -324,14 +373,14 @@ void TRegistry::WriteInteger(const std::string& Name, int32_t Value) {
     v.Name = Name;
     v.Type = rdInteger;
     v.Int = Value;
-    PutValue(s, FRootKey, FCurrentPath, v);
+    PutValue(s, KeyEntry(true), v);
 }
 
 int32_t TRegistry::ReadInteger(const std::string& Name) {
     Store& s = TheStore();
     std::lock_guard<std::mutex> lock(s.Mutex);
     LoadStore(s);
-    RegValue* v = FindValue(s, FRootKey, FCurrentPath, Name);
+    RegValue* v = FindValue(KeyEntry(false), Name);
     if (!v) throw ERegistryException("Failed to get data for '" + Name + "'");
     if (v->Type != rdInteger) throw ERegistryException("Invalid data type for '" + Name + "'");
     return v->Int;
@@ -345,14 +394,14 @@ void TRegistry::WriteString(const std::string& Name, const std::string& Value) {
     v.Name = Name;
     v.Type = rdString;
     v.Str = Value;
-    PutValue(s, FRootKey, FCurrentPath, v);
+    PutValue(s, KeyEntry(true), v);
 }
 
 std::string TRegistry::ReadString(const std::string& Name) {
     Store& s = TheStore();
     std::lock_guard<std::mutex> lock(s.Mutex);
     LoadStore(s);
-    RegValue* v = FindValue(s, FRootKey, FCurrentPath, Name);
+    RegValue* v = FindValue(KeyEntry(false), Name);
     if (!v) return {};
     if (v->Type != rdString && v->Type != rdExpandString)
         throw ERegistryException("Invalid data type for '" + Name + "'");
@@ -366,6 +415,7 @@ void TRegistry::SetStoreFile(const std::string& FileName) {
     s.File = FileName.empty() ? DefaultStoreFile() : FileName;
     s.Loaded = false;
     s.Keys.clear();
+    ++s.Generation;
 }
 
 std::string TRegistry::StoreFile() {

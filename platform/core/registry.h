@@ -62,6 +62,11 @@ public:
 
 private:
     std::string Resolve(const std::string& Key) const;
+    // The open key's entry in the store, found once per key opened; valid
+    // while the store's generation (bumped whenever keys go) is unchanged.
+    void* KeyEntry(bool Create);
+    void* FKeyEntry = nullptr;
+    uint64_t FKeyGeneration = 0;
     HKEY FRootKey = HKEY_CURRENT_USER;
     std::string FCurrentPath;
     bool FHasCurrentKey = false;

@@ -89,6 +89,25 @@ void TStream::WriteLString(const std::string& S) {
     WriteBuffer(S.data(), int32_t(S.size()));
 }
 
+// ---------------------------------------------------------------- pixel budget
+
+namespace {
+thread_local int gBudgetDepth = 0;
+thread_local int64_t gBudgetLeft = 0;
+}  // namespace
+
+TPixelBudget::TPixelBudget(int64_t Pixels) {
+    if (gBudgetDepth++ == 0) gBudgetLeft = Pixels;
+}
+
+TPixelBudget::~TPixelBudget() { --gBudgetDepth; }
+
+void TPixelBudget::Take(int64_t Pixels) {
+    if (gBudgetDepth == 0) return;
+    if (Pixels < 0 || Pixels > gBudgetLeft) throw EReadError(SysConsts::SReadError);
+    gBudgetLeft -= Pixels;
+}
+
 // ---------------------------------------------------------------- memory
 
 int32_t TCustomMemoryStream::Read(void* Buffer, int32_t Count) {
@@ -157,32 +176,58 @@ TStringStream::TStringStream(const std::string& S) {
 
 // ---------------------------------------------------------------- files
 
+namespace {
+constexpr size_t kFileBufferSize = 1 << 16;
+}
+
+void THandleStream::Attach(std::FILE* Handle) {
+    FHandle = Handle;
+    std::setvbuf(FHandle, nullptr, _IOFBF, kFileBufferSize);
+    struct stat st;
+    FSize = fstat(fileno(FHandle), &st) == 0 ? int64_t(st.st_size) : 0;
+    FPosition = 0;
+}
+
 int32_t THandleStream::Read(void* Buffer, int32_t Count) {
-    if (Count <= 0) return 0;
-    return int32_t(std::fread(Buffer, 1, size_t(Count), FHandle));
+    if (Count <= 0 || FPosition >= FSize) return 0;
+    if (FLastIO == ioWrite) fseeko(FHandle, off_t(FPosition), SEEK_SET);
+    FLastIO = ioRead;
+    int32_t n = int32_t(fread_unlocked(Buffer, 1, size_t(Count), FHandle));
+    FPosition += n;
+    return n;
 }
 
 int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
     if (Count <= 0) return 0;
-    return int32_t(std::fwrite(Buffer, 1, size_t(Count), FHandle));
+    if (FLastIO == ioRead) fseeko(FHandle, off_t(FPosition), SEEK_SET);
+    FLastIO = ioWrite;
+    int32_t n = int32_t(fwrite_unlocked(Buffer, 1, size_t(Count), FHandle));
+    FPosition += n;
+    FSize = std::max(FSize, FPosition);
+    return n;
 }
 
 int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-    int whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
-    if (fseeko(FHandle, off_t(Offset), whence) != 0) return -1;
-    return int64_t(ftello(FHandle));
+    int64_t target = Origin == soBeginning ? Offset : Origin == soCurrent ? FPosition + Offset : FSize + Offset;
+    if (target == FPosition) return FPosition;
+    if (target < 0 || fseeko(FHandle, off_t(target), SEEK_SET) != 0) return -1;
+    FPosition = target;
+    FLastIO = ioNone;
+    return FPosition;
 }
 
 void THandleStream::SetSize(int64_t NewSize) {
     std::fflush(FHandle);
     if (ftruncate(fileno(FHandle), off_t(NewSize)) != 0) throw EStreamError("Cannot set the stream size");
-    if (GetPosition() > NewSize) Seek(NewSize, soBeginning);
+    FSize = NewSize;
+    if (FPosition > NewSize) Seek(NewSize, soBeginning);
 }
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName(FileName) {
     if (Mode == fmCreate) {
-        FHandle = std::fopen(FileName.c_str(), "w+b");
-        if (!FHandle) throw EFCreateError("Cannot create file " + FileName);
+        std::FILE* f = std::fopen(FileName.c_str(), "w+b");
+        if (!f) throw EFCreateError("Cannot create file " + FileName);
+        Attach(f);
         return;
     }
     const char* how = "rb";
@@ -191,13 +236,14 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
     case fmOpenReadWrite: how = "r+b"; break;
     default: break;
     }
-    FHandle = std::fopen(FileName.c_str(), how);
+    std::FILE* f = std::fopen(FileName.c_str(), how);
     struct stat st;
-    if (FHandle && (fstat(fileno(FHandle), &st) != 0 || S_ISDIR(st.st_mode))) {
-        std::fclose(FHandle);
-        FHandle = nullptr;
+    if (f && (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(f);
+        f = nullptr;
     }
-    if (!FHandle) throw EFOpenError("Cannot open file " + FileName);
+    if (!f) throw EFOpenError("Cannot open file " + FileName);
+    Attach(f);
 }
 
 TFileStream::~TFileStream() {

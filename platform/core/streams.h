@@ -79,15 +79,26 @@ public:
     std::vector<uint8_t>& Bytes() { return FData; }
 };
 
+// Reads and writes are buffered. The stream keeps its own position and size,
+// so asking for either (as every length check does) costs no seek.
 class THandleStream : public TStream {
     QX_CLASS(THandleStream)
 public:
     int32_t Read(void* Buffer, int32_t Count) override;
     int32_t Write(const void* Buffer, int32_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    int64_t GetSize() override { return FSize; }
     void SetSize(int64_t NewSize) override;
 protected:
+    // Takes over an open file: learns its size and sets up the buffer.
+    void Attach(std::FILE* Handle);
     std::FILE* FHandle = nullptr;
+    int64_t FPosition = 0;
+    int64_t FSize = 0;
+private:
+    // The C library wants a seek between a write and a read that follows it
+    // (and the other way round).
+    enum { ioNone, ioRead, ioWrite } FLastIO = ioNone;
 };
 
 // fmCreate creates or truncates the file; the fmOpen modes open an existing
@@ -101,6 +112,23 @@ public:
     const std::string& FileName() const { return FFileName; }
 private:
     std::string FFileName;
+};
+
+// Pictures decoded during one read of outside bytes (a form, a collection's
+// data, a file) share one budget of pixels, so that a small stream cannot
+// make the reader allocate without bound. A budget opened while another is
+// open shares the outer one. Without an open budget every picture is still
+// held to its own limit.
+class TPixelBudget {
+public:
+    static constexpr int64_t kDefaultPixels = int64_t(1) << 26;  // 64 megapixels, 256 MB decoded
+    explicit TPixelBudget(int64_t Pixels = kDefaultPixels);
+    ~TPixelBudget();
+    TPixelBudget(const TPixelBudget&) = delete;
+    TPixelBudget& operator=(const TPixelBudget&) = delete;
+    // Takes Pixels from the open budget; raises EReadError, taking nothing,
+    // when that would overdraw it.
+    static void Take(int64_t Pixels);
 };
 
 // A memory stream over a string, for text.

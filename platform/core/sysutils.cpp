@@ -49,6 +49,10 @@ std::string PadTo(std::string s, int width, bool left) {
     return s;
 }
 
+// Widths and precisions beyond this are no formatting anyone means; they
+// would only ask for gigabytes of padding.
+constexpr int kMaxFormatWidth = 4096;
+
 int64_t ArgInt(const TFormatArg& a) {
     if (auto p = std::get_if<int64_t>(&a)) return *p;
     throw EConvertError("Format: invalid argument for integer conversion");
@@ -81,16 +85,22 @@ std::string Format(const std::string& fmt, std::initializer_list<TFormatArg> arg
         bool left = false;
         if (fmt[i] == '-') { left = true; ++i; }
         int width = -1, prec = -1;
+        auto tooWide = [&] { return EConvertError("Format '" + fmt + "' invalid or incompatible with argument"); };
         auto readNum = [&](int& v) {
             if (i < fmt.size() && fmt[i] == '*') {
                 if (next == args.end()) throw EConvertError("Format: missing argument");
-                v = int(ArgInt(*next++));
+                int64_t n = ArgInt(*next++);
+                if (n > kMaxFormatWidth) throw tooWide();
+                v = int(std::max<int64_t>(n, -1));
                 ++i;
                 return;
             }
             if (i < fmt.size() && std::isdigit((unsigned char)fmt[i])) {
                 v = 0;
-                while (i < fmt.size() && std::isdigit((unsigned char)fmt[i])) v = v * 10 + (fmt[i++] - '0');
+                while (i < fmt.size() && std::isdigit((unsigned char)fmt[i])) {
+                    v = v * 10 + (fmt[i++] - '0');
+                    if (v > kMaxFormatWidth) throw tooWide();
+                }
             }
         };
         readNum(width);
@@ -134,9 +144,10 @@ std::string Format(const std::string& fmt, std::initializer_list<TFormatArg> arg
             char spec[16];
             std::snprintf(spec, sizeof spec, "%%.%d%c", prec < 0 ? (conv == 'g' ? 15 : 2) : prec,
                           conv == 'n' ? 'f' : conv);
-            char buf[512];
-            std::snprintf(buf, sizeof buf, spec, ArgFloat(a));
-            piece = buf;
+            const double value = ArgFloat(a);
+            piece.resize(size_t(std::max(0, std::snprintf(nullptr, 0, spec, value))) + 1);
+            std::snprintf(piece.data(), piece.size(), spec, value);
+            piece.pop_back();
             if (conv == 'n') {
                 size_t dot = piece.find('.');
                 size_t end = dot == std::string::npos ? piece.size() : dot;
@@ -274,12 +285,17 @@ TDateTime EncodeDate(int year, int month, int day) {
     return d;
 }
 
+namespace {
+// The days of years 1 to 9999, the range dates encode; anything else (huge,
+// infinite, not a number) raises the date error before it is converted.
+void CheckDateRange(TDateTime date) {
+    if (!(date > -double(DateDelta) && date < 2958466.0)) throw EConvertError(SysConsts::SDateEncodeError);
+}
+}  // namespace
+
 void DecodeDate(TDateTime date, int& year, int& month, int& day) {
+    CheckDateRange(date);
     int64_t n = int64_t(std::trunc(date)) + DateDelta;  // 1 = 1/1/0001
-    if (n <= 0) {
-        year = month = day = 0;
-        return;
-    }
     // Estimate the year, then correct.
     int64_t y = (n * 400) / 146097 + 1;
     while (DaysBeforeYear(y) >= n) --y;
@@ -300,6 +316,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
 }
 
 void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec) {
+    if (!std::isfinite(time)) throw EConvertError(SysConsts::STimeEncodeError);
     double frac = std::fabs(time - std::trunc(time));
     int64_t ms = int64_t(std::llround(frac * 86400000.0));
     if (ms >= 86400000) ms = 86399999;
@@ -310,6 +327,7 @@ void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec) {
 }
 
 int DayOfWeek(TDateTime date) {
+    CheckDateRange(date);
     int64_t n = int64_t(std::trunc(date)) + DateDelta;
     int64_t r = n % 7;
     if (r < 0) r += 7;

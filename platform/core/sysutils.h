@@ -52,6 +52,7 @@ using TFormatArg = std::variant<int64_t, double, std::string>;
 
 // printf-like formatting with the platform's conversions: %d, %u, %x, %s, %f,
 // %e, %g, %n, %%; width, precision and the "-" flag (for example "%2.2d").
+// A width or precision above 4096 raises EConvertError.
 // Raises EConvertError for a malformed format or a mismatched argument.
 std::string Format(const std::string& fmt, std::initializer_list<TFormatArg> args);
 
@@ -83,6 +84,8 @@ int DaysInAMonth(int year, int month);
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
 // Years 1..9999 only; raises EConvertError (SDateEncodeError) otherwise.
 TDateTime EncodeDate(int year, int month, int day);
+// Dates outside years 1..9999 (and values that are no number) raise
+// EConvertError (SDateEncodeError), as does DayOfWeek.
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
 void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec);

@@ -26,6 +26,10 @@ std::function<void()> gWakeMainThread;
 
 struct TThread::State {
     std::thread Worker;
+    // Held by Start while it publishes Worker; the worker takes it before its
+    // first step, so a run that ends (and frees the object) at once still
+    // finds the thread published.
+    std::mutex StartLock;
     std::atomic<bool> Terminated{false};
     std::atomic<bool> Finished{false};
     bool Started = false;
@@ -99,8 +103,13 @@ TThread::~TThread() {
 
 void TThread::Start() {
     if (FState->Started) return;
-    FState->Started = true;
-    FState->Worker = std::thread([this] { Run(); });
+    std::shared_ptr<State> state = FState;
+    std::lock_guard<std::mutex> published(state->StartLock);
+    state->Worker = std::thread([this, state] {
+        { std::lock_guard<std::mutex> wait(state->StartLock); }
+        Run();
+    });
+    state->Started = true;
 }
 
 void TThread::Run() {

@@ -5,6 +5,28 @@
 #include <initializer_list>
 #include <type_traits>
 
+// Sizes and coordinates: one rule for the platform and every control.
+// - No window or bitmap side exceeds kMaxWindowSide, the most a window system
+//   can show; control bounds and bitmap sizes are held to it.
+// - A property that becomes geometry (a position, a size, a spacing, a font
+//   height) lies within +-kMaxWindowSide: the form reader refuses a value
+//   outside its declared range with the read error naming the property and
+//   the line, and the setter clamps a value set from code. Any sum or product
+//   of two such values fits in 32 bits.
+// - Arithmetic that can leave 32 bits (a count of items or groups times a
+//   size) runs in 64 bits, and ClampCoord brings the result back within
+//   +-kMaxCoord, so that the difference of two coordinates still fits.
+inline constexpr int32_t kMaxWindowSide = 32767;
+inline constexpr int32_t kMaxCoord = 0x3FFFFFFF;
+
+constexpr int32_t ClampCoord(int64_t V) {
+    return V < -kMaxCoord ? -kMaxCoord : V > kMaxCoord ? kMaxCoord : int32_t(V);
+}
+// A geometry property's value held to the range above.
+constexpr int32_t ClampSide(int64_t V) {
+    return V < -kMaxWindowSide ? -kMaxWindowSide : V > kMaxWindowSide ? kMaxWindowSide : int32_t(V);
+}
+
 // A colour: 0x00BBGGRR for an RGB colour, or 0x80000000 + index for a system
 // colour (the names and values live with the graphics).
 using TColor = int32_t;
@@ -41,7 +63,9 @@ struct TRect {
 
 constexpr TPoint Point(int32_t x, int32_t y) { return {x, y}; }
 constexpr TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
-constexpr TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) { return {l, t, l + w, t + h}; }
+constexpr TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
+    return {l, t, ClampCoord(int64_t(l) + w), ClampCoord(int64_t(t) + h)};
+}
 
 constexpr bool PtInRect(const TRect& r, TPoint p) {
     return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;

@@ -22,6 +22,7 @@ struct TPropRegistry {
     std::deque<TClassProps> Classes;  // a deque keeps the tables where they are
     std::map<std::string, size_t> ByName;  // upper-case class name -> index
     std::unordered_map<std::type_index, std::vector<const TPropInfo*>> Lists;
+    std::unordered_map<std::type_index, const TClassProps*> Tables;  // an object's class -> its table
 };
 
 TPropRegistry& Registry() {
@@ -44,7 +45,8 @@ std::vector<const TClassProps*> Chain(TPropRegistry& r, const TClassProps* Class
     return chain;
 }
 
-std::vector<const TPropInfo*> BuildPropList(TPropRegistry& r, TPersistent* Instance) {
+// The table of the object's own class, else of its nearest registered ancestor.
+const TClassProps* MostDerived(TPropRegistry& r, TPersistent* Instance) {
     std::vector<const TClassProps*> matches;
     for (const TClassProps& c : r.Classes)
         if (c.IsInstance && c.IsInstance(Instance)) matches.push_back(&c);
@@ -72,6 +74,11 @@ std::vector<const TPropInfo*> BuildPropList(TPropRegistry& r, TPersistent* Insta
             bestExact = exact;
         }
     }
+    return best;
+}
+
+std::vector<const TPropInfo*> BuildPropList(TPropRegistry& r, TPersistent* Instance) {
+    const TClassProps* best = MostDerived(r, Instance);
     std::vector<const TPropInfo*> list;
     if (!best) return list;
     auto chain = Chain(r, best);
@@ -101,12 +108,41 @@ void RegisterClassProps(TClassProps Props) {
         r.ByName[key] = r.Classes.size() - 1;
     }
     r.Lists.clear();
+    r.Tables.clear();
 }
 
 const TClassProps* FindClassProps(const std::string& ClassName) {
     TPropRegistry& r = Registry();
     std::lock_guard<std::recursive_mutex> lock(r.Lock);
     return FindLocked(r, ClassName);
+}
+
+std::vector<const TClassProps*> AllClassProps() {
+    TPropRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.Lock);
+    std::vector<const TClassProps*> all;
+    for (const TClassProps& c : r.Classes) all.push_back(&c);
+    return all;
+}
+
+std::vector<std::string> ClassAncestry(TPersistent* Instance) {
+    if (!Instance) return {};
+    TPropRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.Lock);
+    std::type_index key(typeid(*Instance));
+    auto it = r.Tables.find(key);
+    if (it == r.Tables.end()) it = r.Tables.emplace(key, MostDerived(r, Instance)).first;
+    std::vector<std::string> names;
+    for (const TClassProps* c : Chain(r, it->second)) names.push_back(c->ClassName);
+    return names;
+}
+
+std::vector<std::string> ClassAncestry(const std::string& ClassName) {
+    TPropRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.Lock);
+    std::vector<std::string> names;
+    for (const TClassProps* c : Chain(r, FindLocked(r, ClassName))) names.push_back(c->ClassName);
+    return names;
 }
 
 bool IsInstanceOf(TPersistent* Instance, const std::string& ClassName) {
@@ -976,7 +1012,8 @@ private:
         std::string pad(size_t(Indent), ' ');
         std::string header = Anc ? "inherited " : "object ";
         if (!C->GetName().empty()) header += C->GetName() + ": ";
-        FText.Out += pad + header + C->ClassName() + "\n";
+        const bool renamed = C == FRoot && !C->GetDesignClassName().empty();
+        FText.Out += pad + header + (renamed ? C->GetDesignClassName() : std::string(C->ClassName())) + "\n";
         WriteProperties(C, Anc, C, Anc, "", Indent + 2);
         // Children are written inside the component that holds them: the
         // root's own components, a parent's controls.
@@ -1009,7 +1046,8 @@ private:
     }
 
     static std::string EventName(TComponent* Owner, TPersistent* Inst, const TPropInfo* Info, const std::string& Path) {
-        if (!Owner || !Info->HasMethod || !Info->HasMethod(Inst)) return {};
+        // In the form designer handlers are names only, bound to nothing.
+        if (!Owner || (!Owner->IsDesigning() && !(Info->HasMethod && Info->HasMethod(Inst)))) return {};
         auto& bindings = Owner->EventBindings();
         auto it = bindings.find(Path);
         return it == bindings.end() ? std::string() : it->second;
@@ -1154,6 +1192,10 @@ public:
     void Run(const TFormObject& Tree) {
         try {
             Begin(FRoot);
+            if (FRoot->IsDesigning()) {
+                if (Tree.Inherited) TextError(Tree.Line, "Inherited forms are not supported");
+                if (!SameText(Tree.ClassName, FRoot->ClassName())) FRoot->SetDesignClassName(Tree.ClassName);
+            }
             NameRoot(Tree);
             ReadProperties(FRoot, Tree);
             for (const TFormObject& child : Tree.Children) ReadChild(child, FRoot);
@@ -1333,6 +1375,8 @@ private:
             } else if (v.Kind != TFormValue::vIdent || !Info->IdentToInt || !Info->IdentToInt(v.Str, n)) {
                 invalid();
             }
+            if (Info->HasRange && (n < Info->MinOrd || n > Info->MaxOrd))
+                fail(IntToStr(n) + " is out of range (" + IntToStr(Info->MinOrd) + ".." + IntToStr(Info->MaxOrd) + ")");
             Info->SetOrd(Inst, n);
             break;
         }
@@ -1424,6 +1468,10 @@ private:
                 C->EventBindings().erase(Path);
                 break;
             }
+            if (FRoot->IsDesigning()) {  // the designer keeps the name; there is no code to bind
+                C->EventBindings()[Path] = v.Str;
+                break;
+            }
             std::any method = FRoot->FindMethod(v.Str);
             if (!method.has_value()) fail("Method " + v.Str + " not found");
             if (!Info->SetMethod(Inst, method)) fail("Method " + v.Str + " does not fit event " + Info->Name);
@@ -1467,6 +1515,7 @@ std::string WriteComponentText(TComponent* Root, TComponent* Ancestor) {
 void ReadComponentText(TComponent* Root, const std::string& Text) {
     if (!Root) throw EReadError("No component to read into");
     TFormObject tree = TFormParser(Text).Parse();
+    TPixelBudget pictures;  // every picture of the form together
     TFormReader reader(Root);
     reader.Run(tree);
 }
@@ -1500,6 +1549,15 @@ void TStrings::DefineProperties(TFiler* Filer) {
 }
 
 // ---------------------------------------------------------------- published properties
+
+// Tables without properties of their own still name the class, so property
+// editors and component lists can match values and their ancestors by name.
+QX_PUBLISHED(TPersistent, TObject) {}
+QX_PUBLISHED(TStrings, TPersistent) {}
+QX_PUBLISHED(TStringList, TStrings) {}
+QX_PUBLISHED(TCollection, TPersistent) {}
+QX_PUBLISHED(TCollectionItem, TPersistent) {}
+QX_PUBLISHED(TBasicAction, TComponent) {}
 
 // The name travels in the object header of a form file, not as a property.
 QX_PUBLISHED(TComponent, TPersistent) {

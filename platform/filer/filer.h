@@ -54,6 +54,9 @@ enum TPropKind {
 struct TPropInfo {
     std::string Name;
     TPropKind Kind = pkInteger;
+    // The class of an object, component or collection property ("TFont"),
+    // which has a table of its own; empty for the other kinds.
+    std::string TypeName;
     // Value names of an enumeration or of a set's elements, by ordinal.
     std::vector<std::string> EnumNames;
     // Identifiers of integer values (colour and cursor names).
@@ -72,6 +75,10 @@ struct TPropInfo {
     // type held in a std::any); false when the handler's type does not fit.
     std::function<bool(TPersistent*, const std::any&)> SetMethod;
     std::function<bool(TPersistent*)> HasMethod;
+
+    // The values an integer property accepts from a form file.
+    bool HasRange = false;
+    int64_t MinOrd = 0, MaxOrd = 0;
 
     bool HasDefault = false;
     int64_t DefaultOrd = 0;
@@ -95,7 +102,13 @@ struct TClassProps {
 std::vector<const TPropInfo*> GetPropList(TPersistent* Instance);
 const TPropInfo* GetPropInfo(TPersistent* Instance, const std::string& Name);
 const TClassProps* FindClassProps(const std::string& ClassName);
+// Every class table, in registration order.
+std::vector<const TClassProps*> AllClassProps();
 void RegisterClassProps(TClassProps Props);
+// Class names from the object's own class (or its nearest ancestor with a
+// table) up to the root, and the same from a registered class name.
+std::vector<std::string> ClassAncestry(TPersistent* Instance);
+std::vector<std::string> ClassAncestry(const std::string& ClassName);
 // True when Instance is of the class registered under ClassName or derives from it.
 bool IsInstanceOf(TPersistent* Instance, const std::string& ClassName);
 
@@ -188,6 +201,7 @@ public:
     template <class G>
     TPublished& Object(const char* Name, G Get) {
         TPropInfo& p = Add(Name, pkObject);
+        p.TypeName = ClassNameOf<G>();
         p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
         return *this;
     }
@@ -196,6 +210,7 @@ public:
     template <class G>
     TPublished& Collection(const char* Name, G Get) {
         TPropInfo& p = Add(Name, pkCollection);
+        p.TypeName = ClassNameOf<G>();
         p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
         return *this;
     }
@@ -203,6 +218,7 @@ public:
     template <class R, class G, class S>
     TPublished& Component(const char* Name, G Get, S Set) {
         TPropInfo& p = Add(Name, pkComponent);
+        p.TypeName = R::StaticClassName();
         p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
         p.SetObject = [Set](TPersistent* o, TPersistent* v) {
             R* r = dynamic_cast<R*>(v);
@@ -216,6 +232,7 @@ public:
     template <class G, class S>
     TPublished& ComponentNamed(const char* Name, const char* TypeName, G Get, S Set) {
         TPropInfo& p = Add(Name, pkComponent);
+        p.TypeName = TypeName;
         p.GetObject = [Get](TPersistent* o) -> TPersistent* { return std::invoke(Get, Self(o)); };
         p.SetObject = [Set, Type = std::string(TypeName)](TPersistent* o, TPersistent* v) {
             auto* c = dynamic_cast<TComponent*>(v);
@@ -247,6 +264,17 @@ public:
         FProps.Props.back().IdentToInt = FromIdent;
         return *this;
     }
+    // The values a form file may give the integer property declared last;
+    // anything else is refused with the read error.
+    TPublished& Range(int64_t Min, int64_t Max) {
+        TPropInfo& p = FProps.Props.back();
+        p.HasRange = true;
+        p.MinOrd = Min;
+        p.MaxOrd = Max;
+        return *this;
+    }
+    // A position, size or spacing in pixels (see the geometry rule in core/types.h).
+    TPublished& Pixels() { return Range(-kMaxWindowSide, kMaxWindowSide); }
     // The stored rule of the property declared last.
     TPublished& Stored(std::function<bool(T*)> Rule) {
         FProps.Props.back().Stored = [Rule](TPersistent* o) { return Rule(Self(o)); };
@@ -265,6 +293,12 @@ public:
 
 private:
     static T* Self(TPersistent* o) { return static_cast<T*>(o); }
+    // The class a getter hands out a pointer to.
+    template <class G> static std::string ClassNameOf() {
+        using R = std::remove_cv_t<std::remove_pointer_t<GetterValue<G>>>;
+        if constexpr (requires { R::StaticClassName(); }) return R::StaticClassName();
+        else return {};
+    }
     template <class S, class V> static void CallSet(S Set, TPersistent* o, V v) {
         using Arg = typename SetterArg<S>::type;
         std::invoke(Set, Self(o), Arg(v));

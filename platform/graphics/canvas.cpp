@@ -11,20 +11,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- painter access
 
 namespace {
 
-struct FontCache {
+// One font as a canvas uses it, with the widths of recent strings: controls
+// measure and draw the same captions over and over, and shaping dominates the
+// cost of text.
+struct FontEntry {
     QFont Font;
     std::unique_ptr<QFontMetrics> Metrics;
-    // Widths of recent strings: controls measure and draw the same captions
-    // over and over, and shaping dominates the cost of text.
     QHash<QString, int> Widths;
 };
+
+// A canvas switches between a few fonts while it paints (captions, labels,
+// items): each keeps its widths while another is in use.
+struct FontCache {
+    std::vector<std::unique_ptr<FontEntry>> Recent;  // most recent first
+    FontEntry* Current = nullptr;
+};
+
+constexpr size_t kFontsKept = 4;
+constexpr int kWidthsKept = 16384;
 
 // Canvases live on the user-interface thread (workers draw through
 // synchronised calls), so one table serves them all.
@@ -33,14 +46,26 @@ std::unordered_map<const TCanvas*, FontCache>& FontCaches() {
     return caches;
 }
 
-FontCache& CacheOf(TCanvas* Canvas) {
+FontEntry& CacheOf(TCanvas* Canvas) {
     FontCache& c = FontCaches()[Canvas];
-    if (!c.Metrics) {
-        c.Font = ToQFont(*Canvas->GetFont());
-        c.Metrics = std::make_unique<QFontMetrics>(c.Font);
-        c.Widths.clear();
+    if (c.Current) return *c.Current;
+    QFont font = ToQFont(*Canvas->GetFont());
+    auto it = std::find_if(c.Recent.begin(), c.Recent.end(), [&](const std::unique_ptr<FontEntry>& e) {
+        return e->Font == font && e->Font.pixelSize() == font.pixelSize();
+    });
+    std::unique_ptr<FontEntry> entry;
+    if (it != c.Recent.end()) {
+        entry = std::move(*it);
+        c.Recent.erase(it);
+    } else {
+        entry = std::make_unique<FontEntry>();
+        entry->Font = font;
+        entry->Metrics = std::make_unique<QFontMetrics>(font);
     }
-    return c;
+    c.Recent.insert(c.Recent.begin(), std::move(entry));
+    if (c.Recent.size() > kFontsKept) c.Recent.resize(kFontsKept);
+    c.Current = c.Recent.front().get();
+    return *c.Current;
 }
 
 }  // namespace
@@ -95,10 +120,10 @@ const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
 const QFontMetrics& CanvasImpl::Metrics(TCanvas* Canvas) { return *CacheOf(Canvas).Metrics; }
 
 int CanvasImpl::TextWidth(TCanvas* Canvas, const QString& S) {
-    FontCache& c = CacheOf(Canvas);
+    FontEntry& c = CacheOf(Canvas);
     auto it = c.Widths.constFind(S);
     if (it != c.Widths.constEnd()) return it.value();
-    if (c.Widths.size() >= 1024) c.Widths.clear();
+    if (c.Widths.size() >= kWidthsKept) c.Widths.clear();
     const int w = c.Metrics->horizontalAdvance(S);
     c.Widths.insert(S, w);
     return w;
@@ -114,7 +139,7 @@ void CanvasImpl::SelectFont(TCanvas* Canvas, QPainter* P) {
 
 void CanvasImpl::FontChanged(TCanvas* Canvas) {
     auto it = FontCaches().find(Canvas);
-    if (it != FontCaches().end()) it->second.Metrics.reset();
+    if (it != FontCaches().end()) it->second.Current = nullptr;
     Canvas->Device().FontDirty = true;
 }
 
@@ -842,7 +867,7 @@ bool IsBreakSpace(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Greedy word wrapping of one paragraph; with CharBreak a word longer than a
 // line is cut between characters.
-void WrapParagraph(const QString& S, int From, int To, int MaxWidth, bool CharBreak, const QFontMetrics& fm,
+void WrapParagraph(const QString& S, int From, int To, int MaxWidth, bool CharBreak, TCanvas* Canvas,
                    std::vector<TextLine>& Out) {
     if (From == To) {
         Out.push_back({QString(), From, To});
@@ -858,7 +883,7 @@ void WrapParagraph(const QString& S, int From, int To, int MaxWidth, bool CharBr
             while (j < To && !IsBreakSpace(S[j])) ++j;
             int k = j;
             while (k < To && IsBreakSpace(S[k])) ++k;
-            int w = fm.horizontalAdvance(S.mid(pos, j - pos));
+            int w = CanvasImpl::TextWidth(Canvas, S.mid(pos, j - pos));
             if (w <= MaxWidth) {
                 lineEnd = j;
                 next = k;
@@ -870,7 +895,7 @@ void WrapParagraph(const QString& S, int From, int To, int MaxWidth, bool CharBr
                 if (CharBreak) {
                     // The longest start of the word that fits, one character at least.
                     int m = pos + 1;
-                    while (m < j && fm.horizontalAdvance(S.mid(pos, m + 1 - pos)) <= MaxWidth) ++m;
+                    while (m < j && CanvasImpl::TextWidth(Canvas, S.mid(pos, m + 1 - pos)) <= MaxWidth) ++m;
                     if (m < j && S[m - 1].isHighSurrogate()) ++m;
                     lineEnd = m;
                     next = m;
@@ -891,10 +916,16 @@ void WrapParagraph(const QString& S, int From, int To, int MaxWidth, bool CharBr
 }
 
 // The longest start of S that fits MaxWidth with an ellipsis after it.
-QString ForceEllipsis(const QString& S, int MaxWidth, const QFontMetrics& fm) {
+QString ForceEllipsis(const QString& S, int MaxWidth, TCanvas* Canvas) {
     const QString dots(QChar(0x2026));
-    int n = S.size();
-    while (n > 0 && fm.horizontalAdvance(S.left(n) + dots) > MaxWidth) --n;
+    // Widths grow with the length: halve the search instead of trying every length.
+    int lo = 0, hi = int(S.size());
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (CanvasImpl::TextWidth(Canvas, S.left(mid) + dots) <= MaxWidth) lo = mid;
+        else hi = mid - 1;
+    }
+    int n = lo;
     if (n > 0 && S[n - 1].isHighSurrogate()) --n;
     return S.left(n) + dots;
 }
@@ -955,7 +986,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
         const int n = int(s.size());
         for (int i = 0; i <= n; ++i) {
             if (i < n && s[i] != u'\r' && s[i] != u'\n') continue;
-            if (Format & DT_WORDBREAK) WrapParagraph(s, start, i, maxW, Format & DT_EDITCONTROL, fm, lines);
+            if (Format & DT_WORDBREAK) WrapParagraph(s, start, i, maxW, Format & DT_EDITCONTROL, Canvas, lines);
             else lines.push_back({s.mid(start, i - start), start, i});
             if (i < n && s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ++i;
             start = i + 1;
@@ -978,7 +1009,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
             const bool remains = lines[shown].Start < int(s.size());
             lines.resize(shown);
             if (ellipsis && remains) {
-                last.Text = ForceEllipsis(last.Text, maxW, fm);
+                last.Text = ForceEllipsis(last.Text, maxW, Canvas);
                 shortened = true;
             }
         }
@@ -990,7 +1021,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
                 l.Text = fm.elidedText(l.Text, Qt::ElideRight, std::max(0, maxW));
                 shortened = true;
             } else {
-                l.Text = ForceEllipsis(l.Text.chopped(1), maxW, fm);
+                l.Text = ForceEllipsis(l.Text.chopped(1), maxW, Canvas);
             }
         }
     }

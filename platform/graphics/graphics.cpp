@@ -172,6 +172,7 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetHeight(int32_t Value) {
+    Value = ClampSide(Value);
     if (Value == FHeight && FEscapement == 0) return;
     FHeight = Value;
     FEscapement = 0;
@@ -180,7 +181,9 @@ void TFont::SetHeight(int32_t Value) {
 
 int32_t TFont::GetSize() const { return -MulDiv(FHeight, 72, GetPixelsPerInch()); }
 
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, GetPixelsPerInch(), 72)); }
+void TFont::SetSize(int32_t Value) {
+    SetHeight(-MulDiv(ClampSide(Value), GetPixelsPerInch(), 72));
+}
 
 void TFont::SetStyle(TFontStyles Value) {
     if (Value == FStyle && FEscapement == 0) return;
@@ -229,7 +232,7 @@ void TFont::SetHandle(HFONT Handle) {
     if (!Handle) return;
     const TLogFont& lf = *Handle;
     if (!lf.lfFaceName.empty()) FName = lf.lfFaceName;
-    FHeight = lf.lfHeight != 0 ? lf.lfHeight : DefaultFontHeight();
+    FHeight = lf.lfHeight != 0 ? ClampSide(lf.lfHeight) : DefaultFontHeight();
     TFontStyles s;
     if (lf.lfWeight >= 600) s.Include(fsBold);
     if (lf.lfItalic) s.Include(fsItalic);
@@ -302,7 +305,7 @@ void TPen::SetColor(TColor Value) {
 }
 
 void TPen::SetWidth(int32_t Value) {
-    if (Value < 0) Value = 0;
+    Value = std::clamp(Value, 0, kMaxWindowSide);
     if (Value == FWidth) return;
     FWidth = Value;
     Changed();
@@ -388,8 +391,15 @@ void TGraphic::SaveToFile(const std::string& FileName) {
 
 namespace {
 
-constexpr int kMaxBitmapSide = 32767;
+constexpr int kMaxBitmapSide = kMaxWindowSide;
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
+// A run-length coded picture is refused when it claims more pixels than its
+// coded bytes can honestly describe: a run covers at most 255 pixels in two
+// bytes, so real pictures stay near 128 pixels a byte, while a few bytes of
+// skips and line ends could otherwise claim millions of pixels to decode.
+constexpr int64_t kMaxRlePixelsPerByte = 256;
+// Small pictures pass whatever their coding.
+constexpr int64_t kFreeRlePixels = 64 * 64;
 
 const char* const SInvalidBitmap = "Bitmap image is not valid";
 
@@ -437,7 +447,9 @@ TPixelFormat FormatOfBitCount(int Bits) {
 
 // Checks the info header of a complete BMP file image held in Data; returns
 // its bit count. Anything the decoder should not be trusted with is refused
-// here, before it allocates.
+// here, before it allocates: a corrupt header as an invalid graphic, a
+// picture that would decode far beyond its bytes, or beyond the pixel budget
+// of the read, with the read error.
 int CheckBmpInfo(const QByteArray& Data) {
     const auto* d = reinterpret_cast<const uint8_t*>(Data.constData());
     const int64_t size = Data.size();
@@ -472,11 +484,15 @@ int CheckBmpInfo(const QByteArray& Data) {
     if (compression > 3) throw EInvalidGraphic(SInvalidBitmap);
     uint32_t offBits = Le32(d + 10);
     if (offBits < 14 + infoSize || offBits > size) throw EInvalidGraphic(SInvalidBitmap);
-    // Uncompressed rows must all be there.
-    if (compression == 0) {
+    const int64_t pixels = width * height;
+    if (compression == 0 || compression == 3) {
+        // Uncompressed rows must all be there.
         int64_t stride = ((width * bits + 31) / 32) * 4;
         if (offBits + stride * height > size) throw EInvalidGraphic(SInvalidBitmap);
+    } else if (pixels > kFreeRlePixels && pixels > (size - offBits) * kMaxRlePixelsPerByte) {
+        throw EReadError(SysConsts::SReadError);
     }
+    TPixelBudget::Take(pixels);
     return bits;
 }
 
@@ -773,13 +789,18 @@ bool IdentToCharset(const std::string& Ident, int64_t& Value) {
 }
 }  // namespace
 
+QX_PUBLISHED(TGraphicsObject, TPersistent) {}
+QX_PUBLISHED(TGraphic, TPersistent) {}
+QX_PUBLISHED(TBitmap, TGraphic) {}
+QX_PUBLISHED(TPicture, TPersistent) {}
+
 // No defaults: owners give their fonts their own starting values, so a font
 // written always reads back the same. Size follows from Height.
 QX_PUBLISHED(TFont, TGraphicsObject) {
     P.Int("Charset", &TFont::GetCharset, &TFont::SetCharset);
     P.IntIdents(CharsetToIdent, IdentToCharset);
     P.Color("Color", &TFont::GetColor, &TFont::SetColor);
-    P.Int("Height", &TFont::GetHeight, &TFont::SetHeight);
+    P.Int("Height", &TFont::GetHeight, &TFont::SetHeight).Pixels();
     P.String("Name", &TFont::GetName, &TFont::SetName);
     P.Enum("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, &TFont::GetPitch, &TFont::SetPitch, fpDefault);
     P.Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &TFont::GetStyle, &TFont::SetStyle);
@@ -793,7 +814,7 @@ QX_PUBLISHED(TPen, TGraphicsObject) {
            &TPen::GetMode, &TPen::SetMode, pmCopy);
     P.Enum("Style", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"},
            &TPen::GetStyle, &TPen::SetStyle, psSolid);
-    P.Int("Width", &TPen::GetWidth, &TPen::SetWidth, 1);
+    P.Int("Width", &TPen::GetWidth, &TPen::SetWidth, 1).Pixels();
 }
 
 QX_PUBLISHED(TBrush, TGraphicsObject) {

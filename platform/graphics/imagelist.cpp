@@ -254,6 +254,7 @@ void TCustomImageList::DefineProperties(TFiler* Filer) {
 
 void TCustomImageList::ReadData(TStream* Stream) {
     auto bad = [] { throw EReadError(SysConsts::SReadError); };
+    TPixelBudget pictures;
     if (Stream->ReadUInt32() != kStreamMagic) bad();
     if (Stream->ReadInt32() != kStreamVersion) bad();
     const int32_t w = Stream->ReadInt32();
@@ -272,6 +273,7 @@ void TCustomImageList::ReadData(TStream* Stream) {
         QImageReader reader(&buf, "PNG");
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > w || size.height() > h) bad();
+        TPixelBudget::Take(int64_t(w) * h);
         QImage img;
         if (!reader.read(&img) || img.isNull()) bad();
         images.emplace_back(NewPicture(FitPicture(img.convertToFormat(QImage::Format_ARGB32), w, h)));
@@ -329,8 +331,8 @@ void TCustomImageList::SetResourceName(const std::string& Value) {
 
 // The size comes before the resource, which is cut into pictures of that size.
 QX_PUBLISHED(TCustomImageList, TComponent) {
-    P.Int("Height", &TCustomImageList::GetHeight, &TCustomImageList::SetHeight, 16);
-    P.Int("Width", &TCustomImageList::GetWidth, &TCustomImageList::SetWidth, 16);
+    P.Int("Height", &TCustomImageList::GetHeight, &TCustomImageList::SetHeight, 16).Pixels();
+    P.Int("Width", &TCustomImageList::GetWidth, &TCustomImageList::SetWidth, 16).Pixels();
     P.String("ResourceName", &TCustomImageList::GetResourceName, &TCustomImageList::SetResourceName, "");
     P.Event(
         "OnChange", [](TCustomImageList* L) { return L->OnChange; },

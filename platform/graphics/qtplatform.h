@@ -105,7 +105,12 @@ TColor FromQColor(const QColor& Color);
 // Pixel size = -Height for a negative height; face names map onto installed faces.
 QFont ToQFont(const TFont& Font);
 void FromQFont(const QFont& QtFont, TFont& Font);
-inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
+// Any rectangle converts: its edges are held within the coordinate range
+// first, so its width and height cannot overflow on the way.
+inline QRect ToQRect(const TRect& R) {
+    return QRect(QPoint(ClampCoord(R.Left), ClampCoord(R.Top)),
+                 QPoint(ClampCoord(R.Right) - 1, ClampCoord(R.Bottom) - 1));
+}
 inline TRect FromQRect(const QRect& R) { return TRect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
 
 // The Qt image behind a bitmap, for platform code.

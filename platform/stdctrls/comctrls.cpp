@@ -792,6 +792,8 @@ QX_PUBLISHED(TTrackBar, TWinControl) {
     P.Event("OnChange", &TTrackBar::GetOnChange, &TTrackBar::SetOnChange);
 }
 
+QX_PUBLISHED(TListColumns, TCollection) {}
+
 QX_PUBLISHED(TListColumn, TCollectionItem) {
     P.Enum("Alignment", kAlignmentNames, &TListColumn::GetAlignment, &TListColumn::SetAlignment, taLeftJustify);
     P.String("Caption", &TListColumn::GetCaption, &TListColumn::SetCaption, std::string());

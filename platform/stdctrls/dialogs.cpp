@@ -13,11 +13,12 @@
 namespace {
 
 struct Answer {
-    enum Kind { Result, Color, Font, FileName, Cancel } Type = Result;
+    enum Kind { Result, Color, Font, FileName, Cancel, Modal } Type = Result;
     int ModalResult = 0;
     TColor ColorValue = clBlack;
     std::shared_ptr<TFont> FontValue;
     std::string Name;
+    std::function<void(TCustomForm*)> Drive;
 };
 
 std::deque<Answer> gAnswers;
@@ -44,6 +45,32 @@ bool Take(Answer::Kind K, Answer& Out) {
     gAnswers.pop_front();
     return true;
 }
+
+// Modal forms under headless answering: the queued drive runs with the form
+// shown; with none, the form is cancelled at once.
+bool AnswerModal(TCustomForm* Form, TModalResult& Result) {
+    if (!UseHook()) return false;
+    Answer a;
+    if (!Take(Answer::Modal, a)) {
+        if (!gHeadless) return false;  // the queue holds other dialogs' answers: show it
+        Record("Modal", Form->ClassName());
+        Result = mrCancel;
+        return true;
+    }
+    Record("Modal", Form->ClassName());
+    if (a.Type == Answer::Cancel) {
+        Result = mrCancel;
+        return true;
+    }
+    Form->Show();
+    if (!Form->GetActive()) Form->Activate();
+    a.Drive(Form);
+    ProcessPostedMessages();
+    Result = Form->GetModalResult() != mrNone ? Form->GetModalResult() : mrCancel;
+    return true;
+}
+
+[[maybe_unused]] const bool ModalFormsHooked = (GModalHook = AnswerModal, true);
 
 int ResultOf(TMsgDlgBtn b) {
     switch (b) {
@@ -103,6 +130,13 @@ void TDialogAnswers::PushFileName(const std::string& Name) {
 void TDialogAnswers::PushCancel() {
     Answer a;
     a.Type = Answer::Cancel;
+    gAnswers.push_back(a);
+}
+
+void TDialogAnswers::PushModal(std::function<void(TCustomForm* Form)> Drive) {
+    Answer a;
+    a.Type = Answer::Modal;
+    a.Drive = std::move(Drive);
     gAnswers.push_back(a);
 }
 

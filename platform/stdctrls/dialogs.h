@@ -8,6 +8,7 @@
 #include "windows/forms.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,11 @@ public:
     static void PushFont(const TFont& Font);          // font dialog: OK with this font
     static void PushFileName(const std::string& Name);  // open/save dialogs: OK with this file
     static void PushCancel();                         // the next dialog is cancelled
+    // The next modal form: it shows (OnShow and OnActivate fire), Drive runs
+    // with it (pressing its buttons and keys through the message path) and
+    // ShowModal returns the result a button set, else mrCancel. With nothing
+    // queued, a headless modal form is cancelled at once.
+    static void PushModal(std::function<void(TCustomForm* Form)> Drive);
     static void Clear();
     // Turns headless answering on (also with no answers queued: then every
     // message box answers with its first button and other dialogs cancel).

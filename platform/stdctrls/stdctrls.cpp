@@ -108,17 +108,20 @@ void TCustomEdit::ApplyLook() {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, ToQColor(GetColor()));
     pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));
+    bool flat = FBorderStyle == bsSingle && !(FHandle->Params.ExStyle & WS_EX_CLIENTEDGE);
+    // A multi-line edit draws its thin flat border as a plain frame in the
+    // window-frame colour: a style sheet would cost a style of its own.
+    if (FImpl->Multi) pal.setColor(QPalette::WindowText, ToQColor(clWindowFrame));
     w->setPalette(pal);
     QString sheet;
-    bool flat = FBorderStyle == bsSingle && !(FHandle->Params.ExStyle & WS_EX_CLIENTEDGE);
     QString kind = FImpl->Multi ? "QTextEdit" : "QLineEdit";
-    if (flat || FBorderStyle == bsNone) {
+    if (!FImpl->Multi && (flat || FBorderStyle == bsNone)) {
         QColor bg = ToQColor(GetColor()), fg = ToQColor(GetFont()->GetColor());
         sheet = QString("%1 { border: %2; background: %3; color: %4; padding: 0px; }")
                     .arg(kind, flat ? QString("1px solid %1").arg(ToQColor(clWindowFrame).name()) : QString("none"),
                          bg.name(), fg.name());
     }
-    w->setStyleSheet(sheet);
+    if (sheet != w->styleSheet()) w->setStyleSheet(sheet);
     if (FImpl->Line) {
         FImpl->Line->setFrame(FBorderStyle == bsSingle);
         FImpl->Line->setReadOnly(FReadOnly);
@@ -126,8 +129,10 @@ void TCustomEdit::ApplyLook() {
         FImpl->Line->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
     }
     if (FImpl->Multi) {
-        FImpl->Multi->setFrameStyle(FBorderStyle == bsSingle && !flat ? (QFrame::StyledPanel | QFrame::Sunken)
-                                                                        : QFrame::NoFrame);
+        FImpl->Multi->setFrameStyle(FBorderStyle != bsSingle ? QFrame::NoFrame
+                                    : flat                   ? (QFrame::Box | QFrame::Plain)
+                                                             : (QFrame::StyledPanel | QFrame::Sunken));
+        FImpl->Multi->setLineWidth(1);
         FImpl->Multi->setReadOnly(FReadOnly);
     }
     AdjustHeight();
@@ -245,6 +250,15 @@ std::string TCustomEdit::GetSelText() {
 void TCustomEdit::SetSelText(const std::string& Value) {
     if (FImpl->Line) FImpl->Line->insert(QString::fromStdString(Value));
     if (FImpl->Multi) FImpl->Multi->textCursor().insertText(QString::fromStdString(Value));
+}
+
+int TCustomEdit::CharFromPos(TPoint P) {
+    if (FImpl->Line) return FImpl->Line->cursorPositionAt(QPoint(P.X, P.Y));
+    if (FImpl->Multi) {
+        QPoint inView = FImpl->Multi->viewport()->mapFrom(FImpl->Multi, QPoint(P.X, P.Y));
+        return FImpl->Multi->cursorForPosition(inView).position();
+    }
+    return 0;
 }
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {

@@ -34,6 +34,9 @@ public:
     void SetSelLength(int Value);
     std::string GetSelText();
     void SetSelText(const std::string& Value);
+    // The character boundary nearest a client point: where a click there
+    // puts the caret. 0 while there is no window.
+    int CharFromPos(TPoint P);
 
     bool GetAutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }

@@ -69,10 +69,17 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    if (FConstraints->MinWidth > 0 && AWidth < FConstraints->MinWidth) AWidth = FConstraints->MinWidth;
-    if (FConstraints->MaxWidth > 0 && AWidth > FConstraints->MaxWidth) AWidth = FConstraints->MaxWidth;
-    if (FConstraints->MinHeight > 0 && AHeight < FConstraints->MinHeight) AHeight = FConstraints->MinHeight;
-    if (FConstraints->MaxHeight > 0 && AHeight > FConstraints->MaxHeight) AHeight = FConstraints->MaxHeight;
+    ALeft = ClampSide(ALeft);
+    ATop = ClampSide(ATop);
+    AWidth = ClampSide(AWidth);
+    AHeight = ClampSide(AHeight);
+    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
+    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (minW > 0 && AWidth < minW) AWidth = minW;
+    if (maxW > 0 && AWidth > maxW) AWidth = maxW;
+    if (minH > 0 && AHeight < minH) AHeight = minH;
+    if (maxH > 0 && AHeight > maxH) AHeight = maxH;
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
@@ -113,7 +120,7 @@ void TControl::SetClientHeight(int32_t Value) { SetClientSize(GetClientWidth(), 
 
 void TControl::SetClientSize(int32_t W, int32_t H) {
     TRect c = GetClientRect();
-    SetBounds(FLeft, FTop, FWidth + W - c.Right, FHeight + H - c.Bottom);
+    SetBounds(FLeft, FTop, ClampSide(int64_t(FWidth) + W - c.Right), ClampSide(int64_t(FHeight) + H - c.Bottom));
 }
 
 TPoint TControl::GetClientOrigin() {
@@ -344,7 +351,17 @@ intptr_t TControl::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
     return m.Result;
 }
 
+namespace {
+bool IsMouseOrKeyMessage(uint32_t Msg) {
+    return (Msg >= WM_MOUSEMOVE && Msg <= WM_MBUTTONDBLCLK) || (Msg >= WM_KEYDOWN && Msg <= WM_CHAR);
+}
+}  // namespace
+
 void TControl::WndProc(TMessage& Message) {
+    // In the form designer the designer sees the mouse and the keys first.
+    if (IsDesigning() && IsMouseOrKeyMessage(Message.Msg))
+        if (TCustomForm* form = GetParentForm(); form && form->GetDesigner())
+            if (form->GetDesigner()->IsDesignMsg(this, Message)) return;
     if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !IsDesigning() &&
         FDragMode == dmAutomatic && FDragKind == dkDrag) {
         BeginDrag(false);
@@ -516,6 +533,31 @@ void TControl::Resize() {
     if (FOnResize) FOnResize(this);
 }
 
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    if (FOnConstrainedResize) FOnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    if (WheelDelta < 0) return DoMouseWheelDown(Shift, MousePos);
+    if (WheelDelta > 0) return DoMouseWheelUp(Shift, MousePos);
+    return false;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
+}
+
 bool TControl::CanResize(int& NewWidth, int& NewHeight) {
     bool result = true;
     if (FOnCanResize) FOnCanResize(this, NewWidth, NewHeight, result);
@@ -598,8 +640,8 @@ void TWinControl::CreateHandle() {
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
-    // A window of its own is not hidden explicitly: put into an application's
-    // Qt layout, it shows with its new parent.
+    // A new top-level window stays hidden without being hidden on purpose,
+    // so an application's layout that takes it in shows it.
     if (FHandle && FHandle->Widget && !dynamic_cast<TCustomForm*>(this) && !FHandle->TopLevel)
         FHandle->Widget->setVisible(GetVisible());
 }
@@ -679,7 +721,7 @@ void TWinControl::SyncFromWidget() {
     QWidget* w = FHandle->Widget.data();
     if (FHandle->TopLevel) {
         QRect g = w->geometry();
-        int32_t l = g.x(), t = g.y(), wd = g.width(), ht = g.height();
+        int32_t l = ClampSide(g.x()), t = ClampSide(g.y()), wd = ClampSide(g.width()), ht = ClampSide(g.height());
         if (FHandle->Frame) {
             TRect f = static_cast<TCustomForm*>(this)->FrameMetrics();
             l -= f.Left;
@@ -796,13 +838,13 @@ TRect TWinControl::GetClientRect() {
 
 TPoint TWinControl::GetClientOrigin() {
     QPoint off = FHandle ? FHandle->ClientRect().topLeft() : QPoint();
-    // A parentless control's window that an application put into its own Qt
-    // widget lies where that widget puts it.
-    if (FHandle && FHandle->TopLevel && FHandle->Widget && FHandle->Widget->parentWidget()) {
-        const QPoint g = FHandle->Widget->mapToGlobal(off);
-        return TPoint(g.x(), g.y());
+    if (FHandle && FHandle->TopLevel) {
+        if (FHandle->Embedded && FHandle->Widget) {
+            QPoint g = FHandle->Widget->mapToGlobal(off);
+            return TPoint(g.x(), g.y());
+        }
+        return TPoint(FLeft + off.x(), FTop + off.y());
     }
-    if (FHandle && FHandle->TopLevel) return TPoint(FLeft + off.x(), FTop + off.y());
     TPoint p = TControl::GetClientOrigin();
     return TPoint(p.X + off.x(), p.Y + off.y());
 }
@@ -840,21 +882,31 @@ void TWinControl::PaintHandler() {
 
 void TWinControl::PaintTo(TBitmap* Bitmap) {
     HandleNeeded();
-    FHandle->InvalidateAll();
-    FHandle->PaintNow();
     QRect c = FHandle->ClientRect();
     Bitmap->SetSize(c.width(), c.height());
-    if (!FHandle->Native) BitmapQImage(Bitmap) = FHandle->Surface.copy(c).convertToFormat(QImage::Format_RGB32);
+    FHandle->EnsureSurface(true);
+    FHandle->InvalidateAll();
+    FHandle->PaintNow();
+    if (!FHandle->Native)
+        BitmapQImage(Bitmap) = FHandle->Surface.copy(c.translated(-FHandle->SurfaceOrigin)).convertToFormat(QImage::Format_RGB32);
     else BitmapQImage(Bitmap) = FHandle->Widget->grab().toImage().copy(c).convertToFormat(QImage::Format_RGB32);
 }
 
 void TWinControl::PaintWindowTo(TBitmap* Bitmap) {
     HandleNeeded();
+    QSize size = FHandle->WindowSize();
+    Bitmap->SetSize(size.width(), size.height());
+    FHandle->EnsureSurface(true);
     FHandle->InvalidateAll();
     FHandle->PaintNow();
     QImage img = FHandle->Native ? FHandle->Widget->grab().toImage() : FHandle->Surface;
     Bitmap->SetSize(img.width(), img.height());
     BitmapQImage(Bitmap) = img.convertToFormat(QImage::Format_RGB32);
+}
+
+TRect TWinControl::GetSurfaceRect() const {
+    if (!FHandle || FHandle->Surface.isNull()) return TRect();
+    return FromQRect(QRect(FHandle->SurfaceOrigin, FHandle->Surface.size()));
 }
 
 void* TWinControl::NativeWidget() {
@@ -876,12 +928,13 @@ void TWinControl::BindClientCanvas(TCanvas* Canvas) {
     TCanvasDevice& d = Canvas->Device();
     d.Prepare = [this](TCanvasDevice& dev) {
         TWindowHandle* h = FHandle.get();
-        if (!h || h->Native || h->Surface.isNull()) {
+        if (!h || h->Native || !h->EnsureSurface()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }
         QRect client = h->ClientRect();
-        if (dev.Target != &h->Surface || dev.Origin != client.topLeft()) dev.Retarget(&h->Surface, client.topLeft());
+        QPoint origin = h->SurfacePoint(client.topLeft());
+        if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
         h->Claim(dev);
         if (!h->Painting) {
             QRegion full(0, 0, client.width(), client.height());
@@ -973,7 +1026,13 @@ void TWinControl::WMSetFocus(TMessage&) {}
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMCaptureChanged(TMessage&) {}
 void TWinControl::WMGetDlgCode(TMessage& Message) { Message.Result = 0; }
-void TWinControl::WMMouseWheel(TMessage&) {}
+// The wheel message carries the signed delta in the high word and the
+// pointer's screen position.
+void TWinControl::WMMouseWheel(TMessage& Message) {
+    int delta = int16_t(HiWord(Message.WParam));
+    TPoint pos = PointFromLParam(Message.LParam);
+    if (DoMouseWheel(KeyboardStateToShiftState(), delta, pos)) Message.Result = 1;
+}
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
     TCustomForm* form = GetParentForm();
@@ -1027,6 +1086,28 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
 
 void TWinControl::KeyPress(char& Key) {
     if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+void TWinControl::KeyPressText(std::string&) {}
+
+void TWinControl::WMUniChar(TMessage& Message) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    uint32_t cp = uint32_t(Message.WParam);
+    if (cp < 0x80 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+    std::string text;
+    if (cp < 0x800) {
+        text += char(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        text += char(0xE0 | (cp >> 12));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        text += char(0xF0 | (cp >> 18));
+        text += char(0x80 | ((cp >> 12) & 0x3F));
+        text += char(0x80 | ((cp >> 6) & 0x3F));
+    }
+    text += char(0x80 | (cp & 0x3F));
+    KeyPressText(text);
+    if (text.empty()) Message.Result = 1;
 }
 
 void TWinControl::SetCtl3D(bool Value) {
@@ -1128,6 +1209,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_KEYDOWN: WMKeyDown(Message); break;
     case WM_KEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
+    case WM_UNICHAR: WMUniChar(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
     case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
@@ -1355,11 +1437,11 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
     d.Prepare = [this](TCanvasDevice& dev) {
         TWinControl* p = GetParent();
         TWindowHandle* h = p ? p->WindowHandle() : nullptr;
-        if (!h || h->Native || h->Surface.isNull()) {
+        if (!h || h->Native || !h->EnsureSurface()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }
-        QPoint origin = h->ClientRect().topLeft() + QPoint(FLeft, FTop);
+        QPoint origin = h->SurfacePoint(h->ClientRect().topLeft() + QPoint(FLeft, FTop));
         if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
         h->Claim(dev);
         if (!FPainting) {

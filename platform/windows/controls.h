@@ -25,8 +25,22 @@ class TWinControl;
 class TCustomForm;
 class TDragObject;
 class TPopupMenu;
+class TDragDockObject;
 struct TWindowHandle;  // the window behind a windowed control, private to the platform
 struct TPaintRegion;   // an area being painted, private to the platform
+
+// The form designer, as the control framework sees it: a designed form
+// holds one (TCustomForm::SetDesigner), and the design-time layer above
+// implements it.
+class IDesignerNotify {
+public:
+    virtual ~IDesignerNotify() = default;
+    // The designed form changed.
+    virtual void Modified() = 0;
+    // Offered every mouse and key message of a designing control first; true
+    // when the designer took it (a press that selects or moves the control).
+    virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+};
 
 // A window handle: the windowed control itself. Valid while the control's
 // window exists (HandleAllocated).
@@ -140,6 +154,27 @@ using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragOb
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+// MousePos is in screen coordinates, as the wheel message carries it.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// Docking: the events are stored and published so that form files keep
+// them, but the platform does not dock and never fires them.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+
+// Input method modes of a windowed control: kept for form files, the
+// platform leaves input methods to the window system.
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                imSHanguel, imHanguel };
+using TImeName = std::string;
 
 class TSizeConstraints : public TPersistent {
     QX_CLASS(TSizeConstraints)
@@ -303,6 +338,18 @@ public:
     TCanResizeEvent GetOnCanResize() const { return FOnCanResize; }
     void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = std::move(Value); }
     TContextPopupEvent GetOnContextPopup() const { return FOnContextPopup; }
+    TConstrainedResizeEvent GetOnConstrainedResize() const { return FOnConstrainedResize; }
+    void SetOnConstrainedResize(TConstrainedResizeEvent Value) { FOnConstrainedResize = std::move(Value); }
+    TMouseWheelEvent GetOnMouseWheel() const { return FOnMouseWheel; }
+    void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = std::move(Value); }
+    TMouseWheelUpDownEvent GetOnMouseWheelDown() const { return FOnMouseWheelDown; }
+    void SetOnMouseWheelDown(TMouseWheelUpDownEvent Value) { FOnMouseWheelDown = std::move(Value); }
+    TMouseWheelUpDownEvent GetOnMouseWheelUp() const { return FOnMouseWheelUp; }
+    void SetOnMouseWheelUp(TMouseWheelUpDownEvent Value) { FOnMouseWheelUp = std::move(Value); }
+    TStartDockEvent GetOnStartDock() const { return FOnStartDock; }
+    void SetOnStartDock(TStartDockEvent Value) { FOnStartDock = std::move(Value); }
+    TEndDragEvent GetOnEndDock() const { return FOnEndDock; }
+    void SetOnEndDock(TEndDragEvent Value) { FOnEndDock = std::move(Value); }
     void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = std::move(Value); }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -330,6 +377,14 @@ protected:
     virtual void SetTextBuf(const std::string& Value);
     virtual void Resize();
     virtual bool CanResize(int& NewWidth, int& NewHeight);
+    // The size limits for a change of bounds; OnConstrainedResize may move them.
+    virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
+    // The wheel turned over the control (MousePos in screen coordinates):
+    // OnMouseWheel, then, unless handled, OnMouseWheelDown or OnMouseWheelUp.
+    // True when a handler took it.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     virtual void Changed();
     // Called when the window (if any) should follow the bounds.
     virtual void BoundsChanged() {}
@@ -417,6 +472,11 @@ private:
     TEndDragEvent FOnEndDrag;
     TCanResizeEvent FOnCanResize;
     TContextPopupEvent FOnContextPopup;
+    TConstrainedResizeEvent FOnConstrainedResize;
+    TMouseWheelEvent FOnMouseWheel;
+    TMouseWheelUpDownEvent FOnMouseWheelDown, FOnMouseWheelUp;
+    TStartDockEvent FOnStartDock;
+    TEndDragEvent FOnEndDock;
 };
 
 // ---------------------------------------------------------------- TWinControl
@@ -491,6 +551,10 @@ public:
     bool GetDockSite() const { return FDockSite; }
     void SetDockSite(bool Value) { FDockSite = Value; }
     bool GetUseDockManager() const { return FUseDockManager; }
+    TImeMode GetImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value) { FImeMode = Value; }
+    const TImeName& GetImeName() const { return FImeName; }
+    void SetImeName(const TImeName& Value) { FImeName = Value; }
     void SetUseDockManager(bool Value) { FUseDockManager = Value; }
 
     // Re-runs the alignment of the child controls.
@@ -508,6 +572,9 @@ public:
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
+    // A typed character beyond ASCII, as its UTF-8 text (KeyPress takes the
+    // one-byte ones); emptying Text swallows it.
+    virtual void KeyPressText(std::string& Text);
 
     TKeyEvent GetOnKeyDown() const { return FOnKeyDown; }
     void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = std::move(Value); }
@@ -519,6 +586,14 @@ public:
     void SetOnEnter(TNotifyEvent Value) { FOnEnter = std::move(Value); }
     TNotifyEvent GetOnExit() const { return FOnExit; }
     void SetOnExit(TNotifyEvent Value) { FOnExit = std::move(Value); }
+    TDockDropEvent GetOnDockDrop() const { return FOnDockDrop; }
+    void SetOnDockDrop(TDockDropEvent Value) { FOnDockDrop = std::move(Value); }
+    TDockOverEvent GetOnDockOver() const { return FOnDockOver; }
+    void SetOnDockOver(TDockOverEvent Value) { FOnDockOver = std::move(Value); }
+    TGetSiteInfoEvent GetOnGetSiteInfo() const { return FOnGetSiteInfo; }
+    void SetOnGetSiteInfo(TGetSiteInfoEvent Value) { FOnGetSiteInfo = std::move(Value); }
+    TUnDockEvent GetOnUnDock() const { return FOnUnDock; }
+    void SetOnUnDock(TUnDockEvent Value) { FOnUnDock = std::move(Value); }
 
     void Dispatch(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
@@ -530,6 +605,10 @@ public:
     void PaintTo(TBitmap* Bitmap);
     // Renders the whole window, border included.
     void PaintWindowTo(TBitmap* Bitmap);
+    // The part of the window (window coordinates) that its drawing surface
+    // holds now: empty before anything was drawn, and never more than can be
+    // seen, unless the whole window was asked for (PaintTo).
+    TRect GetSurfaceRect() const;
 
     // Platform side: the native widget behind the window, for embedding the
     // control in an application's own layouts (a QWidget*).
@@ -578,6 +657,7 @@ protected:
     virtual void WMKeyDown(TMessage& Message);
     virtual void WMKeyUp(TMessage& Message);
     virtual void WMChar(TMessage& Message);
+    virtual void WMUniChar(TMessage& Message);
     virtual void WMMouseWheel(TMessage& Message);
     virtual void CMCtl3DChanged(TMessage& Message);
     virtual void CMParentCtl3DChanged(TMessage& Message);
@@ -612,6 +692,12 @@ private:
     TKeyEvent FOnKeyDown, FOnKeyUp;
     TKeyPressEvent FOnKeyPress;
     TNotifyEvent FOnEnter, FOnExit;
+    TImeMode FImeMode = imDontCare;
+    TImeName FImeName;
+    TDockDropEvent FOnDockDrop;
+    TDockOverEvent FOnDockOver;
+    TGetSiteInfoEvent FOnGetSiteInfo;
+    TUnDockEvent FOnUnDock;
 };
 
 // A windowed control that draws itself on its canvas in Paint.

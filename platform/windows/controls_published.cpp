@@ -18,6 +18,9 @@ const std::vector<std::string> kPositionNames = {"poDesigned", "poDefault", "poD
 const std::vector<std::string> kFormStyleNames = {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
 const std::vector<std::string> kWindowStateNames = {"wsNormal", "wsMinimized", "wsMaximized"};
 const std::vector<std::string> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
+const std::vector<std::string> kImeModeNames = {"imDisable", "imClose",  "imOpen", "imDontCare",
+                                                "imSAlpha",  "imAlpha",  "imHira", "imSKata",
+                                                "imKata",    "imChinese", "imSHanguel", "imHanguel"};
 }  // namespace
 
 const std::vector<std::string>& AlignmentNames() { return kAlignmentNames; }
@@ -25,21 +28,21 @@ const std::vector<std::string>& BorderStyleNames() { return kBorderStyleNames; }
 
 QX_PUBLISHED(TSizeConstraints, TPersistent) {
     P.Int("MaxHeight", [](TSizeConstraints* c) { return c->MaxHeight; },
-          [](TSizeConstraints* c, int v) { c->MaxHeight = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MaxHeight = v; }, 0).Pixels();
     P.Int("MaxWidth", [](TSizeConstraints* c) { return c->MaxWidth; },
-          [](TSizeConstraints* c, int v) { c->MaxWidth = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MaxWidth = v; }, 0).Pixels();
     P.Int("MinHeight", [](TSizeConstraints* c) { return c->MinHeight; },
-          [](TSizeConstraints* c, int v) { c->MinHeight = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MinHeight = v; }, 0).Pixels();
     P.Int("MinWidth", [](TSizeConstraints* c) { return c->MinWidth; },
-          [](TSizeConstraints* c, int v) { c->MinWidth = v; }, 0);
+          [](TSizeConstraints* c, int v) { c->MinWidth = v; }, 0).Pixels();
 }
 
 QX_PUBLISHED(TControl, TComponent) {
     P.Component<TBasicAction>("Action", &TControl::GetAction, &TControl::SetAction);
-    P.Int("Left", &TControl::GetLeft, &TControl::SetLeft);
-    P.Int("Top", &TControl::GetTop, &TControl::SetTop);
-    P.Int("Width", &TControl::GetWidth, &TControl::SetWidth);
-    P.Int("Height", &TControl::GetHeight, &TControl::SetHeight);
+    P.Int("Left", &TControl::GetLeft, &TControl::SetLeft).Pixels();
+    P.Int("Top", &TControl::GetTop, &TControl::SetTop).Pixels();
+    P.Int("Width", &TControl::GetWidth, &TControl::SetWidth).Pixels();
+    P.Int("Height", &TControl::GetHeight, &TControl::SetHeight).Pixels();
     P.Enum("Align", kAlignNames, &TControl::GetAlign, &TControl::SetAlign, alNone);
     P.Set("Anchors", kAnchorNames, &TControl::GetAnchors, &TControl::SetAnchors, TAnchors{akLeft, akTop});
     P.Enum("BiDiMode", kBiDiNames, &TControl::GetBiDiMode, &TControl::SetBiDiMode)
@@ -65,15 +68,21 @@ QX_PUBLISHED(TControl, TComponent) {
     P.Bool("Visible", &TControl::GetVisible, &TControl::SetVisible, true);
     P.Event("OnCanResize", &TControl::GetOnCanResize, &TControl::SetOnCanResize);
     P.Event("OnClick", &TControl::GetOnClick, &TControl::SetOnClick);
+    P.Event("OnConstrainedResize", &TControl::GetOnConstrainedResize, &TControl::SetOnConstrainedResize);
     P.Event("OnContextPopup", &TControl::GetOnContextPopup, &TControl::SetOnContextPopup);
     P.Event("OnDblClick", &TControl::GetOnDblClick, &TControl::SetOnDblClick);
     P.Event("OnDragDrop", &TControl::GetOnDragDrop, &TControl::SetOnDragDrop);
     P.Event("OnDragOver", &TControl::GetOnDragOver, &TControl::SetOnDragOver);
+    P.Event("OnEndDock", &TControl::GetOnEndDock, &TControl::SetOnEndDock);
     P.Event("OnEndDrag", &TControl::GetOnEndDrag, &TControl::SetOnEndDrag);
     P.Event("OnMouseDown", &TControl::GetOnMouseDown, &TControl::SetOnMouseDown);
     P.Event("OnMouseMove", &TControl::GetOnMouseMove, &TControl::SetOnMouseMove);
     P.Event("OnMouseUp", &TControl::GetOnMouseUp, &TControl::SetOnMouseUp);
+    P.Event("OnMouseWheel", &TControl::GetOnMouseWheel, &TControl::SetOnMouseWheel);
+    P.Event("OnMouseWheelDown", &TControl::GetOnMouseWheelDown, &TControl::SetOnMouseWheelDown);
+    P.Event("OnMouseWheelUp", &TControl::GetOnMouseWheelUp, &TControl::SetOnMouseWheelUp);
     P.Event("OnResize", &TControl::GetOnResize, &TControl::SetOnResize);
+    P.Event("OnStartDock", &TControl::GetOnStartDock, &TControl::SetOnStartDock);
     P.Event("OnStartDrag", &TControl::GetOnStartDrag, &TControl::SetOnStartDrag);
 }
 
@@ -81,15 +90,21 @@ QX_PUBLISHED(TWinControl, TControl) {
     P.Bool("Ctl3D", &TWinControl::GetCtl3D, &TWinControl::SetCtl3D)
         .Stored([](TWinControl* c) { return !c->GetParentCtl3D(); });
     P.Bool("DockSite", &TWinControl::GetDockSite, &TWinControl::SetDockSite, false);
+    P.Enum("ImeMode", kImeModeNames, &TWinControl::GetImeMode, &TWinControl::SetImeMode, imDontCare);
+    P.String("ImeName", &TWinControl::GetImeName, &TWinControl::SetImeName, std::string());
     P.Bool("ParentCtl3D", &TWinControl::GetParentCtl3D, &TWinControl::SetParentCtl3D, true);
     P.Int("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     P.Bool("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop);
     P.Bool("UseDockManager", &TWinControl::GetUseDockManager, &TWinControl::SetUseDockManager, false);
+    P.Event("OnDockDrop", &TWinControl::GetOnDockDrop, &TWinControl::SetOnDockDrop);
+    P.Event("OnDockOver", &TWinControl::GetOnDockOver, &TWinControl::SetOnDockOver);
     P.Event("OnEnter", &TWinControl::GetOnEnter, &TWinControl::SetOnEnter);
     P.Event("OnExit", &TWinControl::GetOnExit, &TWinControl::SetOnExit);
+    P.Event("OnGetSiteInfo", &TWinControl::GetOnGetSiteInfo, &TWinControl::SetOnGetSiteInfo);
     P.Event("OnKeyDown", &TWinControl::GetOnKeyDown, &TWinControl::SetOnKeyDown);
     P.Event("OnKeyPress", &TWinControl::GetOnKeyPress, &TWinControl::SetOnKeyPress);
     P.Event("OnKeyUp", &TWinControl::GetOnKeyUp, &TWinControl::SetOnKeyUp);
+    P.Event("OnUnDock", &TWinControl::GetOnUnDock, &TWinControl::SetOnUnDock);
 }
 
 QX_PUBLISHED(TCustomControl, TWinControl) {}
@@ -112,8 +127,10 @@ QX_PUBLISHED(TCustomForm, TWinControl) {
     P.Enum("BorderStyle", kBorderStyleNames, &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle, bsSizeable);
     P.String("Caption", &TCustomForm::GetCaption, &TCustomForm::SetCaption, std::string());
     P.Int("ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight)
+        .Pixels()
         .Stored([](TCustomForm*) { return false; });
     P.Int("ClientWidth", &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth)
+        .Pixels()
         .Stored([](TCustomForm*) { return false; });
     P.Enum("FormStyle", kFormStyleNames, &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle, fsNormal);
     P.Object("HorzScrollBar", &TCustomForm::GetHorzScrollBar);

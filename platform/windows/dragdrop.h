@@ -57,6 +57,13 @@ public:
     using TBaseDragControlObject::TBaseDragControlObject;
 };
 
+// What docking events carry. The platform does not dock: nothing makes one.
+class TDragDockObject : public TBaseDragControlObject {
+    QX_CLASS(TDragDockObject)
+public:
+    using TBaseDragControlObject::TBaseDragControlObject;
+};
+
 // True while a drag is in progress anywhere in the application.
 bool IsDragging();
 // The running drag's object and source control, or none.

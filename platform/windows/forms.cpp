@@ -235,7 +235,8 @@ TPoint TCustomForm::GetClientOrigin() {
 
 void TCustomForm::SetClientSize(int32_t W, int32_t H) {
     TRect f = FrameMetrics();
-    SetBounds(FLeft, FTop, W + f.Left + f.Right, H + f.Top + f.Bottom + MenuHeight());
+    SetBounds(FLeft, FTop, ClampSide(int64_t(W) + f.Left + f.Right),
+              ClampSide(int64_t(H) + f.Top + f.Bottom + MenuHeight()));
 }
 
 void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -314,13 +315,33 @@ void TCustomForm::Close() {
     else if (action == caFree) Release();
 }
 
+bool (*GModalHook)(TCustomForm* Form, TModalResult& Result) = nullptr;
+
 TModalResult TCustomForm::ShowModal() {
     if (FModal) throw EInvalidOperation("Cannot make a visible window modal");
     FModal = true;
     FModalResult = mrNone;
+    if (GModalHook) {
+        TModalResult result = mrNone;
+        bool answered = false;
+        try {
+            answered = GModalHook(this, result);
+        } catch (...) {
+            Hide();
+            FModal = false;
+            throw;
+        }
+        if (answered) {
+            Hide();
+            FModal = false;
+            return result;
+        }
+    }
     Show();
     if (FHandle && FHandle->Widget) FHandle->Widget->setWindowModality(Qt::ApplicationModal);
     while (FModalResult == mrNone && !(Application && Application->GetTerminated())) {
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }
@@ -480,6 +501,8 @@ void TApplication::Run() {
         FTerminated = true;
     }
     while (!FTerminated && FMainForm && FMainForm->GetVisible()) {
+        // Sleeps until something happens: the overload with a time limit
+        // never waits, and would spin while the program is idle.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         CheckSynchronize(0);
     }

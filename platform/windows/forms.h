@@ -65,6 +65,9 @@ public:
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
     TControlScrollBar* GetHorzScrollBar() { return &FHorzScrollBar; }
     TControlScrollBar* GetVertScrollBar() { return &FVertScrollBar; }
+    // The form designer of a form opened in it; none at run time.
+    IDesignerNotify* GetDesigner() const { return FDesigner; }
+    void SetDesigner(IDesignerNotify* Value) { FDesigner = Value; }
     // The main menu is a TMainMenu, a class of the standard controls layer
     // above this one; the form keeps it as the component it is.
     template <class M = TMainMenu> M* GetMenu() const { return static_cast<M*>(FMenu); }
@@ -170,6 +173,7 @@ private:
     TModalResult FModalResult = mrNone;
     TControlScrollBar FHorzScrollBar, FVertScrollBar;
     TComponent* FMenu = nullptr;
+    IDesignerNotify* FDesigner = nullptr;
     TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnHide, FOnActivate, FOnDeactivate;
     TCloseEvent FOnClose;
     TCloseQueryEvent FOnCloseQuery;
@@ -304,6 +308,9 @@ private:
 };
 
 extern TApplication* Application;
+// Set by the standard controls layer: runs a modal form its own way (a
+// scripted or headless answer) and gives its result; false to show it for real.
+extern bool (*GModalHook)(TCustomForm* Form, TModalResult& Result);
 // Run when the application is idle (the actions' update handlers).
 extern void (*GIdleHook)();
 extern TScreen* Screen;

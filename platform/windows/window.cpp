@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -105,9 +106,17 @@ struct InputTranslator {
     }
     static bool Key(TWindowHandle* h, QKeyEvent* e, bool release) {
         uint16_t vk = QtKeyToVirtualKey(e->key());
-        if (!vk) return false;
-        BusyGuard guard(h->Widget.data());
         QString text = e->text();
+        if (!vk) {
+            // A key without a virtual key of its own may still type a
+            // character (an accented letter): that character arrives alone.
+            if (release || (e->modifiers() & Qt::ControlModifier)) return false;
+            uint32_t cp = SingleCodePoint(text.toStdString());
+            if (!cp) return false;
+            BusyGuard guard(h->Widget.data());
+            return RouteChar(h->Control, cp);
+        }
+        BusyGuard guard(h->Widget.data());
         return RouteKey(h->Control, vk, QtShiftState(e->modifiers(), QApplication::mouseButtons()),
                         text.toStdString(), release);
     }
@@ -129,12 +138,17 @@ protected:
         if (!H) return;
         BusyGuard guard(this);
         H->PaintNow();
-        if (!H) return;
+        if (!H || H->Surface.isNull()) return;
         QPainter p(this);
-        p.drawImage(e->rect(), H->Surface, e->rect());
+        QRect shown = e->rect() & QRect(H->SurfaceOrigin, H->Surface.size());
+        if (!shown.isEmpty()) p.drawImage(shown, H->Surface, shown.translated(-H->SurfaceOrigin));
     }
     void resizeEvent(QResizeEvent*) override {
         if (H) H->Control->SyncFromWidget();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ParentChange && H) H->Embedded = parentWidget() != nullptr;
+        return QWidget::event(e);
     }
     void moveEvent(QMoveEvent*) override {
         if (H) H->Control->SyncFromWidget();
@@ -204,7 +218,8 @@ protected:
                               : e->type() == QEvent::MouseButtonRelease ? TMouseKind::Up
                               : e->type() == QEvent::MouseButtonDblClick ? TMouseKind::DblClick
                                                                         : TMouseKind::Move;
-            bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control);
+            // A control in the form designer: its widget never sees the mouse.
+            bool foreign = TDragManager::Active() || (gCapture && gCapture != H->Control) || H->Control->IsDesigning();
             QPointer<QObject> alive(o);
             TWindowHandle* h = H;
             InputTranslator::Mouse(h, me, kind);
@@ -213,7 +228,8 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             QPointer<QObject> alive(o);
-            bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease);
+            bool swallowed = InputTranslator::Key(H, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyRelease) ||
+                             (H && H->Control->IsDesigning());
             // The widget itself handles what was not swallowed; the key never
             // travels on to the parent window.
             if (!swallowed && alive) o->event(e);
@@ -353,11 +369,9 @@ void TWindowHandle::Layout() {
         }
         b->show();
     }
-    if (!Native && Surface.size() != ws && !ws.isEmpty()) {
+    if (!Native && !Surface.isNull() && !QRect(QPoint(0, 0), ws).contains(QRect(SurfaceOrigin, Surface.size()))) {
         ReleaseCanvases();
-        QImage fresh(ws, QImage::Format_RGB32);
-        fresh.fill(ToQColor(Control->GetColor()));
-        Surface = fresh;
+        Surface = QImage();
         NcInvalid = true;
         Invalid = QRegion(0, 0, client.width(), client.height());
     }
@@ -368,6 +382,37 @@ void TWindowHandle::Layout() {
         Widget->update();
         Control->Perform(WM_SIZE, 0, MakeLParam(client.width(), client.height()));
     }
+}
+
+QRect TWindowHandle::VisibleRect() const {
+    if (!Widget) return QRect();
+    QRect r(QPoint(0, 0), WindowSize());
+    const QWidget* w = Widget.data();
+    QPoint offset;  // of our window in w
+    while (!w->isWindow() && w->parentWidget()) {
+        offset += w->pos();
+        w = w->parentWidget();
+        r &= QRect(-offset, w->size());
+    }
+    if (const QScreen* screen = w->screen()) r &= screen->virtualGeometry().translated(-w->mapToGlobal(offset));
+    return r;
+}
+
+bool TWindowHandle::EnsureSurface(bool Whole) {
+    if (Native || !Widget) return false;
+    QRect want = Whole ? QRect(QPoint(0, 0), WindowSize()) : VisibleRect();
+    if (want.isEmpty()) return !Surface.isNull();
+    if (!Surface.isNull() && QRect(SurfaceOrigin, Surface.size()).contains(want)) return true;
+    ReleaseCanvases();
+    QImage fresh(want.size(), QImage::Format_RGB32);
+    if (fresh.isNull()) return false;  // out of memory: nothing is drawn
+    fresh.fill(ToQColor(Control->GetColor()));
+    Surface = std::move(fresh);
+    SurfaceOrigin = want.topLeft();
+    QRect client = ClientRect();
+    NcInvalid = true;
+    Invalid = QRegion(0, 0, client.width(), client.height());
+    return true;
 }
 
 void TWindowHandle::InvalidateClient(const QRect& R) {
@@ -391,7 +436,7 @@ void TWindowHandle::InvalidateAll() {
 }
 
 void TWindowHandle::PaintNow() {
-    if (Native || Painting || !Widget || Surface.isNull()) return;
+    if (Native || Painting || !Widget || !EnsureSurface()) return;
     if (!NcInvalid && Invalid.isEmpty()) return;
     Painting = true;
     TWinControl* c = Control;
@@ -580,7 +625,8 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
         break;
     case TMouseKind::Up: msg = Button == mbLeft ? WM_LBUTTONUP : Button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP; break;
     case TMouseKind::DblClick:
-        if (!target->GetControlStyle().Contains(csDoubleClicks))
+        // A designed control's double click is the designer's, whatever its style.
+        if (!target->GetControlStyle().Contains(csDoubleClicks) && !target->IsDesigning())
             msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
         else
             msg = Button == mbLeft ? WM_LBUTTONDBLCLK : Button == mbRight ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
@@ -680,8 +726,25 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
         if (Target->HandleAllocated()) Target->WndProc(ch);
         swallowed = swallowed || ch.Result != 0;
         if (!alive) return true;
+    } else if (uint32_t cp = SingleCodePoint(Text); cp && !Shift.Contains(ssCtrl)) {
+        swallowed = RouteChar(Target, cp) || swallowed;
+        if (!alive) return true;
     }
     return swallowed;
+}
+
+uint32_t SingleCodePoint(const std::string& Text) {
+    QString s = QString::fromStdString(Text);
+    QList<uint> points = s.toUcs4();
+    if (points.size() != 1 || points[0] < 0x80 || !QChar::isPrint(char32_t(points[0]))) return 0;
+    return points[0];
+}
+
+bool RouteChar(TWinControl* Target, uint32_t CodePoint) {
+    if (!Target || !Target->HandleAllocated()) return false;
+    TMessage ch{WM_UNICHAR, uintptr_t(CodePoint), 0, 0};
+    Target->WndProc(ch);
+    return ch.Result != 0;
 }
 
 // ---------------------------------------------------------------- focus
@@ -1019,25 +1082,27 @@ bool ShowScrollBar(HWND Wnd, int Bar, bool Show) {
 namespace {
 
 // Moves the pixels of Source by (DX, DY) within the image, in one pass: rows
-// are taken in the order that reads each before it is overwritten.
+// are taken in the order that reads each before it is overwritten. Pixels
+// that would come from or go to outside the image are not moved.
 void MovePixels(QImage& Image, const QRect& Source, int DX, int DY) {
-    if (Source.isEmpty()) return;
+    const QRect s = Source & Image.rect() & Image.rect().translated(-DX, -DY);
+    if (s.isEmpty()) return;
     if (Image.depth() != 32) {
-        const QImage moved = Image.copy(Source);
+        const QImage moved = Image.copy(s);
         QPainter p(&Image);
-        p.drawImage(Source.translated(DX, DY), moved);
+        p.drawImage(s.translated(DX, DY), moved);
         return;
     }
-    const size_t bytes = size_t(Source.width()) * 4;
+    const size_t bytes = size_t(s.width()) * 4;
     auto row = [&](int Y) {
-        const uchar* from = Image.constScanLine(Y) + size_t(Source.left()) * 4;
-        uchar* to = Image.scanLine(Y + DY) + size_t(Source.left() + DX) * 4;
+        const uchar* from = Image.constScanLine(Y) + size_t(s.left()) * 4;
+        uchar* to = Image.scanLine(Y + DY) + size_t(s.left() + DX) * 4;
         std::memmove(to, from, bytes);
     };
     if (DY > 0)
-        for (int y = Source.bottom(); y >= Source.top(); --y) row(y);
+        for (int y = s.bottom(); y >= s.top(); --y) row(y);
     else
-        for (int y = Source.top(); y <= Source.bottom(); ++y) row(y);
+        for (int y = s.top(); y <= s.bottom(); ++y) row(y);
 }
 
 }  // namespace
@@ -1056,9 +1121,12 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* Clip
     if (area.isEmpty()) return true;
     h->ReleaseCanvases();
     QRect src = area.translated(-DX, -DY) & area;
-    MovePixels(h->Surface, src.translated(client.topLeft()), DX, DY);
-    // The strip the move uncovered is painted anew.
+    if (!h->Surface.isNull()) MovePixels(h->Surface, src.translated(h->SurfacePoint(client.topLeft())), DX, DY);
+    // The strip the move uncovered is painted anew, and so is what came from
+    // outside the surface, which held no pixels there.
     QRegion uncovered = QRegion(area) - QRegion(src.translated(DX, DY));
+    const QRect held(h->SurfaceOrigin - client.topLeft(), h->Surface.size());
+    uncovered += QRegion(src.translated(DX, DY)) - QRegion((src & held).translated(DX, DY));
     h->Invalid = h->Invalid.translated(DX, DY) + uncovered;
     h->Widget->update(area.translated(client.topLeft()));
     return true;
@@ -1149,7 +1217,12 @@ TCanvas* GetWindowCanvas(HWND Wnd) {
         h->WindowCanvas = std::make_unique<TCanvas>();
         TCanvasDevice& d = h->WindowCanvas->Device();
         d.Prepare = [h](TCanvasDevice& dev) {
-            if (dev.Target != &h->Surface) dev.Retarget(&h->Surface, QPoint(0, 0));
+            if (!h->EnsureSurface()) {
+                if (dev.Target) dev.Retarget(nullptr);
+                return;
+            }
+            QPoint origin = h->SurfacePoint(QPoint(0, 0));
+            if (dev.Target != &h->Surface || dev.Origin != origin) dev.Retarget(&h->Surface, origin);
             h->Claim(dev);
         };
         d.Drawn = [h](const QRect& r) { h->Show(r); };

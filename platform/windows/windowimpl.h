@@ -24,9 +24,12 @@ struct TPaintRegion {
 enum class TMouseKind { Move, Down, Up, DblClick };
 
 // The window of a windowed control. Owner-drawn windows keep a surface: an
-// image of the whole window (border and client area) that paint messages
-// draw into and that is shown on the screen in one copy. Wrapped windows are
-// Qt widgets that paint themselves (buttons, edits, ...).
+// image of the window (border and client area) that paint messages draw into
+// and that is shown on the screen in one copy. It is made when something is
+// first drawn, and covers only the part of the window that can be seen
+// (inside its parents and the screen), so a window of the largest size costs
+// no more than its visible part. Wrapped windows are Qt widgets that paint
+// themselves (buttons, edits, ...).
 struct TWindowHandle {
     explicit TWindowHandle(TWinControl* Control) : Control(Control) {}
     ~TWindowHandle();
@@ -36,6 +39,9 @@ struct TWindowHandle {
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
     bool Native = false;
     bool TopLevel = false;
+    // A top-level window that the application put inside a widget of its own
+    // (a layout of its own window): its place comes from that widget.
+    bool Embedded = false;
     bool Frame = false;  // top-level window decorated by the window system (forms)
     TCreateParams Params;
     int Border = 0;
@@ -49,6 +55,7 @@ struct TWindowHandle {
     bool ApplyingBar = false;
 
     QImage Surface;
+    QPoint SurfaceOrigin;  // window coordinates of the surface's first pixel
     QRegion Invalid;  // client coordinates
     bool NcInvalid = true;
     bool Painting = false;
@@ -71,9 +78,18 @@ struct TWindowHandle {
     QSize WindowSize() const;
     // Applies the style of Params: border, scroll bars, window flags.
     void ApplyParams();
-    // Places scroll bars, resizes the surface, delivers WM_SIZE when the
-    // client size changed.
+    // Places scroll bars, lets go of a surface of the old size, delivers
+    // WM_SIZE when the client size changed.
     void Layout();
+    // The part of the window (window coordinates) that can be seen.
+    QRect VisibleRect() const;
+    // Makes sure the surface covers the visible part, or the whole window
+    // when Whole is set; a new surface is painted afresh. False when there is
+    // nothing to draw on.
+    bool EnsureSurface(bool Whole = false);
+    // Where a canvas drawing at Offset (window coordinates) puts its origin
+    // on the surface.
+    QPoint SurfacePoint(QPoint Offset) const { return Offset - SurfaceOrigin; }
     void InvalidateClient(const QRect& R);
     void InvalidateAll();
     // Draws what is invalid into the surface.
@@ -116,6 +132,10 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
 void RouteMouseLeave(TWinControl* Window);
 // Returns true when the key was swallowed (a wrapped widget must not see it).
 bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const std::string& Text, bool Release);
+// The code point of a text that is one printable character beyond ASCII, else 0.
+uint32_t SingleCodePoint(const std::string& Text);
+// Delivers a typed character beyond ASCII; true when the control swallowed it.
+bool RouteChar(TWinControl* Target, uint32_t CodePoint);
 uint16_t QtKeyToVirtualKey(int Key);
 TShiftState QtShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 

@@ -1,17 +1,5 @@
 #include "bartest.h"
 
-std::vector<uint8_t> SaveBytes(TQXBar* Bar) {
-    TMemoryStream s;
-    Bar->SaveToStream(&s);
-    return StreamBytes(s);
-}
-
-void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes) {
-    TMemoryStream s;
-    FillStream(s, Bytes);
-    Bar->LoadFromStream(&s);
-}
-
 void Fill(TQXBar* Bar, int Groups, int ItemsPerGroup) {
     for (int g = 0; g < Groups; ++g) {
         TQXBarGroup* group = Bar->GetGroups()->Add("G" + std::to_string(g));

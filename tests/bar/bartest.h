@@ -1,16 +1,13 @@
 // Shared helpers of the bar tests: hosted bars, byte builders, pixels.
 #pragma once
 
-#include "bytes.h"
 #include "controltest.h"
 #include "qxbar.h"
+#include "streambytes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-std::vector<uint8_t> SaveBytes(TQXBar* Bar);
-void LoadBytes(TQXBar* Bar, const std::vector<uint8_t>& Bytes);
 
 // A bar on a form with the given client size, animation off, and N groups
 // "G0".."Gn-1" each holding the given number of items "I0".."Ik-1".

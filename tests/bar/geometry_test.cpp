@@ -1,8 +1,11 @@
 // Rectangles and hit tests for both alignments, both image sizes and both
 // reading orders.
 #include "bartest.h"
+#include "filer/filer.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -180,6 +183,98 @@ TEST(BarGeometry, HitTests) {
     EXPECT_EQ(bar->GetItemUnderCurosr()->GetIndex(), 1) << bar->GetHotItem();
     InputMouseMove(bar, 5, 5);
     EXPECT_EQ(bar->GetGroupUnderCurosr(), bar->GetGroups()->GetGroup(0));
+}
+
+// The hit test looks only at the items near the point; it must still name
+// the first item whose image or widened text holds it, as a look at every
+// item would, in every layout, with items scrolled out and captions that
+// wrap onto a second line.
+TEST(BarGeometry, ItemHitTestMatchesTheItemRectangles) {
+    struct TCase {
+        TQXBAlignment Align;
+        TQXBImageSize Size;
+        TBiDiMode BiDi;
+        int W, H;
+    } cases[] = {
+        {baVertical, isLarge, bdLeftToRight, 90, 400},   {baVertical, isSmall, bdLeftToRight, 90, 400},
+        {baVertical, isSmall, bdRightToLeft, 90, 400},   {baHorizontal, isLarge, bdLeftToRight, 400, 90},
+        {baHorizontal, isSmall, bdLeftToRight, 400, 90}, {baHorizontal, isSmall, bdRightToLeft, 400, 90},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Align) + " " + std::to_string(c.Size) + " " + std::to_string(c.BiDi));
+        auto h = MakeBar(c.W, c.H, 1, 0);
+        TQXBar* bar = h.Control;
+        bar->SetAlignment(c.Align);
+        bar->SetBiDiMode(c.BiDi);
+        bar->GetFont()->SetHeight(-20);  // wrapped captions reach into the next item's place
+        bar->SetItemSpacing(4);
+        TQXBarGroup* g = bar->GetGroups()->GetGroup(0);
+        g->SetImageSize(c.Size);
+        for (int i = 0; i < 40; ++i) g->GetItems()->Add(i % 3 ? "I" + std::to_string(i) : "a caption too wide", i);
+        g->SetStartItem(2);
+        auto expected = [&](int X, int Y) {
+            for (int i = 0; i < g->GetItems()->GetCount(); ++i) {
+                TQXBarItem* item = g->GetItems()->GetItem(i);
+                TRect text = item->GetTextRect();
+                if (c.Size == isLarge) text.Top -= 2;
+                else text.Left -= 3, text.Right += 3;
+                if (PtInRect(text, TPoint(X, Y)) || PtInRect(item->GetImageRect(), TPoint(X, Y))) return i;
+            }
+            return -1;
+        };
+        int hits = 0;
+        for (int y = -40; y < c.H + 40; y += c.Align == baVertical ? 1 : 7)
+            for (int x = -40; x < c.W + 40; x += c.Align == baVertical ? 7 : 1) {
+                int want = expected(x, y);
+                hits += want >= 0;
+                ASSERT_EQ(g->GetOnItem(x, y), want) << x << "," << y;
+            }
+        EXPECT_GT(hits, 0);
+    }
+}
+
+// Sizes at the limits: form files refuse them, setters hold them, and the
+// geometry of a great many groups and items runs in wide arithmetic instead
+// of wrapping around.
+TEST(BarGeometry, ValuesAtTheLimitsNeverOverflow) {
+    for (const char* line : {"GroupCaptionHeight = 2147483647", "ItemSpacing = -2147483648", "Width = 2147483647",
+                             "Font.Height = -2147483648"}) {
+        SCOPED_TRACE(line);
+        TOwned<TForm> form = MakeTestForm(300, 300);
+        std::string text = std::string("object Form1: TForm\n  object Bar1: TQXBar\n    ") + line + "\n  end\nend\n";
+        try {
+            ReadComponentText(form.get(), text);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            std::string name = std::string(line).substr(0, std::string(line).find(' '));
+            EXPECT_EQ(std::string(e.what()).find("Line 3: Error reading Bar1." + name + ": "), 0u) << e.what();
+        }
+    }
+
+    auto h = MakeBar(90, 400, 0, 0);
+    TQXBar* bar = h.Control;
+    bar->SetGroupCaptionHeight(INT_MAX);
+    EXPECT_EQ(bar->GetGroupCaptionHeight(), kMaxWindowSide);
+    bar->SetItemSpacing(INT_MIN);
+    EXPECT_EQ(bar->GetItemSpacing(), -kMaxWindowSide);
+    bar->SetItemSpacing(kMaxWindowSide);
+    bar->GetFont()->SetHeight(INT_MIN);
+    EXPECT_EQ(bar->GetFont()->GetHeight(), -kMaxWindowSide);
+
+    Fill(bar, 70000, 0);  // 70,000 captions of 32,767 pixels
+    TRect first = bar->GetGroups()->GetGroup(0)->GetBoundsRect();
+    EXPECT_LT(first.Bottom, first.Top) << "squeezed to nothing, not wrapped into a huge group";
+    EXPECT_EQ(bar->GetGroups()->GetGroup(69999)->GetCaptionRect(), TRect(0, 400 - kMaxWindowSide, 90, 400));
+
+    TQXBarGroup* g = bar->GetGroups()->GetGroup(0);
+    for (int i = 0; i < 100000; ++i) g->GetItems()->Add("", i);
+    int last = INT_MIN;
+    for (int i : {0, 1, 1000, 40000, 99999}) {
+        TRect r = g->GetItems()->GetItem(i)->GetImageRect();
+        EXPECT_GE(r.Top, last) << i;
+        last = r.Top;
+    }
+    EXPECT_TRUE(g->GetNextButtonVisible());
 }
 
 TEST(BarGeometry, RotatedFontFollowsTheGroupsFont) {

@@ -384,6 +384,60 @@ TEST(BarSwitchSafety, AHandlerThatRaisesWhileCapturingEndsTheSwitch) {
     EXPECT_FALSE(CheckSynchronize(50));
 }
 
+// A custom-draw handler that frees the group it is asked to draw: the paint
+// stops with that group, and a switch it happens in ends safely. Both the
+// group being captured and the other one of the switch are tried, and so is
+// an ordinary paint.
+TEST(BarSwitchSafety, AHandlerThatFreesAGroupWhileItIsPainted) {
+    struct TCase {
+        const char* Name;
+        int Victim;  // which group the handler frees when first asked to draw it
+        bool Animate;
+        int GroupsLeft;
+    } cases[] = {
+        {"the open group while captured", 0, true, 2},
+        {"the target group while captured", 1, true, 2},
+        {"the open group in a plain paint", 0, false, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto h = MakeBar(90, 400, 3);
+        TQXBar* bar = h.Control;
+        TQXBarGroup* victim = bar->GetGroups()->GetGroup(c.Victim);
+        bool freed = false;
+        int drawnAfter = 0;
+        bar->SetCustomDrawGroup(true);
+        bar->SetCustomDrawGroupCaption(true);
+        bar->SetOnDrawGroup([&](TObject*, TCanvas* Canvas, TQXBarGroup* Group, const TRect& R) {
+            if (freed) ++drawnAfter;
+            if (Group == victim && !freed) {
+                freed = true;
+                Group->Delete();
+                return;
+            }
+            Canvas->FillRect(R);
+        });
+        bar->SetOnDrawGroupCaption([&](TObject*, TCanvas* Canvas, TQXBarGroup* Group, const TRect& R, TQXBGroupState) {
+            EXPECT_TRUE(!freed || Group != victim) << "the freed group's caption is not drawn";
+            Canvas->FillRect(R);
+        });
+        if (c.Animate) {
+            bar->SetAnimationStyle(asLinear);
+            bar->SetVisibleGroup(1);
+            RunSwitch(bar, 1);
+        } else {
+            bar->Repaint();
+        }
+        EXPECT_TRUE(freed);
+        EXPECT_FALSE(bar->GetSwitching());
+        EXPECT_EQ(bar->GetGroups()->GetCount(), c.GroupsLeft);
+        EXPECT_GE(bar->GetVisibleGroup(), 0);
+        EXPECT_FALSE(CheckSynchronize(50));
+        bar->Repaint();  // and the bar paints on
+        Grab(bar);
+    }
+}
+
 TEST(BarMouse, ItemClickHandlerSeesTheItemStillPressed) {
     auto h = MakeBar(90, 300, 1, 3);
     TQXBar* bar = h.Control;

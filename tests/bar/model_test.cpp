@@ -1,5 +1,6 @@
 // Groups and items: the "Data" stream, deletion, moves, clamping, equality.
 #include "bartest.h"
+#include "testsupport.h"
 #include "filer/filer.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,43 @@ TEST(BarStreamBadInput, CorruptEmbeddedBitmapRaisesAClearErrorKeepingEarlierGrou
     }
     ASSERT_GE(target->GetGroups()->GetCount(), 1);
     EXPECT_EQ(target->GetGroups()->GetGroup(0)->GetCaption(), "first");
+}
+
+namespace {
+// A bar stream of groups that each carry the given picture.
+std::vector<uint8_t> GroupsWithPicture(int Groups, const std::vector<uint8_t>& Bmp) {
+    TBytes b;
+    b.I32(100).I32(Groups);
+    for (int g = 0; g < Groups; ++g) {
+        b.I32(100).Str("G" + std::to_string(g)).I32(0).I32(0).I32(0).I32(0).U8(0).Raw(Bmp);
+        b.U8(1).I32(0).U8(1).I32(0).U8(1).Str("").U8(0).I32(100).I32(0);
+    }
+    return b.V;
+}
+}  // namespace
+
+// An 18 KB stream of pictures that would each decode to 4096 x 4096 pixels
+// is refused at the first one, from its header, before anything is decoded.
+TEST(BarStreamBadInput, PicturesThatDecodeFarBeyondTheirBytesAreRefused) {
+    std::vector<uint8_t> bomb = Rle8Bmp(4096, 4096, std::vector<uint8_t>(1000, 0));
+    TOwned<TQXBar> bar(new TQXBar(nullptr));
+    EXPECT_THROW(LoadBytes(bar.get(), GroupsWithPicture(16, bomb)), EReadError);
+    EXPECT_LE(bar->GetGroups()->GetCount(), 1);
+}
+
+// The pictures of one read share one budget of pixels, so many honest
+// pictures cannot add up without bound either; the groups read stay.
+TEST(BarStreamBadInput, PicturesOfOneReadShareAPixelBudget) {
+    TBitmap pic(10, 10);
+    std::vector<uint8_t> stream = GroupsWithPicture(3, BitmapBytes(&pic));
+    TOwned<TQXBar> bar(new TQXBar(nullptr));
+    LoadBytes(bar.get(), stream);
+    EXPECT_EQ(bar->GetGroups()->GetCount(), 3);
+    TPixelBudget small(250);  // the bar's read shares it
+    EXPECT_THROW(LoadBytes(bar.get(), stream), EReadError);
+    EXPECT_EQ(bar->GetGroups()->GetCount(), 3);
+    EXPECT_FALSE(bar->GetGroups()->GetGroup(1)->GetBitmap()->GetEmpty());
+    EXPECT_TRUE(bar->GetGroups()->GetGroup(2)->GetBitmap()->GetEmpty());
 }
 
 TEST(BarStreamBadInput, OutOfRangeEnumerationByteIsAReadError) {

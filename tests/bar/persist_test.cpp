@@ -166,6 +166,41 @@ TEST_F(BarRegistry, MissingKeyOrValueRaisesAndLeavesTheBarEmpty) {
     EXPECT_EQ(bar->GetGroups()->GetCount(), 2);  // part-way
 }
 
+// A count that names keys the store does not hold is a corrupt store: the
+// load raises instead of reading the key opened before again (and, with a
+// huge count, never ending).
+TEST_F(BarRegistry, CountBeyondTheKeysPresentRaises) {
+    struct Case {
+        const char* name;
+        std::string key;    // where the count is changed
+        const char* value;  // "Groups" or "Items"
+        int32_t count;
+        int groupsLeft;     // groups in the bar after the failed load
+    } cases[] = {
+        {"one group too many", "\\Software\\Corrupt", "Groups", 3, 3},
+        {"endless groups", "\\Software\\Corrupt", "Groups", 2147483647, 3},
+        {"one item too many", "\\Software\\Corrupt\\Group 2", "Items", 2, 2},
+        {"endless items", "\\Software\\Corrupt\\Group 2", "Items", 2147483647, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOwned<TQXBar> bar(new TQXBar(nullptr));
+        Fill(bar.get(), 2, 1);
+        bar->SaveToRegistry(HKEY_CURRENT_USER, "\\Software\\Corrupt");
+        {
+            TRegistry r;
+            ASSERT_TRUE(r.OpenKey(c.key, false));
+            r.WriteInteger(c.value, c.count);
+        }
+        TOwned<TQXBar> copy(new TQXBar(nullptr));
+        EXPECT_THROW(copy->LoadFromRegistry(HKEY_CURRENT_USER, "\\Software\\Corrupt"), ERegistryException);
+        EXPECT_EQ(copy->GetGroups()->GetCount(), c.groupsLeft);
+        EXPECT_LE(copy->GetGroups()->GetGroup(1)->GetItems()->GetCount(), 2);
+        TRegistry r;
+        r.DeleteKey("\\Software\\Corrupt");
+    }
+}
+
 TEST_F(BarRegistry, RelativePathNestsUnderTheKeyOpenedLast) {
     TOwned<TQXBar> bar(new TQXBar(nullptr));
     Fill(bar.get(), 2, 1);

@@ -1,5 +1,8 @@
 // Geometry, self-sizing, the border and the pixels of a painted page.
 #include "calendartest.h"
+#include "filer/filer.h"
+
+#include <climits>
 
 #include <vector>
 
@@ -53,6 +56,46 @@ TEST_F(GeometryTest, FreeSizeSnapsToWholeCells) {
     TDateTime d;
     EXPECT_FALSE(Cal->GetDate(12, 40, d));
     Grab(Cal);
+}
+
+// Sizes at the limits: form files refuse them, setters hold them, and the
+// page arithmetic and the self-sizing stay within 32 bits and the window
+// system's largest window.
+TEST_F(GeometryTest, ValuesAtTheLimitsNeverOverflow) {
+    for (const char* line : {"DayWidth = 1000000000", "DayHeight = -2147483648", "CaptionHeight = 2147483647",
+                             "BorderWidth = 2000000000", "PopupListDays = 2147483647"}) {
+        SCOPED_TRACE(line);
+        TOwned<TForm> form = MakeTestForm(300, 300);
+        std::string text = std::string("object Form1: TForm\n  object Cal1: TQXCalendar\n    ") + line + "\n  end\nend\n";
+        try {
+            ReadComponentText(form.get(), text);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            std::string name = std::string(line).substr(0, std::string(line).find(' '));
+            EXPECT_EQ(std::string(e.what()).find("Line 3: Error reading Cal1." + name + ": "), 0u) << e.what();
+        }
+    }
+
+    Cal->SetMonthsInWidth(10);
+    Cal->SetMonthsInHeight(10);
+    Cal->SetDayWidth(1000000000);
+    Cal->SetBorderWidth(INT_MAX);
+    Cal->SetCaptionHeight(INT_MAX);
+    Cal->SetTitlesHeight(INT_MAX);
+    Cal->SetDayHeight(INT_MAX);
+    EXPECT_EQ(Cal->GetDayWidth(), kMaxWindowSide);
+    EXPECT_EQ(Cal->GetMonthWidth(), 9 * kMaxWindowSide);
+    EXPECT_EQ(Cal->GetMonthHeight(), 8 * kMaxWindowSide + 3);
+    EXPECT_EQ(Cal->GetWidth(), kMaxWindowSide);
+    EXPECT_EQ(Cal->GetHeight(), kMaxWindowSide);
+    Cal->SetDayHeight(INT_MIN);
+    EXPECT_EQ(Cal->GetDayHeight(), -kMaxWindowSide);
+    EXPECT_GE(Cal->GetHeight(), 0);
+    TDateTime d;
+    EXPECT_FALSE(Cal->GetDate(12, 40, d));
+    Cal->SetPopupListDays(INT_MAX);
+    EXPECT_EQ(Cal->GetPopupListDays(), kMaxWindowSide);
+    Cal->Repaint();
 }
 
 TEST_F(GeometryTest, PagesAcross) {

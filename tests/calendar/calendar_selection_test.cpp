@@ -1,6 +1,7 @@
 // The single-range store, the multi-day list, their limits and the event.
 #include "calendartest.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -192,6 +193,35 @@ TEST_F(SelectionTest, InMonthOf) {
     EXPECT_TRUE(Cal->InMonthOf(D(1999, 2, 1), D(1999, 2, 28)));
     EXPECT_FALSE(Cal->InMonthOf(D(1999, 2, 28), D(1999, 3, 1)));
     EXPECT_FALSE(Cal->InMonthOf(D(1999, 2, 1), D(2000, 2, 1)));
+}
+
+// Dates outside years 1..9999, or no number at all, raise the date error and
+// leave the selection and the pages as they were.
+TEST_F(SelectionTest, DatesOutsideTheEncodableYearsRaise) {
+    const TDateTime d = D(2001, 1, 1);
+    Cal->SelectDates(d, d + 2);
+    Cal->SetMultiSelect(true);
+    Cal->AddSelection(d, d + 1);
+    Cal->SetMultiSelect(false);
+    Changes = 0;
+    const int year = Cal->GetYear(), month = Cal->GetMonth();
+    for (double bad : {1e17, -1e300, std::nan(""), -693594.0}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Cal->SelectDates(bad, bad), EConvertError);
+        EXPECT_THROW(Cal->SetSelectionToDate(bad), EConvertError);
+        EXPECT_THROW(Cal->GotoDate(bad), EConvertError);
+        Cal->SetMultiSelect(true);
+        EXPECT_THROW(Cal->AddSelection(d, bad), EConvertError);
+        EXPECT_THROW(Cal->SetSelection(bad, d), EConvertError);
+        EXPECT_THROW(Cal->RemoveSelection(bad, bad), EConvertError);
+        EXPECT_EQ(Cal->GetDaysSelected(), 2);
+        Cal->SetMultiSelect(false);
+        EXPECT_EQ(Cal->GetSelectionFromDate(), d);
+        EXPECT_EQ(Cal->GetSelectionToDate(), d + 2);
+    }
+    EXPECT_EQ(Changes, 0);
+    EXPECT_EQ(Cal->GetYear(), year);
+    EXPECT_EQ(Cal->GetMonth(), month);
 }
 
 // Descendants may replace CanSelect without a handler.

@@ -11,22 +11,6 @@
 
 inline TDateTime D(int Year, int Month, int Day) { return EncodeDate(Year, Month, Day); }
 
-// Pixels in R within Tolerance of Color on every channel: text is drawn
-// smoothed, so its colour shows in the pixels the glyphs cover most.
-inline int CountNear(TBitmap* B, const TRect& R, TColor Color, int Tolerance = 0x50) {
-    const uint32_t want = uint32_t(ColorToRGB(Color));
-    int n = 0;
-    for (int y = R.Top; y < R.Bottom; ++y)
-        for (int x = R.Left; x < R.Right; ++x) {
-            const uint32_t got = uint32_t(B->GetPixel(x, y));
-            bool near = true;
-            for (int shift = 0; shift < 24; shift += 8)
-                near = near && std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= Tolerance;
-            n += near ? 1 : 0;
-        }
-    return n;
-}
-
 inline std::string DateText(TDateTime Date) { return FormatDateTime("yyyy-mm-dd", Date); }
 
 // A calendar on a form at a fixed month, its window created.

@@ -5,6 +5,7 @@
 #include "windows/controls.h"
 #include "windows/forms.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -44,3 +45,19 @@ std::string SavePng(TBitmap* Bitmap, const std::string& Name);
 void FireTimer(TWinControl* Control, uintptr_t Identifier);
 // Runs posted messages and pending events.
 void Pump();
+
+// Pixels in R within Tolerance of Color on every channel: text is drawn
+// smoothed, so its colour shows in the pixels the glyphs cover most.
+inline int CountNear(TBitmap* B, const TRect& R, TColor Color, int Tolerance = 0x50) {
+    const uint32_t want = uint32_t(ColorToRGB(Color));
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) {
+            const uint32_t got = uint32_t(B->GetPixel(x, y));
+            bool near = true;
+            for (int shift = 0; shift < 24; shift += 8)
+                near = near && std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= Tolerance;
+            n += near ? 1 : 0;
+        }
+    return n;
+}

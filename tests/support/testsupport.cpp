@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -29,4 +30,27 @@ std::string TestOutputDir() {
     std::error_code ec;
     fs::create_directories(p, ec);
     return p.string();
+}
+
+std::vector<uint8_t> Rle8Bmp(int32_t Width, int32_t Height, const std::vector<uint8_t>& Codes) {
+    constexpr size_t kHeaders = 14 + 40 + 8;
+    std::vector<uint8_t> b(kHeaders + Codes.size());
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, uint32_t(kHeaders), 4);
+    put(14, 40, 4);
+    put(18, uint32_t(Width), 4);
+    put(22, uint32_t(Height), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(30, 1, 4);  // run-length coded, 8 bits a pixel
+    put(34, uint32_t(Codes.size()), 4);
+    put(46, 2, 4);  // two palette entries
+    put(58, 0xFFFFFF, 4);  // palette 1 white, 0 black
+    std::copy(Codes.begin(), Codes.end(), b.begin() + kHeaders);
+    return b;
 }

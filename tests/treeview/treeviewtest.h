@@ -2,7 +2,7 @@
 // event log, byte streams.
 #pragma once
 
-#include "bytes.h"
+#include "streambytes.h"
 #include "controltest.h"
 #include "qxtreeview.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,52 @@ TEST(List, IndexErrors) {
     EXPECT_THROW(l.Insert(3, &a), EListError);
     EXPECT_THROW(l.Delete(-1), EListError);
     EXPECT_EQ(l.Count(), 2);
+}
+
+TEST(List, SortOrdersByTheComparer) {
+    std::vector<int> values(500);
+    for (int i = 0; i < 500; ++i) values[size_t(i)] = (i * 7919) % 101;  // many equal keys
+    TList l;
+    for (int& v : values) l.Add(&v);
+    l.Sort([](void* a, void* b) { return *static_cast<int*>(a) - *static_cast<int*>(b); });
+    for (int i = 1; i < l.Count(); ++i) EXPECT_LE(*static_cast<int*>(l.Get(i - 1)), *static_cast<int*>(l.Get(i)));
+    TList empty;
+    empty.Sort([](void*, void*) { return 0; });
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(List, SortKeepsEveryItemWhateverTheComparerAnswersOrRaises) {
+    std::vector<int> values(300);
+    for (int i = 0; i < 300; ++i) values[size_t(i)] = i;
+    unsigned seed = 12345;
+    int calls = 0;
+    struct TCase {
+        const char* Name;
+        std::function<int(void*, void*)> Compare;
+        bool Raises;
+    };
+    const TCase cases[] = {
+        {"always less", [](void*, void*) { return -1; }, false},
+        {"always greater", [](void*, void*) { return 1; }, false},
+        {"random", [&](void*, void*) { return int((seed = seed * 1103515245u + 12345u) >> 16) % 3 - 1; }, false},
+        {"not antisymmetric", [](void* a, void* b) { return *static_cast<int*>(a) % 2 ? -1 : (a == b ? 0 : 1); }, false},
+        {"raises on the 700th call", [&](void*, void*) -> int {
+             if (++calls == 700) throw Exception("refused");
+             return calls % 3 - 1;
+         }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TList l;
+        for (int& v : values) l.Add(&v);
+        if (c.Raises) EXPECT_THROW(l.Sort(c.Compare), Exception);
+        else l.Sort(c.Compare);
+        ASSERT_EQ(l.Count(), 300);
+        std::vector<int> seen;
+        for (int i = 0; i < l.Count(); ++i) seen.push_back(*static_cast<int*>(l.Get(i)));
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, values);
+    }
 }
 
 TEST(Set, NarrowStorageKeepsItsSizeAndItsElements) {

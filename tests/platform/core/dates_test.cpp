@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Dates, EncodeDecodeKnownDates) {
     struct Case {
         int y, m, d;
@@ -33,6 +35,24 @@ TEST(Dates, EncodeRejectsImpossibleDates) {
             EXPECT_EQ(e.Message(), "Invalid argument to date encode");
         }
     }
+}
+
+// Values outside the years dates encode raise the date error instead of
+// being converted to integers they do not fit (or naming month -1).
+TEST(Dates, ValuesOutsideTheEncodableYearsRaise) {
+    const double bad[] = {1e17, -1e17, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL,
+                          -693594, -693594.5, 2958466};
+    for (double v : bad) {
+        SCOPED_TRACE(v);
+        int y, m, d;
+        EXPECT_THROW(DecodeDate(v, y, m, d), EConvertError);
+        EXPECT_THROW(DayOfWeek(v), EConvertError);
+        EXPECT_THROW(FormatDateTime("mmmm d, yyyy", v), EConvertError);
+        EXPECT_THROW(IncMonth(v, 1), EConvertError);
+    }
+    EXPECT_EQ(FormatDateTime("mmm d yyyy", -693593.75), "Jan 1 0001");
+    EXPECT_EQ(FormatDateTime("mmm d yyyy", 2958465.75), "Dec 31 9999");
+    EXPECT_THROW(IncMonth(2958465, 1), EConvertError);
 }
 
 TEST(Dates, DecodeEveryDayOfFourCenturiesRoundTrips) {

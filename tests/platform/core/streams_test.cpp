@@ -69,6 +69,36 @@ TEST(FileStream, CreateWriteReopenRead) {
     }
 }
 
+// The stream keeps its own position and size: reads and writes that follow
+// each other at one position, overwrites, seeks from the end and truncation
+// all see the bytes the file holds.
+TEST(FileStream, MixedReadsAndWritesKeepPositionAndSize) {
+    TempDir dir;
+    std::string name = dir.File("mixed.bin");
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer("abcdefghij", 10);
+    EXPECT_EQ(f.GetSize(), 10);
+    f.SetPosition(2);
+    char three[3];
+    f.ReadBuffer(three, 3);
+    EXPECT_EQ(std::string(three, 3), "cde");
+    f.WriteBuffer("XY", 2);  // right after a read, at position 5
+    EXPECT_EQ(f.GetPosition(), 7);
+    EXPECT_EQ(f.ReadByte(), 'h');  // right after a write
+    EXPECT_EQ(f.Seek(-1, soEnd), 9);
+    f.WriteBuffer("JKL", 3);  // grows the file
+    EXPECT_EQ(f.GetSize(), 12);
+    EXPECT_EQ(f.Remaining(), 0);
+    f.SetSize(6);
+    EXPECT_EQ(f.GetPosition(), 6);
+    f.SetPosition(0);
+    char all[6];
+    f.ReadBuffer(all, 6);
+    EXPECT_EQ(std::string(all, 6), "abcdeX");
+    EXPECT_THROW(f.ReadByte(), EReadError);
+    EXPECT_EQ(f.Seek(-1, soBeginning), -1);
+}
+
 TEST(FileStream, ErrorsNameTheFile) {
     TempDir dir;
     std::string missing = dir.File("missing.bin");

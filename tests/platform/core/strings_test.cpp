@@ -31,10 +31,22 @@ TEST(StringList, TextSplitsAtEveryKindOfLineBreak) {
         TStringList s;
         s.SetText(c.text);
         EXPECT_EQ(Lines(s), c.lines) << "text: " << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(s.GetCapacity(), int(c.lines.size()));  // the lines take one block
     }
     TStringList s;
     s.SetText("x\ny");
     EXPECT_EQ(s.GetText(), "x\r\ny\r\n");
+}
+
+TEST(StringList, CapacityIsAHint) {
+    TStringList s;
+    s.SetCapacity(10);
+    EXPECT_GE(s.GetCapacity(), 10);
+    EXPECT_EQ(s.Count(), 0);
+    for (int i = 0; i < 12; ++i) s.Add(std::to_string(i));
+    s.SetCapacity(3);  // below the count: ignored
+    EXPECT_EQ(s.Count(), 12);
+    EXPECT_EQ(s[11], "11");
 }
 
 TEST(StringList, NamesAndValues) {
@@ -115,6 +127,21 @@ TEST(Format, Conversions) {
     EXPECT_EQ(Format("%x", {int64_t(255)}), "FF");
     EXPECT_THROW(Format("%d", {std::string("x")}), EConvertError);
     EXPECT_THROW(Format("%d %d", {int64_t(1)}), EConvertError);
+}
+
+// Widths and precisions up to 4096 format in full; beyond that, or past
+// what an int holds, they are refused instead of asking for gigabytes.
+TEST(Format, WidthAndPrecisionAreBounded) {
+    EXPECT_EQ(Format("%4096d", {int64_t(1)}).size(), 4096u);
+    EXPECT_EQ(Format("%.4096d", {int64_t(1)}).size(), 4096u);
+    EXPECT_EQ(Format("%*d", {int64_t(4096), int64_t(1)}).size(), 4096u);
+    std::string wide = Format("%.300f", {1e300});
+    EXPECT_EQ(wide.size(), 301u + 1 + 300u) << "every digit, not a cut-off buffer";
+    for (const char* f : {"%4097d", "%.2000000000d", "%99999999999999999999d", "%.4097f", "%5000s"}) {
+        SCOPED_TRACE(f);
+        EXPECT_THROW(Format(f, {int64_t(1)}), EConvertError);
+    }
+    EXPECT_THROW(Format("%*d", {int64_t(1) << 40, int64_t(1)}), EConvertError);
 }
 
 TEST(Format, IntegerConversions) {

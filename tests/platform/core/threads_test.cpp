@@ -102,6 +102,28 @@ TEST(Thread, FreeOnTerminateFreesItself) {
     EXPECT_TRUE(freed);
 }
 
+namespace {
+class TShortLived : public TThread {
+public:
+    explicit TShortLived(std::atomic<int>* freed) : TThread(true), Freed(freed) { FreeOnTerminate = true; }
+    ~TShortLived() override { ++*Freed; }
+    std::atomic<int>* Freed;
+protected:
+    void Execute() override {}
+};
+}  // namespace
+
+// A worker that is done and freed before Start returns must find the object
+// whole: Start publishes the thread before the worker takes its first step.
+TEST(Thread, StartOfAWorkerThatFreesItselfAtOnce) {
+    constexpr int kThreads = 20000;
+    std::atomic<int> freed{0};
+    for (int i = 0; i < kThreads; ++i) (new TShortLived(&freed))->Start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (freed < kThreads && std::chrono::steady_clock::now() < deadline) CheckSynchronize(5);
+    EXPECT_EQ(freed, kThreads);
+}
+
 TEST(Thread, ExceptionInSynchronisedCallReachesTheWorker) {
     TThrowing t;
     t.Start();

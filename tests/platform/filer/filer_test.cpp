@@ -170,7 +170,9 @@ QX_PUBLISHED(TTestItem, TComponent) {
     P.String("Note", &TTestItem::GetNote, &TTestItem::SetNote);
     P.Color("Color", &TTestItem::GetColor, &TTestItem::SetColor, clBtnFace);
     P.Cursor("Cursor", &TTestItem::GetCursor, &TTestItem::SetCursor, 0);
-    P.Int("Level", &TTestItem::GetLevel, &TTestItem::SetLevel).Stored([](TTestItem* I) { return I->GetEnabled(); });
+    P.Int("Level", &TTestItem::GetLevel, &TTestItem::SetLevel)
+        .Range(-3, 9)
+        .Stored([](TTestItem* I) { return I->GetEnabled(); });
     P.Object("Part", &TTestItem::GetPart);
     P.Object("Lines", &TTestItem::GetLines);
     P.Component<TTestItem>("Buddy", &TTestItem::GetBuddy, &TTestItem::SetBuddy);
@@ -716,6 +718,8 @@ TEST_F(FilerTest, MalformedTextRaisesReadErrorNamingTheLine) {
         {InItem("Count = 2147483648"), 3, "Integer out of range"},
         {InItem("Count = 99999999999999999999"), 3, "Integer out of range"},
         {InItem("Count = 12ab"), 3, "Invalid number"},
+        {InItem("Level = 10"), 3, "Error reading Item1.Level: 10 is out of range (-3..9)"},
+        {InItem("Level = -4"), 3, "Error reading Item1.Level: -4 is out of range (-3..9)"},
         {InItem("Count = clRed"), 3, "Invalid property value clRed"},
         {InItem("Ratio = 'x'"), 3, "Invalid property value"},
         {InItem("Enabled = 1"), 3, "Invalid property value"},

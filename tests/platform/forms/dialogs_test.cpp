@@ -1,5 +1,7 @@
 // Dialogs answered without a person, and recorded.
+#include "controltest.h"
 #include "stdctrls/dialogs.h"
+#include "stdctrls/stdctrls.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +72,34 @@ TEST(Dialogs, FilterBecomesTheNativeForm) {
     TOpenDialog d(nullptr);
     d.SetFilter("Bitmaps (*.bmp)|*.bmp|All files|*.*");
     EXPECT_EQ(d.NativeFilter(), "Bitmaps (*.bmp);;All files (*.*)");
+}
+
+// Modal forms answered headless: a queued drive runs with the form shown and
+// its buttons set the result; nothing queued cancels at once.
+TEST(Dialogs, ModalFormsRunTheirQueuedDriveOrAreCancelled) {
+    Headless headless;
+    auto form = std::unique_ptr<TForm, void (*)(TObject*)>(CreateForm<TForm>(nullptr), FreeObject);
+    auto* ok = new TButton(form.get());
+    ok->SetParent(form.get());
+    ok->SetModalResult(mrOk);
+    auto* name = new TEdit(form.get());
+    name->SetParent(form.get());
+    name->SetTop(40);
+    std::vector<std::string> events;
+    form->SetOnShow([&](TObject*) { events.push_back("show"); });
+    form->SetOnActivate([&](TObject*) { events.push_back("activate"); });
+    TDialogAnswers::PushModal([&](TCustomForm* Form) {
+        EXPECT_EQ(Form, form.get());
+        EXPECT_TRUE(Form->GetVisible());
+        name->SetText("typed");
+        ok->Click();
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "activate"}));
+    EXPECT_FALSE(form->GetVisible());
+    EXPECT_EQ(name->GetText(), "typed");
+    // A drive that presses nothing cancels; so does no drive at all.
+    TDialogAnswers::PushModal([](TCustomForm*) {});
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
 }

@@ -172,6 +172,51 @@ TEST(BitmapFiles, ReadsOtherDepthsThroughTheCodec) {
     EXPECT_EQ(b.GetPixel(1, 1), clRed);
 }
 
+namespace {
+// Rows of Width pixels coded as runs of colour 1, each row closed by a line end.
+std::vector<uint8_t> RunRows(int Width, int Height) {
+    std::vector<uint8_t> codes;
+    for (int y = 0; y < Height; ++y) {
+        for (int left = Width; left > 0; left -= 255) codes.insert(codes.end(), {uint8_t(std::min(left, 255)), 1});
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+}  // namespace
+
+// A coded picture is read when its bytes can describe it; one that claims
+// far more pixels than its bytes could code is refused from its header,
+// before anything is decoded.
+TEST(BitmapFiles, RunLengthPicturesAreHeldToWhatTheirBytesCanCode) {
+    TBitmap b;
+    Load(b, Rle8Bmp(300, 200, RunRows(300, 200)));
+    EXPECT_EQ(b.GetWidth(), 300);
+    EXPECT_EQ(b.GetPixel(299, 199), clWhite);
+
+    std::vector<uint8_t> bomb = Rle8Bmp(4096, 4096, {0, 1});
+    bomb.resize(1024);  // a kilobyte of padding after the picture's end
+    SetU32(bomb, 2, uint32_t(bomb.size()));
+    EXPECT_THROW(Load(b, bomb), EReadError);
+    EXPECT_THROW(Load(b, Rle8Bmp(4096, 4096, RunRows(4096, 1))), EReadError);  // every other row skipped
+    EXPECT_EQ(b.GetWidth(), 300);  // the picture read before stays
+}
+
+// Pictures read while a budget is open share it; a budget opened inside
+// another draws on the outer one.
+TEST(BitmapFiles, PicturesOfOneReadShareAPixelBudget) {
+    TBitmap b;
+    TPixelBudget outer(2 * 15 + 10);
+    Load(b, SampleBmp());  // 15 pixels
+    {
+        TPixelBudget inner;  // shares what is left: 25
+        Load(b, SampleBmp());
+        EXPECT_THROW(Load(b, SampleBmp()), EReadError);
+    }
+    EXPECT_THROW(Load(b, SampleBmp()), EReadError);
+    EXPECT_NO_THROW(Load(b, Rle8Bmp(2, 5, {2, 1, 0, 0, 0, 1})));  // 10 pixels still fit
+}
+
 TEST(BitmapFiles, FilesAndAssign) {
     TempDir dir;
     auto b = Sample();

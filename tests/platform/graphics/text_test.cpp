@@ -275,3 +275,40 @@ TEST(DrawText, RightToLeftReadingKeepsLatinTextInItsOwnOrder) {
     auto hl = draw(hebrew, 0), hr = draw(hebrew, DT_RTLREADING);
     EXPECT_FALSE(same(*hl, *hr));
 }
+
+// A canvas painting with a few fonts in turn keeps measuring each one right.
+TEST(DrawText, MeasuresFollowTheFontThroughSwitches) {
+    auto b = WhiteBitmap(300, 100);
+    TCanvas* c = b->GetCanvas();
+    TFont small, large;
+    small.SetHeight(-11);
+    large.SetHeight(-24);
+    auto measure = [&](TFont* f) {
+        c->SetFont(f);
+        TRect r(0, 0, 120, 0);
+        DrawText(c, kLong, r, DT_CALCRECT | DT_WORDBREAK);
+        return std::make_pair(c->TextWidth("Hello"), r.Bottom);
+    };
+    auto s1 = measure(&small);
+    auto l1 = measure(&large);
+    EXPECT_GT(l1.first, s1.first);
+    EXPECT_GT(l1.second, s1.second);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(measure(&small), s1);
+        EXPECT_EQ(measure(&large), l1);
+    }
+    // A font changed in place is measured afresh.
+    c->SetFont(&small);
+    int before = c->TextWidth("Hello");
+    c->GetFont()->SetHeight(-30);
+    EXPECT_GT(c->TextWidth("Hello"), before);
+    // The ellipsis still leaves the longest start that fits.
+    c->SetFont(&small);
+    std::string cut;
+    TRect r(0, 0, 80, 40);
+    DrawText(c, kLong, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, &cut);
+    ASSERT_TRUE(EndsWith(cut, kEllipsis));
+    EXPECT_LE(c->TextWidth(cut), 80);
+    std::string longer = kLong.substr(0, cut.size() - kEllipsis.size() + 1) + kEllipsis;
+    EXPECT_GT(c->TextWidth(longer), 80);
+}

@@ -323,3 +323,53 @@ TEST(RichEdit, ReadOnlyTextWithAVerticalScrollBar) {
     EXPECT_NE(text.find("PlainText = True"), std::string::npos);
     EXPECT_NE(text.find("ScrollBars = ssVertical"), std::string::npos);
 }
+
+// ---------------------------------------------------------------- TEdit
+
+TEST(Edit, CharFromPosIsWhereAClickPutsTheCaret) {
+    auto f = LoadForm(R"(  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Text = 'The quick brown fox'
+  end
+  object Edit2: TEdit
+    Left = 8
+    Top = 40
+    Width = 200
+    BorderStyle = bsNone
+    Text = 'iiiiWWWW'
+  end
+  object Memo1: TMemo
+    Left = 8
+    Top = 80
+    Width = 200
+    Height = 80
+    Lines.Strings = (
+      'first line'
+      'second line')
+  end
+)");
+    for (const char* name : {"Edit1", "Edit2", "Memo1"}) {
+        SCOPED_TRACE(name);
+        auto* edit = Find<TCustomEdit>(f.get(), name);
+        auto* w = static_cast<QWidget*>(edit->NativeWidget());
+        int length = int(edit->GetText().size());
+        int last = -1, y = name[0] == 'M' ? 20 : edit->GetClientHeight() / 2;  // the memo's second line
+        for (int x = 0; x < edit->GetClientWidth(); x += 3) {
+            int at = edit->CharFromPos(TPoint(x, y));
+            EXPECT_GE(at, last);  // boundaries follow the pointer
+            last = at;
+            // A memo's text takes the clicks on its viewport.
+            auto* memo = qobject_cast<QTextEdit*>(w);
+            QWidget* target = memo ? memo->viewport() : w;
+            QtClick(target, target->mapFrom(w, QPoint(x, y)));
+            EXPECT_EQ(edit->GetSelStart(), at) << "x " << x;
+        }
+        EXPECT_EQ(edit->CharFromPos(TPoint(0, y)), name[0] == 'M' ? 11 : 0);  // the start of its line
+        EXPECT_LE(last, length);
+        EXPECT_GT(last, 2);
+    }
+    TEdit lone(nullptr);
+    EXPECT_EQ(lone.CharFromPos(TPoint(5, 5)), 0);
+}

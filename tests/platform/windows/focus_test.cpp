@@ -1,7 +1,11 @@
 // Focus hand-over and refusal, tab order, keys and dialog keys, modal forms.
+#include "core/threads.h"
 #include "recorder.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using V = std::vector<std::string>;
 
@@ -162,6 +166,26 @@ TEST(ModalForms, ShowModalReturnsTheResultThatClosedIt) {
         EXPECT_EQ(form->ShowModal(), c.expected);
         EXPECT_FALSE(form->GetVisible());
     }
+}
+
+// The modal loop sleeps until something happens; a worker thread's
+// synchronised call is such a thing and wakes it.
+TEST(ModalForms, AThreadsSynchronisedCallWakesTheWaitingLoop) {
+    class TCloser : public TThread {
+    public:
+        explicit TCloser(TForm* F) : TThread(true), Form(F) {}
+        TForm* Form;
+    protected:
+        void Execute() override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Synchronize([this] { Form->SetModalResult(mrOk); });
+        }
+    };
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    TCloser closer(form.get());
+    closer.Start();
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    closer.WaitFor();
 }
 
 TEST(Forms, ClientSizeAndFrame) {

@@ -3,8 +3,10 @@
 #include "recorder.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,129 @@ TEST(Mouse, RealQtEventsTakeTheSamePath) {
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(r->Log, (V{"down 0 7,8", "capturechanged", "click", "up 0 7,8"}));
+}
+
+// ---------------------------------------------------------------- wheel
+
+TEST(Wheel, RealWheelEventsFireTheWheelEventsInOrder) {
+    TRecorderForm f;
+    TRecorder* r = f.Rec;
+    bool handleWheel = false;
+    r->SetOnMouseWheel([&](TObject* Sender, TShiftState Shift, int Delta, TPoint Pos, bool& Handled) {
+        EXPECT_EQ(Sender, r);
+        EXPECT_FALSE(Handled);
+        TPoint client = r->ScreenToClient(Pos);
+        r->Log.push_back(Format("wheel %d at %d,%d%s", {int64_t(Delta), int64_t(client.X), int64_t(client.Y),
+                                                         std::string(Shift.Contains(ssCtrl) ? " ctrl" : "")}));
+        Handled = handleWheel;
+    });
+    r->SetOnMouseWheelUp([&](TObject*, TShiftState, TPoint, bool& Handled) {
+        r->Log.push_back("up");
+        Handled = true;
+    });
+    r->SetOnMouseWheelDown([&](TObject*, TShiftState, TPoint, bool&) { r->Log.push_back("down"); });
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    auto turn = [&](int Delta, Qt::KeyboardModifiers Mods) {
+        TPoint g = r->ClientToScreen(TPoint(7, 8));
+        QWheelEvent e(QPointF(7, 8), QPointF(g.X, g.Y), QPoint(), QPoint(0, Delta), Qt::NoButton, Mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    turn(120, Qt::NoModifier);
+    turn(-240, Qt::NoModifier);
+    handleWheel = true;
+    turn(120, Qt::NoModifier);
+    EXPECT_EQ(r->Log, (V{"wheel 120 at 7,8", "up", "wheel -240 at 7,8", "down", "wheel 120 at 7,8"}));
+
+    // The message path alone: a handled wheel answers 1, an unhandled one 0.
+    TPoint g = r->ClientToScreen(TPoint(1, 2));
+    EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(120))) << 16, MakeLParam(g.X, g.Y)), 1);
+    handleWheel = false;
+    EXPECT_EQ(r->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(-120))) << 16, MakeLParam(g.X, g.Y)), 0);
+}
+
+// ---------------------------------------------------------------- embedding
+
+// A control without a parent, put into an application's own Qt layout
+// through its widget, shows there and takes input at its own place.
+TEST(Embedding, AControlInAPlainQtLayout) {
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QWidget(&container);
+    top->setFixedHeight(40);
+    layout->addWidget(top);
+    TOwned<TRecorder> r(new TRecorder(nullptr));
+    r->SetName("Embedded");
+    auto* w = static_cast<QWidget*>(r->NativeWidget());
+    layout->addWidget(w);
+    container.move(200, 150);
+    container.resize(300, 240);
+    container.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(r->GetTop(), 40);
+    EXPECT_EQ(r->GetWidth(), 300);
+    EXPECT_EQ(r->GetHeight(), 200);
+    EXPECT_TRUE(r->Has("size 300x200"));
+    QPoint g = w->mapToGlobal(QPoint(7, 8));
+    EXPECT_EQ(r->ClientToScreen(TPoint(7, 8)), TPoint(g.x(), g.y()));
+    r->Clear();
+    InputMouseDown(r.get(), 7, 8);
+    InputMouseUp(r.get(), 7, 8);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 30), QPointF(w->mapToGlobal(QPoint(20, 30))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    EXPECT_TRUE(r->Has("down 0 7,8"));  // after the move to it that the window system owes
+    EXPECT_TRUE(r->Has("down 0 20,30"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 30), QPointF(w->mapToGlobal(QPoint(20, 30))),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(FindDragTarget(r->ClientToScreen(TPoint(50, 50)), false), r.get());
+    container.resize(400, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(r->GetWidth(), 400);
+    layout->removeWidget(w);
+    r.reset();
+}
+
+// ---------------------------------------------------------------- characters beyond ASCII
+
+namespace {
+class TTextRecorder : public TRecorder {
+public:
+    using TRecorder::TRecorder;
+    void KeyPress(char& Key) override {
+        TRecorder::KeyPress(Key);
+        Log.push_back(std::string("char ") + Key);
+    }
+    void KeyPressText(std::string& Text) override {
+        TRecorder::KeyPressText(Text);
+        Log.push_back("text " + Text);
+    }
+};
+}  // namespace
+
+TEST(Keys, ACharacterBeyondAsciiArrivesWholeAsText) {
+    TRecorderForm f;
+    auto* r = new TTextRecorder(f.Form.get());
+    r->SetParent(f.Form.get());
+    r->SetBounds(10, 100, 50, 50);
+    r->SetFocus();
+    r->Log.clear();
+    InputKey(r, 'A', {}, "a");
+    InputKey(r, 0, {}, "\xC3\xA9");           // é, typed by a key of its own
+    InputKey(r, 'E', {}, "\xE2\x82\xAC");      // €, on a letter key
+    InputKey(r, 0, {}, "\xF0\x9F\x98\x80");    // beyond the 16-bit plane
+    InputKey(r, 0, {ssCtrl}, "\xC3\xA9");      // with Ctrl: no character
+    InputKey(r, 0, {}, "\xC3\xA9\xC3\xA9");    // two characters: not one key's
+    EXPECT_EQ(r->Log, (V{"char a", "text \xC3\xA9", "text \xE2\x82\xAC", "text \xF0\x9F\x98\x80"}));
+    // A real Qt key event takes the same way.
+    r->Log.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+    QApplication::sendEvent(static_cast<QWidget*>(r->NativeWidget()), &press);
+    EXPECT_EQ(r->Log, (V{"text \xC3\xA9"}));
 }
 
 TEST(Embedding, AParentlessControlInAQtLayoutShowsSizesAndTakesClicksWhereItLies) {

@@ -18,6 +18,7 @@ public:
     bool Multi = false, Centre = false;
     uint16_t SwallowKey = 0;
     char SwallowChar = 0;
+    std::string SwallowText;
     TWinControl* PostTo = nullptr;
     void KeyDown(uint16_t& Key, TShiftState Shift) override {
         if (Key == SwallowKey) {
@@ -33,6 +34,10 @@ public:
         }
         if (Key == SwallowChar) Key = 0;
         TCustomEdit::KeyPress(Key);
+    }
+    void KeyPressText(std::string& Text) override {
+        if (Text == SwallowText) Text.clear();
+        TCustomEdit::KeyPressText(Text);
     }
 protected:
     void CreateParams(TCreateParams& P) override {
@@ -107,6 +112,36 @@ TEST(Edit, MultiLineWrapsWordsAndCentres) {
     EXPECT_EQ(w->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// Flat (no 3-D look), sunken and borderless multi-line edits, by pixels.
+TEST(Edit, MultiLineBordersFlatSunkenOrNone) {
+    TRecorderForm f;
+    auto look = [&](bool Ctl3D, TBorderStyle Border) {
+        auto* e = new TTestEdit(f.Form.get());
+        e->Multi = true;
+        e->SetParentCtl3D(false);
+        e->SetCtl3D(Ctl3D);
+        e->SetBorderStyle(Border);
+        e->SetColor(clYellow);
+        e->SetParent(f.Form.get());
+        e->SetBounds(0, 0, 60, 40);
+        auto* w = static_cast<QWidget*>(e->NativeWidget());
+        QImage img = w->grab().toImage();
+        std::pair<QRgb, QRgb> px(img.pixel(0, 20), img.pixel(30, 20));
+        FreeObject(e);
+        return px;
+    };
+    const uint32_t rgb = uint32_t(ColorToRGB(clWindowFrame));
+    const QRgb yellow = qRgb(255, 255, 0), frame = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    auto flat = look(false, bsSingle);
+    EXPECT_EQ(flat.first, frame);  // a thin line in the window-frame colour
+    EXPECT_EQ(flat.second, yellow);
+    auto none = look(false, bsNone);
+    EXPECT_EQ(none.first, yellow);  // no border at all
+    auto sunken = look(true, bsSingle);
+    EXPECT_NE(sunken.first, yellow);
+    EXPECT_NE(sunken.first, frame);  // the style's sunken panel
+}
+
 TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     TRecorderForm f;
     auto* host = f.Add("Host", 150, 10, 100, 100);
@@ -122,6 +157,20 @@ TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     EXPECT_EQ(h->Edit, nullptr);
     EXPECT_TRUE(h->Has("closed"));
     (void)host;
+}
+
+TEST(Keys, AnEditTakesCharactersBeyondAsciiUnlessItsControlSwallowsThem) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->SetParent(f.Form.get());
+    e->SetFocus();
+    e->SwallowText = "\xC3\xBC";  // ü
+    InputKey(e, 0, {}, "\xC3\xBC");
+    InputKey(e, 'C', {ssShift}, "C");
+    InputKey(e, 'A', {}, "a");
+    InputKey(e, 'F', {}, "f");
+    InputKey(e, 0, {}, "\xC3\xA9");
+    EXPECT_EQ(e->GetText(), "Caf\xC3\xA9");
 }
 
 TEST(ListBox, FollowsAButtonPressedElsewhere) {

@@ -1,13 +1,14 @@
-// Streams built and read byte by byte, to compare stream formats exactly.
+// Byte-exact stream checks: little-endian bytes built field by field, and a
+// memory stream's contents.
 #pragma once
 
 #include "core/streams.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-// Little-endian bytes built field by field, to compare streams with.
 struct TBytes {
     std::vector<uint8_t> V;
     TBytes& I32(int32_t X) {
@@ -16,6 +17,12 @@ struct TBytes {
     }
     TBytes& U8(uint8_t X) {
         V.push_back(X);
+        return *this;
+    }
+    TBytes& F64(double X) {
+        uint8_t b[8];
+        std::memcpy(b, &X, 8);
+        V.insert(V.end(), b, b + 8);
         return *this;
     }
     TBytes& Str(const std::string& S) {
@@ -33,8 +40,22 @@ inline std::vector<uint8_t> StreamBytes(TMemoryStream& S) {
     return std::vector<uint8_t>(S.Memory(), S.Memory() + S.GetSize());
 }
 
-// A memory stream holding Bytes, positioned at the start.
+// A memory stream holding Bytes, positioned at its start.
 inline void FillStream(TMemoryStream& S, const std::vector<uint8_t>& Bytes) {
     if (!Bytes.empty()) S.WriteBuffer(Bytes.data(), int32_t(Bytes.size()));
     S.SetPosition(0);
+}
+
+// What a control's SaveToStream writes, and loading bytes through its
+// LoadFromStream.
+template <class T> std::vector<uint8_t> SaveBytes(T* Control) {
+    TMemoryStream s;
+    Control->SaveToStream(&s);
+    return StreamBytes(s);
+}
+
+template <class T> void LoadBytes(T* Control, const std::vector<uint8_t>& Bytes) {
+    TMemoryStream s;
+    FillStream(s, Bytes);
+    Control->LoadFromStream(&s);
 }

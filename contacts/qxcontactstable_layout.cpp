@@ -1,0 +1,195 @@
+// Column layout, card geometry, horizontal scrolling and column sizing.
+#include "qxcontactstable.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Deep enough for the scroll bar to come or go once while a size message is
+// handled; a handler whose heights follow the client size cannot loop.
+constexpr int kMaxSizeDepth = 4;
+}  // namespace
+
+int TQXContactsTable::ItemHeight(TQXContactsTableItem* Item) {
+    int height = Item->GetDefaultHeight();
+    if (FCustomDrawing && FOnItemHeight) FOnItemHeight(this, Item, height);
+    return height;
+}
+
+void TQXContactsTable::CalcItemsPos() {
+    if (!HandleAllocated()) return;
+    const int64_t border = FBorderWidth;
+    const int64_t bottom = int64_t(GetClientHeight()) - border;
+    int64_t y = border;
+    int64_t column = 0;
+    const int count = FItems->GetCount();
+    for (int i = 0; i < count; ++i) {
+        TQXContactsTableItem* item = FItems->At(i);
+        int64_t h = ItemHeight(item);
+        // A card that does not fit below the last one starts a column, but a
+        // column always takes at least one card, however tall.
+        if (y > border && y + h > bottom) {
+            y = border;
+            ++column;
+        }
+        item->FColumn = SaturateInt32(column);
+        item->FTop = SaturateInt32(y);
+        y = std::clamp<int64_t>(y + h + border, INT32_MIN, INT32_MAX);
+    }
+    FColumnCount = count ? SaturateInt32(column + 1) : 0;
+    PlaceEditor();
+}
+
+void TQXContactsTable::RecalcDimensions() {
+    if (!HandleAllocated()) return;
+    int old = FContentWidth;
+    int64_t width = 2 * int64_t(FBorderWidth) * (int64_t(FColumnCount) + 1) + int64_t(FColumnCount) * FColumnWidth;
+    FContentWidth = SaturateInt32(std::max<int64_t>(width, GetClientWidth()));
+    UpdateHScrollBar(SaturateInt32(int64_t(FContentWidth) - old));
+}
+
+TRect TQXContactsTable::GetItemClientRect(TQXContactsTableItem* Item) {
+    if (!Item) return TRect();
+    CheckOwn(Item);
+    const int64_t pitch = 2 * int64_t(FBorderWidth) + FColumnWidth;
+    int64_t left = UseRightToLeftAlignment()
+                       ? int64_t(FBorderWidth) + FContentWidth - (int64_t(Item->FColumn) + 1) * pitch - FHScrollPosition
+                       : int64_t(FBorderWidth) + int64_t(Item->FColumn) * pitch - FHScrollPosition;
+    int64_t top = Item->FTop;
+    return TRect(SaturateInt32(left), Item->FTop, SaturateInt32(left + FColumnWidth),
+                 SaturateInt32(top + ItemHeight(Item)));
+}
+
+TQXContactsTableItem* TQXContactsTable::GetItemAt(int X, int Y) {
+    const TPoint p(X, Y);
+    for (int i = 0; i < FItems->GetCount(); ++i) {
+        TQXContactsTableItem* item = FItems->At(i);
+        if (PtInRect(GetItemClientRect(item), p)) return item;
+    }
+    return nullptr;
+}
+
+int TQXContactsTable::GetSubItemAt(TQXContactsTableItem* Item, int, int Y) {
+    if (!Item) return -1;
+    CheckOwn(Item);
+    int64_t below = int64_t(Y) - Item->FTop - FCaptionHeight;
+    if (below < 0) return -1;
+    int64_t k = below / FItemLineHeight;
+    return k < Item->FSubItems.GetCount() ? int(k) : -1;
+}
+
+int TQXContactsTable::DividerX(int Index) const {
+    const int64_t pitch = 2 * int64_t(FBorderWidth) + FColumnWidth;
+    int64_t x = UseRightToLeftAlignment() ? int64_t(FContentWidth) - Index * pitch - FHScrollPosition
+                                          : Index * pitch - FHScrollPosition;
+    return SaturateInt32(x);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void TQXContactsTable::UpdateHScrollBar(int Delta) {
+    if (!HandleAllocated()) return;
+    TScrollInfo info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    bool scrolls = GetClientWidth() < FContentWidth;
+    if (scrolls) {
+        info.nMax = FContentWidth;
+        info.nPage = uint32_t(GetClientWidth()) + 1;
+    }
+    // Showing or hiding the bar changes the client height, and the size
+    // message that follows lays the cards out again (applying its own
+    // change of width); what is read below is that layout's result.
+    SetScrollInfo(this, SB_HORZ, info, true);
+    int64_t h = FHScrollPosition;
+    if (GetClientWidth() < FContentWidth) h = std::min<int64_t>(h, FContentWidth);
+    else h = 0;
+    // Right to left, the view keeps its distance from the right end.
+    if (UseRightToLeftAlignment()) h += Delta;
+    SetHScrollPosition(SaturateInt32(h));
+}
+
+void TQXContactsTable::SetHScrollPosition(int Position) {
+    int64_t p = std::min<int64_t>(Position, int64_t(FContentWidth) - GetClientWidth());
+    p = std::max<int64_t>(p, 0);
+    if (p != FHScrollPosition) {
+        FHScrollPosition = int(p);
+        PlaceEditor();
+        Invalidate();
+    }
+    if (HandleAllocated()) SetScrollPos(this, SB_HORZ, FHScrollPosition, true);
+}
+
+void TQXContactsTable::WMHScroll(TMessage& Message) {
+    HideItemEditor(true);
+    int64_t h = FHScrollPosition;
+    switch (LoWord(Message.WParam)) {
+    case SB_LINELEFT: h -= FColumnWidth / 5; break;
+    case SB_LINERIGHT: h += FColumnWidth / 5; break;
+    case SB_PAGELEFT: h -= int64_t(FColumnWidth) + FBorderWidth; break;
+    case SB_PAGERIGHT: h += int64_t(FColumnWidth) + FBorderWidth; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+        TScrollInfo info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(this, SB_HORZ, info);
+        h = info.nTrackPos;
+        break;
+    }
+    case SB_LEFT: h = 0; break;
+    case SB_RIGHT: h = int64_t(FContentWidth) - GetClientWidth(); break;
+    default: return;
+    }
+    SetHScrollPosition(SaturateInt32(h));
+}
+
+void TQXContactsTable::ScrollInView(TQXContactsTableItem* Item) {
+    if (!GetParent() || FItems->FUpdateCount > 0 || !Item) return;
+    CheckOwn(Item);
+    TRect r = GetItemClientRect(Item);
+    InflateRect(r, FBorderWidth, FBorderWidth);
+    const int client = GetClientWidth();
+    int64_t by = 0;
+    if (r.Left < 0) {
+        by = r.Left;
+    } else if (r.Right > client) {
+        int64_t right = r.Right;
+        if (int64_t(r.Right) - r.Left > client) right = int64_t(r.Left) + client;
+        by = right - client;
+    }
+    if (by != 0) SetHScrollPosition(SaturateInt32(FHScrollPosition + by));
+}
+
+void TQXContactsTable::WMSize(TMessage& Message) {
+    if (FSizeDepth < kMaxSizeDepth) {
+        ++FSizeDepth;
+        try {
+            CalcItemsPos();
+            RecalcDimensions();
+        } catch (...) {
+            --FSizeDepth;
+            throw;
+        }
+        --FSizeDepth;
+    }
+    TCustomControl::WMSize(Message);
+}
+
+// ---------------------------------------------------------------- column sizing
+
+void TQXContactsTable::TrackDivider(int X) {
+    FOverDivider = false;
+    if (FAllowSizing)
+        for (int i = 1; i <= FColumnCount; ++i)
+            if (std::abs(int64_t(X) - DividerX(i)) < 4) {
+                FSizingColumn = i;
+                FOverDivider = true;
+            }
+}
+
+void TQXContactsTable::SizeColumns(int X) {
+    if (FSizingColumn <= 0) return;
+    const int64_t borders = int64_t(FSizingColumn) * 2 * FBorderWidth;
+    int64_t width = UseRightToLeftAlignment() ? (int64_t(FContentWidth) - borders - X - FHScrollPosition) / FSizingColumn
+                                              : (int64_t(X) + FHScrollPosition - borders) / FSizingColumn;
+    SetColumnWidth(SaturateInt32(width));
+}

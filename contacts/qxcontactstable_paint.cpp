@@ -1,0 +1,148 @@
+// Painting: the no-items text, the cards with their captions and lines, the
+// focus frame and the column dividers.
+#include "qxcontactstable.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint32_t kCellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+}  // namespace
+
+void TQXContactsTable::Paint() {
+    TCanvas* c = GetCanvas();
+    // Double-buffered windows are not erased by the platform.
+    c->GetBrush()->SetBitmap(nullptr);
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(GetColor());
+    c->FillRect(GetClientRect());
+    if (FItems->GetCount() == 0) {
+        PaintNoItemsText();
+        return;
+    }
+    PaintItems();
+    if (FShowDividers) PaintDividers();
+}
+
+void TQXContactsTable::PaintNoItemsText() {
+    TCanvas* c = GetCanvas();
+    c->SetFont(GetFont());
+    c->GetFont()->SetColor(clSilver);
+    c->GetBrush()->SetStyle(bsClear);
+    TRect r = GetClientRect();
+    TRect text = r;
+    DrawText(c, FNoItemsText, text, DrawTextBiDiModeFlags(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX |
+                                                          DT_END_ELLIPSIS));
+    if (Focused() && !FNoItemsText.empty()) {
+        TSize e = c->TextExtent(FNoItemsText);
+        int left = (r.Width() - e.cx) / 2;
+        int top = (r.Height() - e.cy) / 2;
+        TRect box(left, top, left + e.cx, top + e.cy);
+        InflateRect(box, 2, 2);
+        c->DrawFocusRect(box);
+    }
+}
+
+void TQXContactsTable::PaintItems() {
+    // Cards wholly outside the area being painted would not change a pixel;
+    // with thousands of cards only the few in view are drawn.
+    const TRect clip = GetCanvas()->GetClipRect();
+    const int client = GetClientWidth();
+    const int64_t pitch = 2 * int64_t(FBorderWidth) + FColumnWidth;
+    const bool rtl = UseRightToLeftAlignment();
+    for (int i = 0; i < FItems->GetCount(); ++i) {
+        TQXContactsTableItem* item = FItems->At(i);
+        int64_t left = rtl ? int64_t(FBorderWidth) + FContentWidth - (int64_t(item->FColumn) + 1) * pitch -
+                                 FHScrollPosition
+                           : int64_t(FBorderWidth) + int64_t(item->FColumn) * pitch - FHScrollPosition;
+        int64_t right = left + FColumnWidth;
+        if (right < 0 || left > client || right <= clip.Left || left >= clip.Right || item->FTop >= clip.Bottom)
+            continue;
+        if (int64_t(item->FTop) + ItemHeight(item) <= clip.Top) continue;
+        PaintItem(item);
+    }
+}
+
+void TQXContactsTable::DrawCellText(const std::string& Text, TRect R) {
+    DrawText(GetCanvas(), Text, R, DrawTextBiDiModeFlags(kCellFormat));
+}
+
+void TQXContactsTable::PaintItem(TQXContactsTableItem* Item) {
+    TCanvas* c = GetCanvas();
+    const TRect r = GetItemClientRect(Item);
+    if (r.Right < 0 || r.Left > GetClientWidth()) return;
+    if (FCustomDrawing && FOnDrawItem) {
+        FOnDrawItem(this, c, Item, r);
+    } else {
+        c->GetBrush()->SetBitmap(nullptr);
+        c->GetBrush()->SetStyle(bsSolid);
+        c->GetPen()->SetStyle(psSolid);
+        c->SetFont(FCaptionFont.get());
+        // The selection shows unless the table is unfocused and hides it.
+        if (Item == FSelected && (Focused() || !FHideSelection)) {
+            c->GetBrush()->SetColor(FSelectionColor);
+            c->GetFont()->SetColor(FSelectionTextColor);
+        } else {
+            c->GetBrush()->SetColor(FCaptionColor);
+        }
+        TRect band(r.Left, r.Top, r.Right, SaturateInt32(int64_t(r.Top) + FCaptionHeight));
+        c->FillRect(band);
+        InflateRect(band, -2, 0);
+        DrawCellText(Item->FText, band);
+
+        c->SetFont(GetFont());
+        c->GetBrush()->SetColor(GetColor());
+        const TRect clip = c->GetClipRect();
+        TStrings* lines = &Item->FSubItems;
+        for (int k = 0; k < lines->GetCount(); ++k) {
+            TRect line = Item->LineRect(k, r);
+            if (line.Top >= clip.Bottom) break;
+            if (line.Bottom <= clip.Top) continue;
+            // A pair's value is its own line's, also when a name repeats.
+            std::string s = lines->Get(k);
+            size_t eq = s.find('=');
+            bool pair = eq != std::string::npos && eq > 0;
+            TRect name, edit;
+            Item->LineParts(line, pair, name, edit);
+            InflateRect(name, -3, 0);
+            if (pair) {
+                DrawCellText(s.substr(0, eq), name);
+                DrawCellText(s.substr(eq + 1), edit);
+            } else {
+                DrawCellText(s, name);
+            }
+        }
+    }
+    if (Focused() && Item == FFocused) {
+        TRect f = r;
+        InflateRect(f, 2, 2);
+        DrawFocusRect(f);
+    }
+    // The line being edited keeps its frame round the editor.
+    if (FEditor && Item == FEditItem) DrawFocusRect(Item->GetSubItemRect(FEditSubItemIndex));
+}
+
+void TQXContactsTable::DrawFocusRect(const TRect& R) {
+    TCanvas* c = GetCanvas();
+    c->SetBrush(FFocusBrush.get());
+    // The pattern's two kinds of pixel take these two colours.
+    c->GetFont()->SetColor(GetFont()->GetColor());
+    c->SetBkColor(GetColor());
+    c->FrameRect(R);
+    c->GetBrush()->SetBitmap(nullptr);
+}
+
+void TQXContactsTable::PaintDividers() {
+    TCanvas* c = GetCanvas();
+    TPen* pen = c->GetPen();
+    pen->SetStyle(psSolid);
+    pen->SetWidth(1);
+    pen->SetColor(FDividersColor);
+    const int client = GetClientWidth();
+    const int bottom = GetClientHeight() - FBorderWidth;
+    for (int i = 1; i <= FColumnCount; ++i) {
+        int x = DividerX(i);
+        if (x < 0 || x >= client) continue;
+        c->MoveTo(x, FBorderWidth);
+        c->LineTo(x, bottom);
+    }
+}

@@ -1,0 +1,10 @@
+// The registration procedure of each unit of the package, called once by the
+// package's QXPackageRegister in the palette's order.
+#pragma once
+
+namespace QXBarDesignTime {
+void Register();
+}
+namespace QXCalendar {
+void Register();
+}

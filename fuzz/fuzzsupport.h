@@ -1,0 +1,12 @@
+// Shared by the fuzz targets: the platform set up once, headless, with a
+// fixed locale and a registry store of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Safe to call on every input; does the work once.
+void FuzzInit();
+// A scratch folder of this process for files a target needs.
+const std::string& FuzzScratchDir();

@@ -1,0 +1,239 @@
+// Writes the fuzz targets' seed corpus and regression inputs from the
+// project's own objects: fuzz_seeds <corpus folder> <regressions folder>.
+#include "fuzzsupport.h"
+#include "core/registry.h"
+#include "filer/filer.h"
+#include "graphics/imagelist.h"
+#include "qxbar.h"
+#include "qxcalendar.h"
+#include "windows/forms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+std::string gCorpus, gRegressions;
+
+void Put(const std::string& Folder, const std::string& Target, const std::string& Name, const void* Data,
+         size_t Size) {
+    fs::create_directories(fs::path(Folder) / Target);
+    std::ofstream out(fs::path(Folder) / Target / Name, std::ios::binary);
+    out.write(static_cast<const char*>(Data), std::streamsize(Size));
+}
+void Seed(const std::string& Target, const std::string& Name, const TBytes& B) {
+    Put(gCorpus, Target, Name, B.data(), B.size());
+}
+void Seed(const std::string& Target, const std::string& Name, const std::string& S) {
+    Put(gCorpus, Target, Name, S.data(), S.size());
+}
+void Regression(const std::string& Target, const std::string& Name, const TBytes& B) {
+    Put(gRegressions, Target, Name, B.data(), B.size());
+}
+void Regression(const std::string& Target, const std::string& Name, const std::string& S) {
+    Put(gRegressions, Target, Name, S.data(), S.size());
+}
+
+TBytes Bytes(TMemoryStream& M) { return TBytes(M.Memory(), M.Memory() + M.GetSize()); }
+
+void Le(TBytes& B, size_t At, uint32_t V, int N) {
+    for (int i = 0; i < N; ++i) B[At + size_t(i)] = uint8_t(V >> (8 * i));
+}
+
+// A BMP file image with an info header, a palette of Colors entries and the
+// given pixel bytes.
+TBytes Bmp(int32_t W, int32_t H, int Bits, uint32_t Compression, int Colors, const TBytes& Pixels) {
+    const size_t head = 14 + 40 + size_t(Colors) * 4;
+    TBytes b(head + Pixels.size());
+    b[0] = 'B';
+    b[1] = 'M';
+    Le(b, 2, uint32_t(b.size()), 4);
+    Le(b, 10, uint32_t(head), 4);
+    Le(b, 14, 40, 4);
+    Le(b, 18, uint32_t(W), 4);
+    Le(b, 22, uint32_t(H), 4);
+    Le(b, 26, 1, 2);
+    Le(b, 28, uint32_t(Bits), 2);
+    Le(b, 30, Compression, 4);
+    Le(b, 34, uint32_t(Pixels.size()), 4);
+    Le(b, 46, uint32_t(Colors), 4);
+    for (int i = 0; i < Colors; ++i) Le(b, 54 + size_t(i) * 4, uint32_t(i * 0x3F1F0F), 4);
+    std::copy(Pixels.begin(), Pixels.end(), b.begin() + head);
+    return b;
+}
+
+TQXBar* SampleBar(TComponent* Owner) {
+    auto* bar = new TQXBar(Owner);
+    bar->SetName("Bar1");
+    TQXBarGroup* g = bar->GetGroups()->Add("Shortcuts");
+    g->GetItems()->Add("Inbox", 0);
+    g->GetItems()->Add("Calendar", 1)->SetHint("today");
+    TQXBarGroup* h = bar->GetGroups()->Add("Folders");
+    h->SetStyle(gbGradient);
+    h->SetImageSize(isSmall);
+    h->GetItems()->Add("Drafts", 2);
+    TBitmap picture(6, 4);
+    picture.SetPixel(1, 1, clRed);
+    TQXBarGroup* p = bar->GetGroups()->Add("Pictures");
+    p->SetStyle(gbBitmap);
+    p->SetBitmap(&picture);
+    return bar;
+}
+
+TBytes Double(double V, const std::string& Text) {
+    TBytes b(sizeof V);
+    std::memcpy(b.data(), &V, sizeof V);
+    b.insert(b.end(), Text.begin(), Text.end());
+    return b;
+}
+
+std::string FormWith(const std::string& Lines) {
+    return "object Form1: TForm\n  Left = 0\n  object Bar1: TQXBar\n" + Lines + "  end\nend\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <regressions folder>\n");
+        return 2;
+    }
+    gCorpus = argv[1];
+    gRegressions = argv[2];
+    FuzzInit();
+
+    // The bar stream.
+    {
+        TQXBar* empty = new TQXBar(nullptr);
+        TMemoryStream m;
+        empty->SaveToStream(&m);
+        Seed("bar_stream", "empty.qxb", Bytes(m));
+        FreeObject(empty);
+        TQXBar* bar = SampleBar(nullptr);
+        TMemoryStream s;
+        bar->SaveToStream(&s);
+        Seed("bar_stream", "three_groups.qxb", Bytes(s));
+        FreeObject(bar);
+    }
+
+    // Pictures.
+    TBytes rle8 = {4, 1, 2, 0, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1};  // runs, literal, line ends, end
+    {
+        TBitmap b(5, 3);
+        b.SetPixel(0, 0, clRed);
+        TMemoryStream m;
+        b.SaveToStream(&m);
+        Seed("bmp", "rgb24.bmp", Bytes(m));
+        Seed("bmp", "pal8.bmp", Bmp(2, -2, 8, 0, 2, {0, 1, 0, 0, 1, 0, 0, 0}));
+        Seed("bmp", "pal1.bmp", Bmp(9, 2, 1, 0, 2, {0xA5, 0x80, 0, 0, 0x5A, 0x00, 0, 0}));
+        Seed("bmp", "rle8.bmp", Bmp(6, 2, 8, 1, 4, rle8));
+        Seed("bmp", "rle4.bmp", Bmp(6, 2, 4, 2, 4, {6, 0x12, 0, 0, 3, 0x30, 0, 0, 0, 1}));
+    }
+
+    // Image lists.
+    {
+        TImageList* list = new TImageList(nullptr);
+        list->SetWidth(8);
+        list->SetHeight(8);
+        TBitmap pic(8, 8);
+        pic.SetPixel(3, 3, clBlue);
+        list->Add(&pic, nullptr);
+        list->Add(&pic, nullptr);
+        TMemoryStream m;
+        list->WriteData(&m);
+        Seed("imagelist", "two.qxil", Bytes(m));
+        FreeObject(list);
+    }
+
+    // Form files.
+    {
+        TForm* form = CreateForm<TForm>(nullptr);
+        form->SetName("Form1");
+        TQXBar* bar = SampleBar(form);
+        bar->SetParent(form);
+        bar->SetBounds(8, 8, 120, 240);
+        auto* cal = new TQXCalendar(form);
+        cal->SetName("Cal1");
+        cal->SetParent(form);
+        cal->SetMonthsInWidth(2);
+        cal->SetShowWeekNumbers(true);
+        Seed("form", "bar_and_calendar.dfm", WriteComponentText(form));
+        FreeObject(form);
+    }
+
+    // The registry store.
+    {
+        const std::string file = (fs::path(gCorpus) / "registry" / "bar.json").string();
+        fs::create_directories(fs::path(file).parent_path());
+        TRegistry::SetStoreFile(file);
+        TQXBar* bar = SampleBar(nullptr);
+        bar->SaveToRegistry(HKEY_CURRENT_USER, "\\Software\\QXFuzz\\Bar");
+        TRegistry::Flush();
+        FreeObject(bar);
+        // The same keys with counts beyond what is there.
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto endless = [&](const std::string& From, const std::string& To) {
+            std::string t = text;
+            size_t at = t.find(From);
+            if (at != std::string::npos) t.replace(at, From.size(), To);
+            return t;
+        };
+        Regression("registry", "endless_groups.json",
+                   endless("\"name\": \"Groups\", \"type\": \"integer\", \"value\": 3",
+                           "\"name\": \"Groups\", \"type\": \"integer\", \"value\": 2147483647"));
+        Regression("registry", "endless_items.json",
+                   endless("\"name\": \"Items\", \"type\": \"integer\", \"value\": 2",
+                           "\"name\": \"Items\", \"type\": \"integer\", \"value\": 2147483647"));
+        TRegistry::SetStoreFile(FuzzScratchDir() + "/registry.json");
+    }
+
+    // Dates, formats and numbers.
+    Seed("dates", "day.bin", Double(36039.5, "dddd, mmmm d, yyyy hh:nn:ss am/pm"));
+    Seed("dates", "format.bin", Double(2, "%-8.3d|%5.2f|%s|%x|%n"));
+    Seed("dates", "number.bin", Double(-693593, "$7FFFFFFF"));
+
+    // Regressions: one input for each fault found by hostile input.
+    Regression("form", "group_caption_height.dfm", FormWith("    GroupCaptionHeight = 2147483647\n"));
+    Regression("form", "item_spacing.dfm", FormWith("    ItemSpacing = -2147483648\n"));
+    Regression("form", "font_height.dfm", FormWith("    Font.Height = -2147483648\n"));
+    Regression("form", "huge_width.dfm", FormWith("    Width = 2147483647\n"));
+    Regression("form", "largest_bar.dfm", FormWith("    Left = -32767\n    Top = 32767\n    Width = 32767\n"
+                                                   "    Height = 32767\n    GroupCaptionHeight = -32767\n"));
+    Regression("form", "calendar_sizes.dfm",
+               "object Form1: TForm\n  object Cal1: TQXCalendar\n    MonthsInWidth = 10\n    MonthsInHeight = 10\n"
+               "    DayWidth = 32767\n    DayHeight = -32767\n    CaptionHeight = 32767\n    BorderWidth = 32767\n"
+               "    PopupListDays = 32767\n  end\nend\n");
+    Regression("form", "calendar_day_width.dfm",
+               "object Form1: TForm\n  object Cal1: TQXCalendar\n    DayWidth = 1000000000\n  end\nend\n");
+    {
+        TBytes bomb = Bmp(4096, 4096, 8, 1, 2, TBytes(1000, 0));
+        Regression("bmp", "rle8_bomb.bmp", bomb);
+        TBytes stream = {100, 0, 0, 0, 16, 0, 0, 0};
+        for (int g = 0; g < 16; ++g) {
+            TBytes group = {100, 0, 0, 0, 1, 0, 0, 0, 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            group.insert(group.end(), bomb.begin(), bomb.end());
+            TBytes tail = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+            group.insert(group.end(), tail.begin(), tail.end());
+            stream.insert(stream.end(), group.begin(), group.end());
+        }
+        Regression("bar_stream", "rle_pictures.qxb", stream);
+    }
+    Regression("dates", "huge_date.bin", Double(1e17, "mmmm"));
+    Regression("dates", "minus_huge_date.bin", Double(-1e300, "dddd mmm"));
+    Regression("dates", "nan_date.bin", Double(std::nan(""), "yyyy"));
+    Regression("dates", "before_year_one.bin", Double(-693594.5, "mmm"));
+    Regression("dates", "huge_precision.bin", Double(0, "%.2000000000d"));
+    Regression("dates", "huge_width.bin", Double(0, "%99999999999d"));
+    std::printf("seeds written to %s, regressions to %s\n", gCorpus.c_str(), gRegressions.c_str());
+    return 0;
+}

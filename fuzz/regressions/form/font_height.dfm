@@ -1,0 +1,6 @@
+object Form1: TForm
+  Left = 0
+  object Bar1: TQXBar
+    Font.Height = -2147483648
+  end
+end

@@ -1,0 +1,194 @@
+// In-place editing of item captions: the editor, opening and closing it,
+// and the private message that closes it once its key handling is over.
+#include "qxtimeview.h"
+#include "windows/dragdrop.h"
+#include "windows/forms.h"
+
+#include <algorithm>
+#include <utility>
+
+// ---------------------------------------------------------------- the view's side
+
+bool TQXTimeView::CanEdit(TQXTimeViewItem* Item) {
+    bool canEdit = true;
+    if (FOnEditingItem) FOnEditingItem(this, Item, canEdit);
+    return canEdit;
+}
+
+bool TQXTimeView::EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
+    HideItemEditor(true);
+    // Only this view's items, on a day it shows, with a window to edit in.
+    if (!Item || Item == FEditedItem || !Owns(Item) || !Day || Day->GetView() != this || Day->GetIndex() < 0 ||
+        !Day->Contains(Item) || !HandleAllocated())
+        return false;
+    TWatch watch(this, Item, Day);
+    if (!CanEdit(Item) || !watch.Item || !watch.Day || !watch.Day->Contains(Item)) return false;
+    ScrollInView(Item, Day);
+    FEditedItem = Item;
+    auto* editor = new TQXTVEditor(this);
+    editor->FSerial = ++FEditorSerial;
+    FEditor = editor;
+    editor->SetColor(Item->GetAllDay() ? FAllDayItemSelectionColor : Item->GetColor());
+    editor->SetFont(GetFont());
+    TRect r = Day->GetItemRect(Item);
+    if (!Item->GetAllDay()) {
+        r.Top = std::max(r.Top, GetGridTop());
+        r.Bottom = std::min(r.Bottom, GetClientHeight());
+    }
+    if (FCustomEditing && FOnGetEditRect) FOnGetEditRect(this, Day, Item, r);
+    // A handler may have deleted the item, which closed this editor.
+    if (FEditor != editor || !watch.Item) return false;
+    editor->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
+    editor->SetText(Item->GetCaption());
+    editor->SetParent(this);
+    if (editor->CanFocus()) editor->SetFocus();
+    FEditing = FEditor == editor;
+    return FEditing;
+}
+
+void TQXTimeView::HideItemEditor(bool Accept) {
+    FEditing = false;
+    if (!FEditor) return;
+    std::string text = FEditor->GetText();
+    DisposeEditor(std::exchange(FEditor, nullptr));
+    TQXTimeViewItem* edited = FEditedItem;
+    TWatch watch(this, edited, nullptr);
+    if (Accept) {
+        if (watch.Item && FOnEditedItem) FOnEditedItem(this, watch.Item, text);
+        // The handler may delete the item or open another editor.
+        if (watch.Item && FEditedItem == watch.Item) {
+            watch.Item->SetCaption(text);
+            watch.Item->CreatedOnType = false;
+        }
+    } else if (watch.Item && watch.Item->CreatedOnType) {
+        // A new item never accepted goes again.
+        FEditedItem = nullptr;
+        watch.Item->Delete();
+    }
+    if (watch.Item && FEditedItem == watch.Item) FEditedItem = nullptr;
+    Invalidate();
+}
+
+void TQXTimeView::CloseEditor() {
+    FEditing = false;
+    if (FEditor) DisposeEditor(std::exchange(FEditor, nullptr));
+    FEditedItem = nullptr;
+}
+
+void TQXTimeView::DisposeEditor(TQXTVEditor* Editor) {
+    if (Editor->GetHandlingKey()) {
+        // Closed from inside its own key handling: out of sight now, freed
+        // once the handling has returned.
+        Editor->FClosed = true;
+        Editor->Hide();
+        FClosedEditors.push_back(Editor);
+    } else {
+        FreeObject(Editor);
+    }
+}
+
+void TQXTimeView::FreeClosedEditors() {
+    for (TQXTVEditor* editor : std::exchange(FClosedEditors, {})) {
+        if (editor->GetHandlingKey()) FClosedEditors.push_back(editor);  // it asks again when done
+        else FreeObject(editor);
+    }
+}
+
+void TQXTimeView::ItemColorChanged(TQXTimeViewItem* Item) {
+    // An all-day item's editor keeps the selection colour.
+    if (FEditor && FEditedItem == Item && !Item->GetAllDay()) FEditor->SetColor(Item->GetColor());
+}
+
+void TQXTimeView::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_QXTVHIDEEDITOR) {
+        // A request from an editor that has been replaced since closes nothing.
+        if (FEditor && (Message.LParam == 0 || uintptr_t(Message.LParam) == FEditor->GetSerial()))
+            HideItemEditor(Message.WParam != 0);
+        return;
+    }
+    if (Message.Msg == WM_QXTVFREEEDITORS) {
+        FreeClosedEditors();
+        return;
+    }
+    if (Message.Msg == WM_QXTVCANCELDRAG) {
+        auto* object = dynamic_cast<TQXTimeViewItemDragObject*>(CurrentDragObject());
+        if (object && !object->GetItem()) CancelDrag();
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------- the editor
+
+TQXTVEditor::TQXTVEditor(TComponent* AOwner) : TCustomEdit(AOwner) {
+    SetTabStop(false);
+    SetAutoSize(false);
+    SetParentCtl3D(false);
+    SetCtl3D(false);
+    if (TQXTimeView* view = View()) {
+        SetImeMode(view->GetImeMode());
+        SetImeName(view->GetImeName());
+    }
+}
+
+TQXTimeView* TQXTVEditor::View() const { return dynamic_cast<TQXTimeView*>(Owner()); }
+
+void TQXTVEditor::CreateParams(TCreateParams& Params) {
+    TCustomEdit::CreateParams(Params);
+    TQXTimeView* view = View();
+    if (view && view->UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
+    // Long captions wrap inside the item.
+    Params.Style |= ES_MULTILINE;
+    Params.Style &= ~ES_AUTOHSCROLL;
+    if (view && view->GetEditedItem() && view->GetEditedItem()->GetAllDay()) Params.Style |= ES_CENTER;
+}
+
+// Marks the editor busy with a key for the length of a handler; an editor
+// closed meanwhile asks its view to free it once the handling is over.
+struct TQXTVEditor::TKeyHandling {
+    TQXTVEditor* Editor;
+    explicit TKeyHandling(TQXTVEditor* E) : Editor(E) { ++Editor->FHandlingKey; }
+    ~TKeyHandling() {
+        if (--Editor->FHandlingKey == 0 && Editor->FClosed)
+            if (TQXTimeView* view = Editor->View()) PostMessage(view, WM_QXTVFREEEDITORS, 0, 0);
+    }
+};
+
+void TQXTVEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TKeyHandling handling(this);
+    if (Key == VK_ESCAPE) {
+        if (TQXTimeView* view = View()) PostMessage(view, WM_QXTVHIDEEDITOR, 0, intptr_t(FSerial));
+        Key = 0;
+        return;
+    }
+    TCustomEdit::KeyDown(Key, Shift);
+}
+
+void TQXTVEditor::KeyPress(char& Key) {
+    TKeyHandling handling(this);
+    TQXTimeView* view = View();
+    if (Key == '\r' || Key == '\n') {
+        if (view) PostMessage(view, WM_QXTVHIDEEDITOR, 1, intptr_t(FSerial));
+        Key = 0;
+    }
+    TCustomEdit::KeyPress(Key);
+    // The application sees the keys typed into the editor as the view's.
+    if (view && view->GetOnKeyPress()) view->GetOnKeyPress()(view, Key);
+}
+
+// The edit control's own answer: Enter, Escape and the arrows stay here
+// instead of reaching the form's default and cancel buttons.
+void TQXTVEditor::WMGetDlgCode(TMessage& Message) { TCustomEdit::WMGetDlgCode(Message); }
+
+// The view, not the editor, counts as the focused control of its form.
+void TQXTVEditor::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_SETFOCUS) {
+        TQXTimeView* view = View();
+        if (TCustomForm* form = GetParentForm(); form && view) {
+            if (!form->SetFocusedControl(view)) return;
+            Dispatch(Message);
+            return;
+        }
+    }
+    TCustomEdit::WndProc(Message);
+}

@@ -1,0 +1,440 @@
+// Geometry: the time scale, the layout of days and items, hit tests,
+// scrolling and auto-scrolling.
+#include "qxtimeview.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uintptr_t kAutoScrollTimer = 1;
+constexpr uintptr_t kEditTimer = 2;
+constexpr uint32_t kAutoScrollPeriod = 50;
+constexpr TDateTime kMinute = 1.0 / 1440;
+constexpr TDateTime kSecond = 1.0 / 86400;
+
+// Halves go to the even neighbour.
+int Round(double V) { return int(std::nearbyint(V)); }
+
+// Minutes since midnight of a time of day clamped to 0 .. 1; 24:00 within a
+// second of the end. Seconds are dropped.
+int MinutesOf(TDateTime Time) {
+    if (std::isnan(Time)) Time = 0;
+    Time = std::clamp(Time, 0.0, 1.0);
+    if (std::fabs(Time - 1) <= kSecond) return 1440;
+    int h, m, s, ms;
+    DecodeTime(Time, h, m, s, ms);
+    return h * 60 + m;
+}
+
+TDateTime TimeOfDay(TDateTime T) { return T - std::floor(T); }
+
+bool Overlap(const TQXTimeViewItem* P, const TQXTimeViewItem* Q) {
+    return Q->GetEndTime() > P->GetStartTime() + kMinute && Q->GetStartTime() < P->GetEndTime() - kMinute;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- time scale
+
+int TQXTimeView::GetMarksMinutes() const {
+    switch (FRulerMarkMinutes) {
+    case rmm5Minutes: return 5;
+    case rmm6Minutes: return 6;
+    case rmm10Minutes: return 10;
+    case rmm15Minutes: return 15;
+    case rmm30Minutes: return 30;
+    case rmm60Minutes: return 60;
+    }
+    return 30;
+}
+
+void TQXTimeView::CalcDayHeight() { FDayHeight = (60 / GetMarksMinutes()) * FRulerMarkHeight * 24; }
+
+int TQXTimeView::TimeToPos(TDateTime Time, int Resolution) const {
+    if (Resolution < 1) Resolution = 1;
+    int m = MinutesOf(Time) / Resolution * Resolution;
+    return GetGridTop() + Round(double(m) * FDayHeight / 1440) - FVScrollOffset - 1;
+}
+
+TDateTime TQXTimeView::PosToTime(int Y, int Resolution, bool RoundToNearest) const {
+    if (Resolution < 1) Resolution = 1;
+    int m = Round(double(Y - GetGridTop() + FVScrollOffset) * 1440 / FDayHeight);
+    m = std::clamp(m, 0, 1440);
+    if (RoundToNearest) m = (m + Resolution / 2) / Resolution * Resolution;
+    else m = m / Resolution * Resolution;
+    if (m / 60 >= 24) return 1.0;
+    return EncodeTime(m / 60, m % 60, 0, 0);
+}
+
+void TQXTimeView::SetRulerMarkMinutes(TQXTVRulerMarkMinutes Value) {
+    if (FRulerMarkMinutes == Value) return;
+    FRulerMarkMinutes = Value;
+    CalcDayHeight();
+    if (FOptions.Contains(tvoAutoTimeScaleAdjust)) {
+        int m = GetMarksMinutes();
+        FSelectResolution = m;
+        FItemDragResolution = m;
+        FMinItemLength = m;
+        FMinWorkingHours = m;
+    }
+    UpdateVScrollBar();
+    Invalidate();
+    if (FOnTimeScaleChanged) FOnTimeScaleChanged(this);
+}
+
+void TQXTimeView::SetRulerMarkHeight(int Value) {
+    // Zero would divide by zero; huge heights overflow the day's height.
+    Value = std::clamp(Value, 1, 1000);
+    if (FRulerMarkHeight == Value) return;
+    FRulerMarkHeight = Value;
+    CalcDayHeight();
+    CalcDisplay();
+    UpdateVScrollBar();
+    Invalidate();
+}
+
+void TQXTimeView::SetCaptionHeight(int Value) {
+    Value = std::max(Value, 0);
+    if (FCaptionHeight == Value) return;
+    FCaptionHeight = Value;
+    CalcDisplay();
+    UpdateVScrollBar();
+    Invalidate();
+}
+
+void TQXTimeView::SetShowTopSpace(bool Value) {
+    if (FShowTopSpace == Value) return;
+    FShowTopSpace = Value;
+    CalcDisplay();
+    UpdateVScrollBar();
+    Invalidate();
+}
+
+void TQXTimeView::SetShowRuler(bool Value) {
+    if (FShowRuler == Value) return;
+    FShowRuler = Value;
+    CalcDisplay();
+    if (Live()) Repaint();
+}
+
+void TQXTimeView::SetRulerWidth(int Value) {
+    Value = std::max(Value, 0);
+    if (FRulerWidth == Value) return;
+    FRulerWidth = Value;
+    CalcDisplay();
+    if (Live()) Repaint();
+}
+
+void TQXTimeView::SetDaysGapWidth(int Value) {
+    Value = std::max(Value, 0);
+    if (FDaysGapWidth == Value) return;
+    FDaysGapWidth = Value;
+    CalcDisplay();
+    Invalidate();
+}
+
+void TQXTimeView::SetTopSpace(int Value) {
+    if (FTopSpace == Value) return;
+    FTopSpace = Value;
+    UpdateVScrollBar();
+    CalcDisplay();
+    Invalidate();
+}
+
+void TQXTimeView::SetBottomSpace(int Value) {
+    Value = std::max(Value, 0);
+    if (FBottomSpace == Value) return;
+    FBottomSpace = Value;
+    UpdateVScrollBar();
+    CalcDisplay();
+    Invalidate();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TQXTimeView::CalcDisplay() {
+    if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return;
+    int x0 = FShowRuler ? FRulerWidth : 0;
+    // Single precision, as the columns have always been measured; a window
+    // narrower than the ruler leaves the columns empty.
+    float w = FDays.empty() ? 0.0f : std::max(0.0f, float(GetClientWidth() - x0) / float(FDays.size()));
+    float x = float(x0);
+    FAllDayRowsCount = 0;
+    for (TQXTimeViewItem* item : FItems->FList) item->AllDayRow = -1;
+    for (TQXTimeviewDay* day : FDays) {
+        day->Left = Round(x);
+        x += w;
+        day->Width = Round(x) - day->Left;
+        day->CalcItemsDisplay();
+        FAllDayRowsCount = std::max(FAllDayRowsCount, day->AllDayCount);
+    }
+    if (FAllDayRowsCount < 1) FAllDayRowsCount = 1;
+    // Set directly: SetTopSpace would lay out again from inside the layout.
+    int top = (FAllDayRowsCount + 1) * FRulerMarkHeight;
+    if (top != FTopSpace) {
+        FTopSpace = top;
+        UpdateVScrollBar();
+    }
+}
+
+void TQXTimeviewDay::CalcItemsDisplay() {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    const size_t n = list.size();
+    const int d = GetIndex();
+    AllDayCount = 0;
+    for (TQXTimeViewItem* item : list) {
+        item->DayColumns[d] = 0;
+        if (!item->GetAllDay()) continue;
+        ++AllDayCount;
+        if (item->AllDayRow == -1) item->AllDayRow = FindFreeIndexForItem(item);
+    }
+    ColumnsCount = 1;
+    if (n < 2) return;
+
+    // The greedy assignment runs in list order; the overlapping earlier items
+    // of each item are found first by one sweep in time order, so the work
+    // grows with the items and their overlaps.
+    auto& earlier = FView->FEarlierOverlaps;
+    if (earlier.size() < n) earlier.resize(n);
+    std::vector<uint32_t> timed;
+    timed.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        earlier[k].clear();
+        if (!list[k]->Dragging && !list[k]->GetAllDay()) timed.push_back(uint32_t(k));
+    }
+    std::sort(timed.begin(), timed.end(), [&](uint32_t a, uint32_t b) {
+        TDateTime sa = list[a]->GetStartTime(), sb = list[b]->GetStartTime();
+        return sa < sb || (sa == sb && a < b);
+    });
+    // Items still running, a heap with the earliest end on top; one that ends
+    // before the next start plus a minute overlaps nothing from there on.
+    auto endsLater = [&](uint32_t a, uint32_t b) { return list[a]->GetEndTime() > list[b]->GetEndTime(); };
+    auto& running = FView->FRunning;
+    running.clear();
+    for (uint32_t q : timed) {
+        TDateTime start = list[q]->GetStartTime();
+        while (!running.empty() && list[running.front()]->GetEndTime() <= start + kMinute) {
+            std::pop_heap(running.begin(), running.end(), endsLater);
+            running.pop_back();
+        }
+        for (uint32_t p : running)
+            if (Overlap(list[p], list[q])) earlier[std::max(p, q)].push_back(std::min(p, q));
+        running.push_back(q);
+        std::push_heap(running.begin(), running.end(), endsLater);
+    }
+
+    auto& stamp = FView->FColumnStamp;
+    stamp.assign(n + 1, 0);
+    for (size_t k = 1; k < n; ++k) {
+        TQXTimeViewItem* item = list[k];
+        if (item->Dragging || item->GetAllDay()) continue;
+        const uint32_t mark = uint32_t(k);
+        for (uint32_t j : earlier[k]) {
+            int c = list[j]->DayColumns[d];
+            if (c >= 0 && size_t(c) < n) stamp[size_t(c)] = mark;
+        }
+        size_t c = 0;
+        while (c < n && stamp[c] == mark) ++c;
+        if (c == n) c = 0;
+        item->DayColumns[d] = int32_t(c);
+        ColumnsCount = std::max(ColumnsCount, int32_t(c) + 1);
+    }
+}
+
+int TQXTimeviewDay::FindFreeIndexForItem(TQXTimeViewItem* Item) const {
+    std::vector<bool> used;
+    for (TQXTimeViewItem* other : Items()) {
+        if (other == Item || !other->GetAllDay() || other->AllDayRow < 0) continue;
+        if (size_t(other->AllDayRow) >= used.size()) used.resize(size_t(other->AllDayRow) + 1);
+        used[size_t(other->AllDayRow)] = true;
+    }
+    size_t r = 0;
+    while (r < used.size() && used[r]) ++r;
+    return int(r);
+}
+
+TRect TQXTimeviewDay::GetItemRect(TQXTimeViewItem* Item) const {
+    TQXTimeView* v = FView;
+    if (!v || !Item || !v->Owns(Item) || !v->HandleAllocated()) return TRect();
+    const int gw = v->FDaysGapWidth;
+    const bool cover = v->FOptions.Contains(tvoShowDaysGapCover);
+    if (Item->GetAllDay()) {
+        TQXTimeviewDay* first = Item->GetFirstAppearingDay();
+        TQXTimeviewDay* last = Item->GetLastAppearingDay();
+        if (!first || !last) return TRect();
+        int h = v->FRulerMarkHeight, ch = v->FCaptionHeight;
+        return TRect(first->Left + 3, ch + h * Item->AllDayRow + 2, last->Left + last->Width - 2,
+                     ch + h * (Item->AllDayRow + 1));
+    }
+    TDateTime s = Item->GetStartTime() >= FDate ? TimeOfDay(Item->GetStartTime()) : 0;
+    TDateTime e = Item->GetEndTime() < FDate + 1 ? TimeOfDay(Item->GetEndTime()) : 1;
+    TRect r;
+    r.Top = v->TimeToPos(s, 1);
+    r.Bottom = v->TimeToPos(e, 1);
+    if (Item->Dragging) {
+        r.Left = Left + (cover ? gw - 1 : 0);
+        r.Right = Left + Width - gw;
+        return r;
+    }
+    float cw = float(Width) / float(std::max(ColumnsCount, 1));
+    int d = GetIndex();
+    int c = d >= 0 ? Item->DayColumns[d] : 0;
+    r.Left = Left + Round(double(float(c) * cw)) + (cover ? gw - 1 : 0);
+    r.Right = Left + Round(double(float(c + 1) * cw)) - gw;
+    return r;
+}
+
+TRect TQXTimeviewDay::GetItemsRect() const {
+    TRect result;
+    if (!FView || !FView->HandleAllocated()) return result;
+    for (TQXTimeViewItem* item : Items()) UnionRect(result, result, GetItemRect(item));
+    return result;
+}
+
+TQXTimeViewItem* TQXTimeviewDay::GetItemAt(int X, int Y) const {
+    if (!FView) return nullptr;
+    bool allDayBand = Y <= FView->GetGridTop();
+    for (TQXTimeViewItem* item : Items()) {
+        if (item->GetAllDay() != allDayBand) continue;
+        TRect r = GetItemRect(item);
+        r.Top -= 4;
+        r.Bottom += 4;
+        if (PtInRect(r, TPoint(X, Y))) return item;
+    }
+    return nullptr;
+}
+
+TQXTimeviewDay* TQXTimeView::GetOverDay(int X, int) const {
+    if (FDays.empty()) return nullptr;
+    int x0 = FShowRuler ? FRulerWidth : 0;
+    if (X < x0) return FDays.front();
+    if (X >= const_cast<TQXTimeView*>(this)->GetClientWidth()) return FDays.back();
+    for (TQXTimeviewDay* day : FDays)
+        if (day->Left <= X && X <= day->Left + day->Width) return day;
+    return FDays.back();
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void TQXTimeView::UpdateVScrollBar() {
+    if (!Live() || !HandleAllocated()) return;
+    int v = GetClientHeight() - GetGridTop();
+    TScrollInfo info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nPage = uint32_t(std::max(v + 1, 0));
+    if (v < FDayHeight) {
+        info.nMax = FDayHeight;
+        FVScrollOffset = std::min(FVScrollOffset, FDayHeight);
+    } else {
+        info.nMax = 0;
+        FVScrollOffset = 0;
+    }
+    SetScrollInfo(this, SB_VERT, info, true);
+    SetVScrollPosition(FVScrollOffset);
+}
+
+int TQXTimeView::MaxScrollPosition() {
+    int v = GetClientHeight() - GetGridTop();
+    return v < FDayHeight ? FDayHeight - v : 0;
+}
+
+int TQXTimeView::GetVScrollPosition() const {
+    return HandleAllocated() ? GetScrollPos(const_cast<TQXTimeView*>(this), SB_VERT) : FScrollPosition;
+}
+
+void TQXTimeView::SetVScrollPosition(int Value) {
+    int p = std::max(Value, 0);
+    // Without a window the position waits for the first scroll bar update.
+    if (HandleAllocated()) p = std::min(p, MaxScrollPosition());
+    int offset = FSmoothScroll ? p : FRulerMarkHeight * (p / FRulerMarkHeight);
+    FScrollPosition = p;
+    if (offset != FVScrollOffset) {
+        FVScrollOffset = offset;
+        Invalidate();
+    }
+    if (HandleAllocated() && p != GetScrollPos(this, SB_VERT)) SetScrollPos(this, SB_VERT, p, true);
+}
+
+void TQXTimeView::ScrollBy(int Delta) { SetVScrollPosition(GetVScrollPosition() + Delta); }
+
+void TQXTimeView::WMVScroll(TMessage& Message) {
+    if (CanFocus()) SetFocus();
+    HideItemEditor(true);
+    int code = LoWord(Message.WParam);
+    // The message holds 16 bits of the position; the track position holds
+    // all of them.
+    int pos = HiWord(Message.WParam);
+    TScrollInfo info;
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(this, SB_VERT, info) && uint16_t(info.nTrackPos) == uint16_t(pos)) pos = info.nTrackPos;
+    switch (code) {
+    case SB_LINEUP: SetVScrollPosition(FVScrollOffset - FRulerMarkHeight); break;
+    case SB_LINEDOWN: SetVScrollPosition(FVScrollOffset + FRulerMarkHeight); break;
+    case SB_PAGEUP: SetVScrollPosition(FVScrollOffset - 3 * FRulerMarkHeight); break;
+    case SB_PAGEDOWN: SetVScrollPosition(FVScrollOffset + 3 * FRulerMarkHeight); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: SetVScrollPosition(pos); break;
+    case SB_TOP: SetVScrollPosition(0); break;
+    case SB_BOTTOM: SetVScrollPosition(FDayHeight + FCaptionHeight + GetTopSpace() - GetClientHeight()); break;
+    default: break;
+    }
+}
+
+void TQXTimeView::WMSize(TMessage& Message) {
+    TCustomControl::WMSize(Message);
+    UpdateVScrollBar();
+    CalcDisplay();
+}
+
+void TQXTimeView::ShowTime(TDateTime Time) {
+    if (!std::isfinite(Time)) return;
+    SetVScrollPosition(Round(double(MinutesOf(Time)) * FDayHeight / 1440));
+}
+
+void TQXTimeView::ScrollInView(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
+    if (!Item || !Day || Item->GetAllDay()) return;
+    TRect r = Day->GetItemRect(Item);
+    int g = GetGridTop(), h = GetClientHeight();
+    if (r.Top < g) ScrollBy(r.Top - g);
+    else if (r.Bottom > h) ScrollBy(r.Height() > h ? r.Top - g : r.Bottom - h);
+}
+
+// ---------------------------------------------------------------- auto-scrolling
+
+void TQXTimeView::HandleAutoScrolling(int, int Y) {
+    int h = FRulerMarkHeight;
+    int direction = Y > GetClientHeight() - h / 2 ? 1 : Y < GetGridTop() + h / 2 ? -1 : 0;
+    if (direction == 0) {
+        KillAutoScrolling();
+        return;
+    }
+    FAutoScrollDirection = direction;
+    if (FAutoScrolling || !HandleAllocated()) return;
+    ScrollBy(direction * h);
+    FAutoScrolling = SetTimer(this, kAutoScrollTimer, kAutoScrollPeriod);
+}
+
+void TQXTimeView::KillAutoScrolling() {
+    if (FAutoScrolling && HandleAllocated()) KillTimer(this, kAutoScrollTimer);
+    FAutoScrolling = false;
+}
+
+void TQXTimeView::WMTimer(TMessage& Message) {
+    TCustomControl::WMTimer(Message);
+    if (Message.WParam == kEditTimer) {
+        EditTimerTick();
+        return;
+    }
+    if (Message.WParam != kAutoScrollTimer) return;
+    if (!FAutoScrolling) {
+        KillTimer(this, kAutoScrollTimer);
+        return;
+    }
+    ScrollBy(FAutoScrollDirection * FRulerMarkHeight);
+    TPoint p;
+    GetCursorPos(p);
+    p = ScreenToClient(p);
+    if (!AutoScrollStep(p.X, p.Y)) KillAutoScrolling();
+}
