@@ -304,6 +304,26 @@ TEST(ScrollWindow, EveryDirectionMovesEveryPixelOnce) {
     }
 }
 
+TEST(ScrollWindow, WhatComesFromBeyondTheVisiblePartIsPaintedAnew) {
+    // 120 wide, its right 70 beyond the form's client: its surface holds the left 50.
+    auto form = MakeTestForm(100, 80);
+    auto* c = new TChecks(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(50, 10, 120, 50);
+    form->Show();
+    c->Update();
+    c->OffsetX = 20;
+    ScrollWindow(c, -20, 0, nullptr, nullptr);
+    c->Update();
+    TCanvas* canvas = GetWindowCanvas(c);
+    ASSERT_NE(canvas, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x + 20, y));
+    ReleaseWindowCanvas(c, canvas);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
     TRecorderForm f(40, 30);
     TRecorder* r = f.Rec;
