@@ -281,6 +281,19 @@ protected:
                 GetCanvas()->SetPixel(x, y, At(x + OffsetX, y + OffsetY));
     }
 };
+
+// How many pixels of the window's Width x Height corner are not the checker
+// shifted by (ShiftX, ShiftY).
+int Misplaced(TChecks* C, int Width, int Height, int ShiftX, int ShiftY) {
+    TCanvas* canvas = GetWindowCanvas(C);
+    if (!canvas) return Width * Height;
+    int wrong = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x + ShiftX, y + ShiftY));
+    ReleaseWindowCanvas(C, canvas);
+    return wrong;
+}
 }  // namespace
 
 TEST(ScrollWindow, EveryDirectionMovesEveryPixelOnce) {
@@ -294,13 +307,7 @@ TEST(ScrollWindow, EveryDirectionMovesEveryPixelOnce) {
         c->OffsetY = -dy;
         ScrollWindow(c, dx, dy, nullptr, nullptr);
         c->Update();
-        TCanvas* canvas = GetWindowCanvas(c);
-        ASSERT_NE(canvas, nullptr);
-        int wrong = 0;
-        for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 60; ++x) wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x - dx, y - dy));
-        ReleaseWindowCanvas(c, canvas);
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(Misplaced(c, 60, 50, -dx, -dy), 0);
     }
 }
 
@@ -315,13 +322,7 @@ TEST(ScrollWindow, WhatComesFromBeyondTheVisiblePartIsPaintedAnew) {
     c->OffsetX = 20;
     ScrollWindow(c, -20, 0, nullptr, nullptr);
     c->Update();
-    TCanvas* canvas = GetWindowCanvas(c);
-    ASSERT_NE(canvas, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x + 20, y));
-    ReleaseWindowCanvas(c, canvas);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Misplaced(c, 50, 50, 20, 0), 0);
 }
 
 TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
