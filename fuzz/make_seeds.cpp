@@ -6,6 +6,9 @@
 #include "graphics/imagelist.h"
 #include "qxbar.h"
 #include "qxcalendar.h"
+#include "qxcontactstable.h"
+#include "qxtimeview.h"
+#include "qxtreeview.h"
 #include "windows/forms.h"
 
 #include <cmath>
@@ -123,6 +126,46 @@ int main(int argc, char** argv) {
         bar->SaveToStream(&s);
         Seed("bar_stream", "three_groups.qxb", Bytes(s));
         FreeObject(bar);
+    }
+
+    // The planner, tree chart and contacts table streams, and the tree's text.
+    {
+        TQXTimeView* view = new TQXTimeView(nullptr);
+        TMemoryStream empty;
+        view->SaveToStream(&empty);
+        Seed("timeview_stream", "empty.qxv", Bytes(empty));
+        const TDateTime day = EncodeDate(2001, 1, 18);
+        view->GetItems()->Add("Meeting", day + 9.0 / 24, day + 10.5 / 24, false);
+        view->GetItems()->Add("Holiday", day, day + 2, true);
+        view->GetItems()->Add("Late call", day + 23.0 / 24, day + 1, false);
+        TMemoryStream three;
+        view->SaveToStream(&three);
+        Seed("timeview_stream", "three_items.qxv", Bytes(three));
+        FreeObject(view);
+
+        TQXTreeView* tree = new TQXTreeView(nullptr);
+        TQXTreeNode* root = tree->GetItems()->Add(nullptr, "Board");
+        TQXTreeNode* sales = tree->GetItems()->AddChild(root, "Sales");
+        tree->GetItems()->AddChild(root, "Research");
+        tree->GetItems()->AddChild(sales, "North");
+        tree->GetItems()->Add(nullptr, "Works council");
+        TMemoryStream nodes, text;
+        tree->GetItems()->WriteData(&nodes);
+        tree->SaveToStream(&text);
+        Seed("tree_stream", "five_nodes.bin", Bytes(nodes));
+        Seed("tree_text", "five_nodes.txt", Bytes(text));
+        Seed("tree_text", "mixed_indents.txt", std::string("Top\r\n\tTab child\n  Space child\rBack\n"));
+        FreeObject(tree);
+
+        TQXContactsTable* table = new TQXContactsTable(nullptr);
+        TQXContactsTableItem* ann = table->GetItems()->Add("Ann Archer");
+        ann->GetSubItems()->Add("Phone=555 0101");
+        ann->GetSubItems()->Add("a plain line");
+        table->GetItems()->Add("Bob Baker")->GetSubItems()->Add("Mail=bob@example.org");
+        TMemoryStream cards;
+        table->SaveToStream(&cards);
+        Seed("contacts_stream", "two_cards.qxc", Bytes(cards));
+        FreeObject(table);
     }
 
     // Pictures.
