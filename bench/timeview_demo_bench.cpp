@@ -98,7 +98,8 @@ static void BM_QPainterDemoItems(benchmark::State& state) {
             q.setBrush(b.Fill);
             q.drawRoundedRect(box, 20, 20);
             const QRect text = box.adjusted(5, 5, -5, -5);
-            q.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, fm.elidedText(b.Caption, Qt::ElideRight, text.width()));
+            q.drawText(text, Qt::AlignCenter | Qt::TextSingleLine,
+                       fm.elidedText(b.Caption, Qt::ElideRight, text.width()));
             const QRect times = text.adjusted(10, 10, 0, 0);
             q.drawText(times, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                        fm.elidedText(b.Times, Qt::ElideRight, times.width()));

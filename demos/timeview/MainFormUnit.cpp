@@ -446,39 +446,35 @@ bool TMainForm::PickColor(TColor& Value) {
     return true;
 }
 
-void TMainForm::MainColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetColor();
-    if (PickColor(c)) QXTimeView->SetColor(c);
+template <class G, class S> void TMainForm::PickViewColor(G Get, S Set) {
+    TColor c = (QXTimeView->*Get)();
+    if (PickColor(c)) (QXTimeView->*Set)(c);
 }
 
+void TMainForm::MainColorMIClick(TObject*) { PickViewColor(&TQXTimeView::GetColor, &TQXTimeView::SetColor); }
+
 void TMainForm::RulerColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetRulerColor();
-    if (PickColor(c)) QXTimeView->SetRulerColor(c);
+    PickViewColor(&TQXTimeView::GetRulerColor, &TQXTimeView::SetRulerColor);
 }
 
 void TMainForm::SelectionColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetTimeSelectionColor();
-    if (PickColor(c)) QXTimeView->SetTimeSelectionColor(c);
+    PickViewColor(&TQXTimeView::GetTimeSelectionColor, &TQXTimeView::SetTimeSelectionColor);
 }
 
 void TMainForm::TimeLinesColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetTimeLinesColor();
-    if (PickColor(c)) QXTimeView->SetTimeLinesColor(c);
+    PickViewColor(&TQXTimeView::GetTimeLinesColor, &TQXTimeView::SetTimeLinesColor);
 }
 
 void TMainForm::TopSpaceColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetTopSpaceColor();
-    if (PickColor(c)) QXTimeView->SetTopSpaceColor(c);
+    PickViewColor(&TQXTimeView::GetTopSpaceColor, &TQXTimeView::SetTopSpaceColor);
 }
 
 void TMainForm::RulerMarksColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetRulerMarksColor();
-    if (PickColor(c)) QXTimeView->SetRulerMarksColor(c);
+    PickViewColor(&TQXTimeView::GetRulerMarksColor, &TQXTimeView::SetRulerMarksColor);
 }
 
 void TMainForm::WorkingHoursColorMIClick(TObject*) {
-    TColor c = QXTimeView->GetWorkingHoursColor();
-    if (PickColor(c)) QXTimeView->SetWorkingHoursColor(c);
+    PickViewColor(&TQXTimeView::GetWorkingHoursColor, &TQXTimeView::SetWorkingHoursColor);
 }
 
 void TMainForm::SmoothScrollMIClick(TObject*) {

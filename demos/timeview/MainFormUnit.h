@@ -143,6 +143,8 @@ private:
     void ToggleCustomDraw(TMenuItem* Item, TQXTVCustomDrawOption Option);
     // Runs the colour dialog from Value; true with the choice in Value.
     bool PickColor(TColor& Value);
+    // The same for one of the planner's colours, through its getter and setter.
+    template <class G, class S> void PickViewColor(G Get, S Set);
     void PickFont(TFont* Font);
     // Opens SetValueForm for one of the planner's sizes.
     void EditSize(int Which, int Min, int Max, int Value);

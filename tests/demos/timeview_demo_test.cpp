@@ -373,9 +373,30 @@ TEST(TimeViewDemo, ViewAndOptionEntriesSetThePlanner) {
     d.Menu("LeftToRightMI")->Click();
     EXPECT_EQ(v->GetBiDiMode(), bdLeftToRight);
 
-    TDialogAnswers::PushColor(clYellow);
-    d.Menu("WorkingHoursColorMI")->Click();
-    EXPECT_EQ(v->GetWorkingHoursColor(), clYellow);
+    // Each colour entry starts the dialog at its colour and takes the choice.
+    struct ColorEntry {
+        const char* Name;
+        TColor (TQXTimeView::*Get)() const;
+    } colors[] = {{"MainColorMI", &TQXTimeView::GetColor},
+                  {"RulerColorMI", &TQXTimeView::GetRulerColor},
+                  {"SelectionColorMI", &TQXTimeView::GetTimeSelectionColor},
+                  {"TimeLinesColorMI", &TQXTimeView::GetTimeLinesColor},
+                  {"TopSpaceColorMI", &TQXTimeView::GetTopSpaceColor},
+                  {"RulerMarksColorMI", &TQXTimeView::GetRulerMarksColor},
+                  {"WorkingHoursColorMI", &TQXTimeView::GetWorkingHoursColor}};
+    TColor pick = TColor(0x102030);
+    for (const ColorEntry& c : colors) {
+        SCOPED_TRACE(c.Name);
+        const TColor before = (v->*c.Get)();
+        TDialogAnswers::PushCancel();
+        d.Menu(c.Name)->Click();
+        EXPECT_EQ(d.Form->ColorDialog->GetColor(), before);
+        EXPECT_EQ((v->*c.Get)(), before);
+        TDialogAnswers::PushColor(pick);
+        d.Menu(c.Name)->Click();
+        EXPECT_EQ((v->*c.Get)(), pick);
+        pick = TColor(pick + 0x010101);
+    }
     TFont font;
     font.SetName("Courier New");
     font.SetHeight(-15);
