@@ -295,6 +295,7 @@ private:
 const char* kBarDemo = QX_BAR_DEMO;
 const char* kCalendarDemo = QX_CALENDAR_DEMO;
 const char* kTreeViewDemo = QX_TREEVIEW_DEMO;
+const char* kTimeViewDemo = QX_TIMEVIEW_DEMO;
 
 bool Has(const Lines& S, const std::string& Text) {
     for (const std::string& l : S)
@@ -577,6 +578,43 @@ TEST(TreeViewDemoE2E, OpenDrawSelectEditResizeTabAndIdle) {
         return std::stoi(Field(d.Line(S, "tree "), "clientwidth")) == before + 800 - 569;
     })) << d.Last();
     TabThroughEveryControl(d, "MainDemo");
+    IdleSleeps(d);
+    d.QuitCleanly();
+}
+
+// ---------------------------------------------------------------- the planner demo
+
+TEST(TimeViewDemoE2E, SelectTypeMenuShortcutResizeAndIdle) {
+    TDemo d(kTimeViewDemo, "QXTimeView Demo");
+    auto view = d.Control("QXTimeView");
+    ASSERT_TRUE(view) << d.Last();
+    // A drag down a stretch of the day selects it; typing makes an item there.
+    const int x = view->X + view->W / 2;
+    d.MoveTo({x, view->Y + 200});
+    d.Down();
+    d.MoveTo({x, view->Y + 230});
+    d.MoveTo({x, view->Y + 262});
+    d.Up();
+    d.Type("Lunch");
+    d.Key({"Return"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=1"); })) << d.Last();
+    // A click selects it; the context menu opens over it and closes.
+    d.Click({x, view->Y + 240});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "selected=1"); })) << d.Last();
+    d.Click({x, view->Y + 240}, 3);
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "popup open"); })) << "no menu" << d.Last();
+    d.Key({"Escape"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return !Has(S, "popup open"); })) << d.Last();
+    // Ctrl+D deletes the selected item.
+    d.Key({"ctrl+d"});
+    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=0"); })) << d.Last();
+    // Resized, the planner takes the room; the calendar panel keeps its width.
+    d.Resize(900, 650);
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto v = d.Control("QXTimeView", S);
+        auto panel = d.Control("CalendarPanel", S);
+        return v && panel && v->W == view->W + 900 - 688 && panel->W == 136;
+    })) << d.Last();
     IdleSleeps(d);
     d.QuitCleanly();
 }
