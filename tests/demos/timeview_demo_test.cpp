@@ -248,6 +248,65 @@ TEST(TimeViewDemo, CalendarDaysAreThePlannersAndItsMarksFollowTheItems) {
     EXPECT_FALSE(d.Marked(second));
 }
 
+TEST(TimeViewDemo, MarksFollowItemsDraggedToOtherDays) {
+    Demo d;
+    const TDateTime first = d.DayOfMonth(10);
+    d.SelectDays(first, 3);
+    TQXTimeView* v = d.View();
+    v->SetVScrollPosition(0);
+    TQXTimeViewItem* item = v->GetItems()->Add("move me", first + Hours(2), first + Hours(3), false);
+    d.Calendar()->UpdateChanges();
+    ASSERT_TRUE(d.Marked(first));
+    auto middle = [&](int Day) {
+        const TRect r = v->GetDay(Day)->GetItemRect(item);
+        return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    // The whole item to the third day.
+    TPoint from = middle(0);
+    const int to = v->GetDay(2)->Left + 20;
+    const int past = 2 * DragThreshold();  // past the drag threshold
+    InputMouseDown(v, from.X, from.Y);
+    InputMouseMove(v, from.X, from.Y + past, {ssLeft});
+    InputMouseMove(v, to, from.Y + past, {ssLeft});
+    InputMouseMove(v, to, from.Y, {ssLeft});
+    InputMouseUp(v, to, from.Y);
+    ASSERT_EQ(std::floor(item->GetStartTime()), first + 2);
+    EXPECT_FALSE(d.Marked(first));
+    EXPECT_TRUE(d.Marked(first + 2));
+    // Its start edge back to the second day: both days marked.
+    const TRect r = v->GetDay(2)->GetItemRect(item);
+    const int x = (r.Left + r.Right) / 2;
+    const int back = v->GetDay(1)->Left + 20;
+    InputMouseMove(v, x, r.Top + 1);
+    InputMouseDown(v, x, r.Top + 1);
+    InputMouseMove(v, x, r.Top + 10, {ssLeft});
+    InputMouseMove(v, back, r.Top + 10, {ssLeft});
+    InputMouseUp(v, back, r.Top + 10);
+    ASSERT_EQ(std::floor(item->GetStartTime()), first + 1);
+    EXPECT_TRUE(d.Marked(first + 1));
+    EXPECT_TRUE(d.Marked(first + 2));
+    EXPECT_FALSE(d.Marked(first));
+}
+
+TEST(TimeViewDemo, DeletingTheItemBeingTypedClosesItsEditor) {
+    Demo d;
+    TQXTimeView* v = d.View();
+    v->SelectTime(Date() + Hours(9), Date() + Hours(10));
+    v->SetFocus();
+    InputKey(v, 'A', {}, "a");
+    TQXTimeViewItem* item = v->GetEditedItem();
+    ASSERT_NE(item, nullptr);
+    v->SetSelectedItem(item);
+    ASSERT_TRUE(d.Enabled(d.Form->ItemDeleteAction));
+    d.Form->ItemDeleteAction->Execute();
+    Pump();
+    EXPECT_EQ(v->GetItems()->GetCount(), 0);
+    EXPECT_EQ(v->GetEditor(), nullptr);
+    EXPECT_EQ(v->GetSelectedItem(), nullptr);
+    EXPECT_FALSE(d.Marked(Date()));
+    EXPECT_FALSE(d.Enabled(d.Form->ItemDeleteAction));
+}
+
 TEST(TimeViewDemo, ANoDateSelectionLeavesThePlannersDays) {
     Demo d;
     d.Calendar()->ClearSelections();
@@ -671,8 +730,8 @@ TEST(TimeViewDemo, HintsGiveTheTimesInTheLongTimeFormat) {
 TEST(TimeViewDemo, CustomDrawingShowsItsFramesShadowsTilesAndCaptions) {
     Demo d;
     TQXTimeView* v = d.View();
-    v->SetVScrollPosition(v->TimeToPos(Hours(8), 1));
-    TQXTimeViewItem* item = v->GetItems()->Add("Meeting", Date() + Hours(9), Date() + Hours(11), false);
+    v->ShowTime(Hours(8));
+    TQXTimeViewItem* item = v->GetItems()->Add("Meeting", Date() + Hours(10), Date() + Hours(12), false);
     item->SetColor(clYellow);
     v->SetSelectedItem(item);
     d.Menu("CustomDrawItemsMI")->Click();
