@@ -379,6 +379,18 @@ TEST(TimeViewDemo, SetWorkingHoursMakesTheSelectionTheDaysHours) {
     }
 }
 
+TEST(TimeViewDemo, WorkingHoursCommandsLeaveDaysThatAreNotShownAlone) {
+    Demo d;
+    TQXTimeviewDay* today = d.View()->GetDay(0);
+    d.View()->SelectTime(Date() + 5 + Hours(9), Date() + 5 + Hours(10));
+    d.Form->MarkWorkingHoursAction->Execute();
+    d.Form->HideWorkingHoursAction->Execute();
+    ASSERT_EQ(d.View()->GetDaysCount(), 1);
+    EXPECT_NEAR(today->GetBeginWork() * 24, 8, 1e-6);
+    EXPECT_NEAR(today->GetEndWork() * 24, 17.5, 1e-6);
+    EXPECT_FALSE(today->GetShowWorkingHours());
+}
+
 // ---------------------------------------------------------------- menus
 
 TEST(TimeViewDemo, ViewAndOptionEntriesSetThePlanner) {
