@@ -158,6 +158,9 @@ void TComponent::DestroyComponents() {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
     if (this == gTearingDown && Operation == opRemove) return;
+    // While an owner is read from a form file its components arrive one after
+    // another; none needs to hear of the later ones before Loaded.
+    if (Operation == opInsert && IsLoading()) return;
     // From the end, re-checking the count: a notified component may remove
     // itself or others.
     for (size_t i = FComponents.size(); i-- > 0;)
