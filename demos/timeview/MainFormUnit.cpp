@@ -306,31 +306,32 @@ void TMainForm::ItemDeleteActionExecute(TObject*) {
     QXCalendar->UpdateChanges();
 }
 
-void TMainForm::ItemReminderActionExecute(TObject*) {
+template <class S> void TMainForm::ToggleItemFlag(TAction* Action, S Set) {
     TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
     if (!item) return;
-    ItemReminderAction->SetChecked(!ItemReminderAction->GetChecked());
-    item->SetShowReminder(ItemReminderAction->GetChecked());
+    Action->SetChecked(!Action->GetChecked());
+    (item->*Set)(Action->GetChecked());
+}
+
+template <class G> void TMainForm::ShowItemFlag(TAction* Action, G Get) {
+    TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
+    Action->SetEnabled(item != nullptr);
+    Action->SetChecked(item && (item->*Get)());
+}
+
+void TMainForm::ItemReminderActionExecute(TObject*) {
+    ToggleItemFlag(ItemReminderAction, &TQXTimeViewItem::SetShowReminder);
 }
 
 void TMainForm::ItemReminderActionUpdate(TObject*) {
-    TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
-    ItemReminderAction->SetEnabled(item != nullptr);
-    ItemReminderAction->SetChecked(item && item->GetShowReminder());
+    ShowItemFlag(ItemReminderAction, &TQXTimeViewItem::GetShowReminder);
 }
 
 void TMainForm::ItemPrivateActionExecute(TObject*) {
-    TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
-    if (!item) return;
-    ItemPrivateAction->SetChecked(!ItemPrivateAction->GetChecked());
-    item->SetPrivateItem(ItemPrivateAction->GetChecked());
+    ToggleItemFlag(ItemPrivateAction, &TQXTimeViewItem::SetPrivateItem);
 }
 
-void TMainForm::ItemPrivateActionUpdate(TObject*) {
-    TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
-    ItemPrivateAction->SetEnabled(item != nullptr);
-    ItemPrivateAction->SetChecked(item && item->GetPrivateItem());
-}
+void TMainForm::ItemPrivateActionUpdate(TObject*) { ShowItemFlag(ItemPrivateAction, &TQXTimeViewItem::GetPrivateItem); }
 
 void TMainForm::MarkWorkingHoursActionExecute(TObject*) {
     const TDateTime start = QXTimeView->GetSelectedTimeStart(), end = QXTimeView->GetSelectedTimeEnd();

@@ -139,6 +139,10 @@ protected:
 
 private:
     bool TimeSelected() const;
+    // The check actions of the selected item: the action's check flips and
+    // the item takes it; the update shows the item's flag.
+    template <class S> void ToggleItemFlag(TAction* Action, S Set);
+    template <class G> void ShowItemFlag(TAction* Action, G Get);
     void ToggleHint(TMenuItem* Item, TQXTVHintsOption Option);
     void ToggleCustomDraw(TMenuItem* Item, TQXTVCustomDrawOption Option);
     // Runs the colour dialog from Value; true with the choice in Value.
