@@ -143,6 +143,9 @@ void TQXContactsTable::HideItemEditor(bool Accept) {
     const int index = FEditSubItemIndex;
     std::string text = editor->GetText();
     const bool hadFocus = editor->Focused();
+    // The editor is closed before OnEditedSubItem runs, so a handler that
+    // deletes the card, opens another editor or frees the table meets no
+    // half-closed one; the text to store is kept aside.
     FEditor = nullptr;
     FEditItem = nullptr;
     FEditSubItemIndex = -1;

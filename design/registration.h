@@ -8,3 +8,15 @@ void Register();
 namespace QXCalendar {
 void Register();
 }
+namespace QXTimeView {
+void Register();
+}
+namespace QXTVDesignTime {
+void Register();
+}
+namespace QXCTDesignTime {
+void Register();
+}
+namespace QXCTButtonsBar {
+void Register();
+}

@@ -17,4 +17,8 @@ QX_PACKAGE_EXPORT const TQXPackageInfo QXPackageInfo = {
 QX_PACKAGE_EXPORT void QXPackageRegister() {
     QXBarDesignTime::Register();
     QXCalendar::Register();
+    QXTimeView::Register();
+    QXTVDesignTime::Register();
+    QXCTDesignTime::Register();
+    QXCTButtonsBar::Register();
 }

@@ -133,16 +133,31 @@ void TComponent::Remove(TComponent* AComponent) {
     AComponent->FOwner = nullptr;
 }
 
+namespace {
+// The owner tearing down its components: it still hears of each removal
+// itself, but does not pass every removal on to every sibling (the square of
+// the count for a large form); those that hold references asked for free
+// notification and hear it when the component goes.
+thread_local TComponent* gTearingDown = nullptr;
+}  // namespace
+
 void TComponent::DestroyComponents() {
+    TComponent* outer = gTearingDown;
+    gTearingDown = this;
+    struct TRestore {
+        TComponent* Outer;
+        ~TRestore() { gTearingDown = Outer; }
+    } restore{outer};
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
-        RemoveComponent(c);  // siblings holding references hear about it
+        RemoveComponent(c);
         FreeObject(c);
     }
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    if (this == gTearingDown && Operation == opRemove) return;
     // From the end, re-checking the count: a notified component may remove
     // itself or others.
     for (size_t i = FComponents.size(); i-- > 0;)
@@ -151,7 +166,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (FOwner && AComponent->FOwner == FOwner) return;  // the owner tells siblings anyway
+    // Siblings too: while their owner is torn down, only the lists carry the news.
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
         FFreeNotifies.push_back(AComponent);
     if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==

@@ -230,16 +230,26 @@ std::string LowerCase(const std::string& s) {
     return r;
 }
 
+namespace {
+// Case folds a-z only, whatever the process locale.
+inline int UpperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+}  // namespace
+
 int CompareText(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        int ca = std::toupper((unsigned char)a[i]), cb = std::toupper((unsigned char)b[i]);
+        int ca = UpperAscii((unsigned char)a[i]), cb = UpperAscii((unsigned char)b[i]);
         if (ca != cb) return ca - cb;
     }
     return int(a.size()) - int(b.size());
 }
 
-bool SameText(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii((unsigned char)a[i]) != UpperAscii((unsigned char)b[i])) return false;
+    return true;
+}
 
 std::string QuotedStr(const std::string& s) {
     std::string r = "'";

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 
 namespace {
@@ -1188,6 +1189,34 @@ bool ShowScrollBar(HWND Wnd, int Bar, bool Show) {
     return true;
 }
 
+namespace {
+
+// Moves the pixels of Source by (DX, DY) within the image, in one pass: rows
+// are taken in the order that reads each before it is overwritten. Pixels
+// that would come from or go to outside the image are not moved.
+void MovePixels(QImage& Image, const QRect& Source, int DX, int DY) {
+    const QRect s = Source & Image.rect() & Image.rect().translated(-DX, -DY);
+    if (s.isEmpty()) return;
+    if (Image.depth() != 32) {
+        const QImage moved = Image.copy(s);
+        QPainter p(&Image);
+        p.drawImage(s.translated(DX, DY), moved);
+        return;
+    }
+    const size_t bytes = size_t(s.width()) * 4;
+    auto row = [&](int Y) {
+        const uchar* from = Image.constScanLine(Y) + size_t(s.left()) * 4;
+        uchar* to = Image.scanLine(Y + DY) + size_t(s.left() + DX) * 4;
+        std::memmove(to, from, bytes);
+    };
+    if (DY > 0)
+        for (int y = s.bottom(); y >= s.top(); --y) row(y);
+    else
+        for (int y = s.top(); y <= s.bottom(); ++y) row(y);
+}
+
+}  // namespace
+
 bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* ClipRect) {
     if (!Wnd || !Wnd->HandleAllocated()) return false;
     TWindowHandle* h = Wnd->WindowHandle();
@@ -1202,14 +1231,12 @@ bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* Clip
     if (area.isEmpty()) return true;
     h->ReleaseCanvases();
     QRect src = area.translated(-DX, -DY) & area;
-    if (!h->Surface.isNull()) {
-        QPoint at = h->SurfacePoint(client.topLeft());
-        QImage moved = h->Surface.copy(src.translated(at));
-        QPainter p(&h->Surface);
-        p.drawImage(src.translated(DX, DY).translated(at), moved);
-    }
-    // The strip the move uncovered is painted anew.
+    if (!h->Surface.isNull()) MovePixels(h->Surface, src.translated(h->SurfacePoint(client.topLeft())), DX, DY);
+    // The strip the move uncovered is painted anew, and so is what came from
+    // outside the surface, which held no pixels there.
     QRegion uncovered = QRegion(area) - QRegion(src.translated(DX, DY));
+    const QRect held(h->SurfaceOrigin - client.topLeft(), h->Surface.size());
+    uncovered += QRegion(src.translated(DX, DY)) - QRegion((src & held).translated(DX, DY));
     h->Invalid = h->Invalid.translated(DX, DY) + uncovered;
     h->Widget->update(area.translated(client.topLeft()));
     return true;

@@ -1,6 +1,7 @@
 // A demonstration program's form opened in the form designer and written back,
-// as the designer would save it; built once per demo, with its form library.
-#include "MainFormUnit.h"
+// as the designer would save it; built once per demo, with its form library
+// (QX_FORM_HEADER declares QX_FORM_TYPE, stored as QX_FORM_OBJECT of class QX_FORM_CLASS).
+#include QX_FORM_HEADER
 #include "controltest.h"
 #include "core/resources.h"
 #include "design/formdesigner.h"
@@ -40,15 +41,15 @@ std::string DesignAndWrite(const std::string& Text) {
 }  // namespace
 
 TEST(DesignedDemoForm, KeepsItsClassAndHandlersAndReadsBackAtRunTime) {
-    const std::string original = LoadResourceData("TMainForm");
+    const std::string original = LoadResourceData(QX_FORM_CLASS);
     const std::string written = DesignAndWrite(original);
-    EXPECT_EQ(written.substr(0, written.find('\n')), "object MainForm: TMainForm");
+    EXPECT_EQ(written.substr(0, written.find('\n')), std::string("object ") + QX_FORM_OBJECT + ": " + QX_FORM_CLASS);
     EXPECT_FALSE(HandlerLines(original).empty());
     EXPECT_EQ(HandlerLines(written), HandlerLines(original));
     // Opened and saved again, the file does not change.
     EXPECT_EQ(DesignAndWrite(written), written);
     // The program's own form class reads what the designer wrote, to the same values.
-    auto program = TOwned<TMainForm>(new TMainForm(nullptr));
+    auto program = TOwned<QX_FORM_TYPE>(new QX_FORM_TYPE(nullptr));
     ReadComponentText(program.get(), written);
     EXPECT_EQ(WriteComponentText(program.get()), written);
 }

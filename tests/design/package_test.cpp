@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::vector<std::string> kPalette = {"TQXBar", "TQXCalendar"};
+const std::vector<std::string> kPalette = {"TQXBar",           "TQXCalendar",     "TQXTimeView",
+                                           "TQXTreeView",      "TQXContactsTable", "TQXCTButtonsBar"};
 
 uint32_t U32(const std::string& B, size_t At) {
     return uint32_t(uint8_t(B[At])) | uint32_t(uint8_t(B[At + 1])) << 8 | uint32_t(uint8_t(B[At + 2])) << 16 |

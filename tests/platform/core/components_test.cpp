@@ -64,23 +64,32 @@ TEST(Persistent, AssignFromForeignClassRaisesConvertError) {
 }
 
 TEST(Component, OwnerFreesOwnedComponentsLastCreatedFirst) {
-    gLog.clear();
-    auto* owner = new TProbe(nullptr);
-    owner->SetName("Owner");
-    auto* a = new TProbe(owner);
-    a->SetName("A");
-    auto* b = new TProbe(owner);
-    b->SetName("B");
-    EXPECT_EQ(owner->ComponentCount(), 2);
-    EXPECT_EQ(owner->FindComponent("b"), b);
-    gLog.clear();
-    FreeObject(owner);
-    // B goes first and the survivors hear about it.
-    EXPECT_EQ(gLog.front(), "destroy Owner");
-    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "A -B"), gLog.end());
-    auto posB = std::find(gLog.begin(), gLog.end(), "destroy B");
-    auto posA = std::find(gLog.begin(), gLog.end(), "destroy A");
-    EXPECT_LT(posB, posA);
+    // While the owner tears down, a survivor hears of a sibling going only
+    // when it asked for free notification (a form of thousands would else
+    // tell every sibling of every removal).
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        gLog.clear();
+        auto* owner = new TProbe(nullptr);
+        owner->SetName("Owner");
+        auto* a = new TProbe(owner);
+        a->SetName("A");
+        auto* b = new TProbe(owner);
+        b->SetName("B");
+        EXPECT_EQ(owner->ComponentCount(), 2);
+        EXPECT_EQ(owner->FindComponent("b"), b);
+        if (asked) {
+            a->Peer = b;
+            b->FreeNotification(a);
+        }
+        gLog.clear();
+        FreeObject(owner);
+        EXPECT_EQ(gLog.front(), "destroy Owner");
+        EXPECT_EQ(std::find(gLog.begin(), gLog.end(), "A -B") != gLog.end(), asked);
+        auto posB = std::find(gLog.begin(), gLog.end(), "destroy B");
+        auto posA = std::find(gLog.begin(), gLog.end(), "destroy A");
+        EXPECT_LT(posB, posA);
+    }
 }
 
 TEST(Component, InsertNotifiesOwnerAndSiblings) {

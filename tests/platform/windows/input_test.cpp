@@ -232,6 +232,7 @@ TEST(Keys, ACharacterBeyondAsciiArrivesWholeAsText) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
     QApplication::sendEvent(static_cast<QWidget*>(r->NativeWidget()), &press);
     EXPECT_EQ(r->Log, (V{"text \xC3\xA9"}));
+}
 
 TEST(Embedding, AParentlessControlInAQtLayoutShowsSizesAndTakesClicksWhereItLies) {
     QWidget host;

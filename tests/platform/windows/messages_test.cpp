@@ -264,6 +264,67 @@ TEST(ScrollWindow, MovesThePixelsAndRepaintsOnlyTheUncoveredStrip) {
     ReleaseWindowCanvas(b, c);
 }
 
+namespace {
+// A checker of 7 x 5 cells in four colours, shifted by (OffsetX, OffsetY).
+class TChecks : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int OffsetX = 0, OffsetY = 0;
+    static TColor At(int X, int Y) {
+        const TColor colours[] = {clRed, clBlue, clLime, clYellow};
+        return colours[((X + 700) / 7 + 2 * ((Y + 500) / 5)) % 4];
+    }
+protected:
+    void Paint() override {
+        for (int y = 0; y < GetClientHeight(); ++y)
+            for (int x = 0; x < GetClientWidth(); ++x)
+                GetCanvas()->SetPixel(x, y, At(x + OffsetX, y + OffsetY));
+    }
+};
+
+// How many pixels of the window's Width x Height corner are not the checker
+// shifted by (ShiftX, ShiftY).
+int Misplaced(TChecks* C, int Width, int Height, int ShiftX, int ShiftY) {
+    TCanvas* canvas = GetWindowCanvas(C);
+    if (!canvas) return Width * Height;
+    int wrong = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            wrong += canvas->GetPixel(x, y) != ColorToRGB(TChecks::At(x + ShiftX, y + ShiftY));
+    ReleaseWindowCanvas(C, canvas);
+    return wrong;
+}
+}  // namespace
+
+TEST(ScrollWindow, EveryDirectionMovesEveryPixelOnce) {
+    const std::pair<int, int> moves[] = {{0, 10}, {0, -10}, {8, 0}, {-8, 0}, {6, -4}, {-5, 3}};
+    for (const auto& [dx, dy] : moves) {
+        SCOPED_TRACE(testing::Message() << dx << "," << dy);
+        auto h = Host<TChecks>(60, 50);
+        TChecks* c = h.Control;
+        Grab(c);
+        c->OffsetX = -dx;
+        c->OffsetY = -dy;
+        ScrollWindow(c, dx, dy, nullptr, nullptr);
+        c->Update();
+        EXPECT_EQ(Misplaced(c, 60, 50, -dx, -dy), 0);
+    }
+}
+
+TEST(ScrollWindow, WhatComesFromBeyondTheVisiblePartIsPaintedAnew) {
+    // 120 wide, its right 70 beyond the form's client: its surface holds the left 50.
+    auto form = MakeTestForm(100, 80);
+    auto* c = new TChecks(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(50, 10, 120, 50);
+    form->Show();
+    c->Update();
+    c->OffsetX = 20;
+    ScrollWindow(c, -20, 0, nullptr, nullptr);
+    c->Update();
+    EXPECT_EQ(Misplaced(c, 50, 50, 20, 0), 0);
+}
+
 TEST(Painting, PaintOnRunsThePaintWithTheCanvasDrawingOnAnotherOne) {
     TRecorderForm f(40, 30);
     TRecorder* r = f.Rec;
