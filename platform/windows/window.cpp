@@ -200,6 +200,12 @@ public:
         --gDestroyingWindow;
     }
     TWindowHandle* H;
+    // In an application's layout a control would like its own size: the one
+    // it was given before it went in, and then what the layout made it.
+    QSize sizeHint() const override {
+        if (H && H->TopLevel && H->Embedded) return QSize(H->Control->GetWidth(), H->Control->GetHeight());
+        return QWidget::sizeHint();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -127,4 +128,19 @@ TEST(Embedding, AControlThatIsNoTabStopIsPassedByTab) {
     t.Rec->SetTabStop(true);  // the focus policy follows TabStop
     PressKey(t.After, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(GetFocus(), t.Rec.get());
+}
+
+TEST(Embedding, ALayoutThatLeavesTheChoiceKeepsTheControlsOwnSize) {
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    row->setContentsMargins(0, 0, 0, 0);
+    TOwned<TRecorder> r(new TRecorder(nullptr));
+    r->SetBounds(0, 0, 60, 160);
+    row->addWidget(QXWidget(r.get()));
+    row->addWidget(new QLineEdit(&host), 1);  // takes what is left
+    host.resize(400, 160);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(r->GetWidth(), 60);
+    EXPECT_EQ(r->GetHeight(), 160);
 }
