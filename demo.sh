@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts a demonstration program.
-#   ./demo.sh [bar|calendar|timeview|treeview]
+#   ./demo.sh [bar|calendar|timeview|treeview|qt-embed]
+# qt-embed is a plain Qt program built against an installation of this build.
 # Without a display the demo writes a PNG screenshot of its window instead.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,12 +16,14 @@ declare -A PROGRAMS=(
   [calendar]=demos/calendar/QXCalendarDemo
   [timeview]=demos/timeview/QXTimeViewDemo
   [treeview]=demos/treeview/QXTreeViewDemo
+  [qt-embed]=examples/qt-embed/build/qt-embed
 )
 
 available=()
 for name in bar calendar timeview treeview; do
   [ -x "build/${PROGRAMS[$name]}" ] && available+=("$name")
 done
+available+=(qt-embed)  # built on request
 
 which="${1:-}"
 if [ -z "$which" ]; then
@@ -34,8 +37,12 @@ if [ -z "$which" ]; then
 fi
 
 if [ -z "${PROGRAMS[$which]+x}" ]; then
-  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview" >&2
+  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview qt-embed" >&2
   exit 2
+fi
+if [ "$which" = qt-embed ]; then
+  cmake -DBUILD_DIR="$PWD/build" -DEXAMPLE=qt-embed -DWORK_DIR="$PWD/build/examples/qt-embed" \
+    -DLAUNCHER=ccache -DBUILD_TYPE=RelWithDebInfo -P examples/build_installed.cmake >/dev/null
 fi
 program="build/${PROGRAMS[$which]}"
 if [ ! -x "$program" ]; then

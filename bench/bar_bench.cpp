@@ -2,11 +2,15 @@
 // a full bar and one animation frame against a raw QPainter fill and blit.
 #include "qxbar.h"
 #include "windows/forms.h"
+#include "windows/qxwidget.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -137,6 +141,16 @@ BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+void FillPaintedBar(TQXBar* Bar, int Groups) {
+    Bar->SetAnimationStyle(asNone);
+    for (int g = 0; g < Groups; ++g) {
+        TQXBarGroup* group = Bar->GetGroups()->Add("Group " + std::to_string(g));
+        for (int i = 0; i < 1000; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i % 8);
+    }
+    Bar->GetGroups()->GetGroup(0)->SetStyle(gbGradient);
+    Bar->GetGroups()->GetGroup(0)->SetEndColor(clWhite);
+}
+
 struct TPaintedBar {
     TForm* Form;
     TQXBar* Bar;
@@ -146,16 +160,28 @@ struct TPaintedBar {
         Bar = new TQXBar(Form);
         Bar->SetParent(Form);
         Bar->SetClientSize(300, 1000);
-        Bar->SetAnimationStyle(asNone);
-        for (int g = 0; g < Groups; ++g) {
-            TQXBarGroup* group = Bar->GetGroups()->Add("Group " + std::to_string(g));
-            for (int i = 0; i < 1000; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i % 8);
-        }
-        Bar->GetGroups()->GetGroup(0)->SetStyle(gbGradient);
-        Bar->GetGroups()->GetGroup(0)->SetEndColor(clWhite);
+        FillPaintedBar(Bar, Groups);
         Form->Show();
     }
     ~TPaintedBar() { FreeObject(Form); }
+};
+
+// The same bar, parentless, in a Qt layout of a plain Qt window.
+struct TEmbeddedBar {
+    QWidget Host;
+    TQXBar* Bar;
+    explicit TEmbeddedBar(int Groups) {
+        auto* layout = new QVBoxLayout(&Host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        Bar = new TQXBar(nullptr);
+        QWidget* w = QXWidget(Bar);
+        const int border = Bar->GetWidth() - Bar->GetClientWidth();
+        layout->addWidget(w);
+        Host.resize(300 + border, 1000 + border);
+        FillPaintedBar(Bar, Groups);
+        Host.show();
+        QCoreApplication::processEvents();
+    }
 };
 
 }  // namespace
@@ -166,6 +192,14 @@ static void BM_BarFullRepaint(benchmark::State& state) {
     for (auto _ : state) p.Bar->PaintTo(&target);
 }
 BENCHMARK(BM_BarFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The same bar in a Qt layout: embedding adds nothing per paint.
+static void BM_BarFullRepaintEmbedded(benchmark::State& state) {
+    TEmbeddedBar p(1);
+    TBitmap target;
+    for (auto _ : state) p.Bar->PaintTo(&target);
+}
+BENCHMARK(BM_BarFullRepaintEmbedded)->Unit(benchmark::kMicrosecond);
 
 static void BM_BarAnimationFrame(benchmark::State& state) {
     TPaintedBar p(3);

@@ -4,6 +4,7 @@
 
 #include "windows/dragdrop.h"
 #include "windows/forms.h"
+#include "windows/platform.h"
 #include "windows/windowimpl.h"
 
 #include <QGuiApplication>
@@ -46,6 +47,7 @@ void TSizeConstraints::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------- TControl
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    EnsurePlatform();
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     FFont = std::make_unique<TFont>();
     FFont->OnChange = [this](TObject* Sender) { FontChangedHandler(Sender); };
@@ -1318,8 +1320,13 @@ void TWinControl::ScaleBy(int, int) {}
 // ---------------------------------------------------------------- focus and tab order
 
 bool TWinControl::CanFocus() const {
-    TCustomForm* form = GetParentForm();
-    if (!form) return false;
+    // On a form, or in a parentless control's window that an application put
+    // into its own layout.
+    const TControl* top = this;
+    while (top->GetParent()) top = top->GetParent();
+    auto* window = static_cast<const TWinControl*>(top);
+    bool embedded = window->FHandle && window->FHandle->TopLevel && window->FHandle->Embedded;
+    if (!GetParentForm() && !embedded) return false;
     for (const TControl* c = this; c; c = c->GetParent())
         if (!c->GetVisible() || !c->GetEnabled()) return false;
     return true;
@@ -1336,7 +1343,10 @@ void TWinControl::SetFocus() {
     }
 }
 
-void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
+void TWinControl::SetTabStop(bool Value) {
+    FTabStop = Value;
+    if (FHandle) FHandle->ApplyFocusPolicy();
+}
 
 int TWinControl::GetTabOrder() const {
     if (!FParent) return -1;

@@ -462,14 +462,7 @@ TApplication::~TApplication() {
     QObject::disconnect(FHintTimer->Idle);
 }
 
-void TApplication::Initialize() {
-    if (!PlatformInitialized()) {
-        static int argc = 1;
-        static char name[] = "qxapplication";
-        static char* argv[] = {name, nullptr};
-        InitPlatform(argc, argv);
-    }
-}
+void TApplication::Initialize() { EnsurePlatform(); }
 
 void TApplication::SetTitle(const std::string& Value) {
     FTitle = Value;
@@ -478,6 +471,9 @@ void TApplication::SetTitle(const std::string& Value) {
 
 void TApplication::Run() {
     if (FMainForm) FMainForm->Show();
+    // Inside a host's QApplication the host's exec() is the loop, and the
+    // host decides when the program ends.
+    if (PlatformHosted()) return;
     // Idle work (the actions' update handlers, menu bars) runs each time the
     // event loop has handled what was waiting and is about to sleep; the
     // loop sleeps until an event or a timer is due.
@@ -513,6 +509,9 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
+    // A hosted platform never ends the host's program (closing a main form
+    // of ours only hides it there).
+    if (PlatformHosted()) return;
     FTerminated = true;
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
 }

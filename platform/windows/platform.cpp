@@ -3,6 +3,7 @@
 #include "graphics/qtplatform.h"
 #include "windows/forms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,6 +26,7 @@ public:
 };
 
 SyncDispatcher* gDispatcher = nullptr;
+bool gHosted = false;
 
 // An exception that leaves an event handler is reported the application's
 // way, and the event loop goes on.
@@ -91,18 +93,47 @@ void RegisterFontSubstitutes() {
 
 bool PlatformInitialized() { return qApp != nullptr; }
 
+bool PlatformHosted() { return gHosted; }
+
 void InitPlatform(int& argc, char** argv) {
     if (!QCoreApplication::instance()) {
         new TQtApplication(argc, argv);
         QApplication::setDesktopSettingsAware(false);
     }
     if (!gDispatcher) {
+        gHosted = !dynamic_cast<TQtApplication*>(QCoreApplication::instance());
         RegisterFontSubstitutes();
-        ApplyPlatformLook();
+        // A host's widgets keep the host's look; the owner-drawn controls
+        // draw the same either way.
+        if (!gHosted) ApplyPlatformLook();
         gDispatcher = new SyncDispatcher();
         SetWakeMainThread([] {
             if (gDispatcher) QCoreApplication::postEvent(gDispatcher, new QEvent(SyncDispatcher::WakeEvent));
         });
     }
     EnsureApplication();
+    if (gHosted) {
+        // The host's loop never calls Run: idle work (the actions' update
+        // handlers, OnIdle) runs whenever that loop is about to sleep.
+        static bool inIdle = false;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, gDispatcher,
+                         [] {
+                             if (inIdle || !Application) return;
+                             inIdle = true;
+                             try {
+                                 Application->Idle();
+                             } catch (const std::exception& E) {
+                                 Application->HandleException(E);
+                             }
+                             inIdle = false;
+                         });
+    }
+}
+
+void EnsurePlatform() {
+    if (gDispatcher) return;
+    static int argc = 1;
+    static char name[] = "qxapplication";
+    static char* argv[] = {name, nullptr};
+    InitPlatform(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include "windows/dragdrop.h"
 #include "windows/forms.h"
+#include "windows/qxwidget.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -54,6 +55,35 @@ struct BusyGuard {
 
 bool IsBusy(QObject* o) { return gBusy.contains(o); }
 
+// An exception that leaves a handler must never reach Qt's event loop: a
+// host's QApplication has no notify of ours to catch it, so each window
+// reports it the application's way where the event comes in. False when
+// Body threw.
+template <class F> bool ReportExceptions(F&& Body) {
+    try {
+        Body();
+        return true;
+    } catch (const std::exception& E) {
+        if (Application) Application->HandleException(E);
+    } catch (...) {
+        if (Application) Application->HandleException(Exception("Unknown error"));
+    }
+    return false;
+}
+
+// The control window of a parentless control that the application put into a
+// Qt layout of its own, or null.
+TWindowHandle* EmbeddedWindowOf(TWinControl* Control) {
+    TControl* top = Control;
+    while (top->GetParent()) top = top->GetParent();
+    auto* w = static_cast<TWinControl*>(top);
+    TWindowHandle* h = w->HandleAllocated() ? w->WindowHandle() : nullptr;
+    return h && h->TopLevel && h->Embedded && !h->Frame ? h : nullptr;
+}
+
+// A widget of ours: a control's window, a wrapped widget or a part of one.
+bool IsPlatformWidget(const QWidget* Widget);
+
 // Posted messages and window timers of one window.
 class QxReceiver : public QObject {
 public:
@@ -65,10 +95,12 @@ protected:
             if (!H) return true;
             auto* m = static_cast<TPostedMessageEvent*>(e);
             BusyGuard guard(H->Widget.data());
-            H->Control->Perform(m->Msg, m->WParam, m->LParam);
+            ReportExceptions([&] { H->Control->Perform(m->Msg, m->WParam, m->LParam); });
             return true;
         }
-        return QObject::event(e);
+        bool result = true;
+        ReportExceptions([&] { result = QObject::event(e); });
+        return result;
     }
     void timerEvent(QTimerEvent* e) override {
         if (!H) return;
@@ -96,6 +128,30 @@ struct InputTranslator {
         if (h->SettingFocus || gDestroyingWindow || h->Control->IsDestroying()) return;
         BusyGuard guard(Widget);
         SetWindowFocus(h->Control);
+    }
+    // Qt moved the focus from a control in an application's layout to one of
+    // the application's own widgets: the control loses the focus, as it
+    // would to another control. Focus going to a window of ours is handed
+    // over by that window's focus-in; a popup or another active window
+    // leaves the focused window as it is.
+    static void FocusOut(TWindowHandle* h, Qt::FocusReason reason) {
+        if (h->SettingFocus || gDestroyingWindow || h->Control->IsDestroying()) return;
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+        if (!EmbeddedWindowOf(h->Control) || IsPlatformWidget(QApplication::focusWidget())) return;
+        if (!gFocus || !h->Control->ContainsControl(gFocus)) return;
+        BusyGuard guard(h->Widget.data());
+        SetWindowFocus(nullptr);
+    }
+    // Tab in a control of an application's layout that does not take Tab
+    // itself moves the focus along the application's focus chain (the
+    // caller lets the key travel on to the parent widgets).
+    static bool TabToHost(TWindowHandle* h, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) return false;
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (TDragManager::Active() || !EmbeddedWindowOf(h->Control)) return false;
+        TWinControl* c = h->Control;
+        BusyGuard guard(h->Widget.data());
+        return c->Perform(CM_WANTSPECIALKEY, VK_TAB, 0) == 0 && (c->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) == 0;
     }
     static bool Mouse(TWindowHandle* h, QMouseEvent* e, TMouseKind kind) {
         TMouseButton b = mbLeft;
@@ -131,7 +187,25 @@ public:
         setMouseTracking(true);
         setFocusPolicy(Qt::ClickFocus);
     }
+    // The application's widget that holds a parentless control's window is
+    // going away with its children: the control goes with it. Its handle
+    // lets go of the widget first, which is being destroyed already.
+    ~QxWindow() override {
+        if (!H || !H->TopLevel || !H->Embedded || H->Control->IsDestroying()) return;
+        TWinControl* control = H->Control;
+        H->Widget = nullptr;
+        H = nullptr;
+        ++gDestroyingWindow;
+        FreeObject(control);
+        --gDestroyingWindow;
+    }
     TWindowHandle* H;
+    // In an application's layout a control would like its own size: the one
+    // it was given before it went in, and then what the layout made it.
+    QSize sizeHint() const override {
+        if (H && H->TopLevel && H->Embedded) return QSize(H->Control->GetWidth(), H->Control->GetHeight());
+        return QWidget::sizeHint();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -147,8 +221,13 @@ protected:
         if (H) H->Control->SyncFromWidget();
     }
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ParentChange && H) H->Embedded = parentWidget() != nullptr;
-        return QWidget::event(e);
+        if (e->type() == QEvent::ParentChange && H) {
+            H->Embedded = parentWidget() != nullptr;
+            H->ApplyFocusPolicy();
+        }
+        bool result = true;
+        ReportExceptions([&] { result = QWidget::event(e); });
+        return result;
     }
     void moveEvent(QMoveEvent*) override {
         if (H) H->Control->SyncFromWidget();
@@ -170,8 +249,13 @@ protected:
         BusyGuard guard(this);
         RouteMouseLeave(H->Control);
     }
-    // Keys belong to the focused window alone: never passed on to the parent.
+    // Keys belong to the focused window alone: never passed on to the
+    // parent, except Tab leaving a control in an application's layout.
     void keyPressEvent(QKeyEvent* e) override {
+        if (H && InputTranslator::TabToHost(H, e)) {
+            e->ignore();
+            return;
+        }
         if (H) InputTranslator::Key(H, e, false);
         e->accept();
     }
@@ -181,6 +265,9 @@ protected:
     }
     void focusInEvent(QFocusEvent*) override {
         if (H) InputTranslator::FocusIn(H, this);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        if (H) InputTranslator::FocusOut(H, e->reason());
     }
     void wheelEvent(QWheelEvent* e) override {
         if (!H) return;
@@ -207,6 +294,13 @@ public:
     TWindowHandle* H;
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        bool result = true;
+        ReportExceptions([&] { result = Filter(o, e); });
+        return result;
+    }
+
+private:
+    bool Filter(QObject* o, QEvent* e) {
         if (!H || !H->Widget) return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
@@ -239,6 +333,9 @@ protected:
         case QEvent::FocusIn:
             InputTranslator::FocusIn(H, o);
             return false;
+        case QEvent::FocusOut:
+            InputTranslator::FocusOut(H, static_cast<QFocusEvent*>(e)->reason());
+            return false;
         case QEvent::Leave: {
             BusyGuard guard(o);
             RouteMouseLeave(H->Control);
@@ -250,6 +347,15 @@ protected:
     }
 };
 
+
+bool IsPlatformWidget(const QWidget* Widget) {
+    for (const QWidget* w = Widget; w; w = w->parentWidget()) {
+        if (dynamic_cast<const QxWindow*>(w)) return true;
+        for (const QObject* child : w->children())
+            if (dynamic_cast<const QxFilter*>(child)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -295,6 +401,14 @@ TWindowHandle::~TWindowHandle() {
         delete w;
     }
     --gDestroyingWindow;
+}
+
+void TWindowHandle::ApplyFocusPolicy() {
+    if (Native || !Widget) return;
+    // In an application's layout Tab reaches a tab stop through Qt's focus
+    // chain; elsewhere Tab is the form's business and a click gives focus.
+    bool tab = TopLevel && Embedded && !Frame && Control->GetTabStop();
+    Widget->setFocusPolicy(tab ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QSize TWindowHandle::WindowSize() const { return Widget ? Widget->size() : QSize(); }
@@ -463,6 +577,8 @@ void TWindowHandle::Show(const QRect& R) {
 void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
     Watched->installEventFilter(new QxFilter(Handle, Watched));
 }
+
+QWidget* QXWidget(TWinControl* Control) { return Control ? static_cast<QWidget*>(Control->NativeWidget()) : nullptr; }
 
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags) {
     return new QxWindow(Handle, Parent, Flags);

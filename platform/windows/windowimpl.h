@@ -69,6 +69,8 @@ struct TWindowHandle {
     TCanvasDevice* Active = nullptr;
     void Claim(TCanvasDevice& Device);
     bool SettingFocus = false;
+    // Follows Embedded and the control's TabStop.
+    void ApplyFocusPolicy();
 
     // The client area inside the widget.
     QRect ClientRect() const;

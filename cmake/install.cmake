@@ -1,0 +1,73 @@
+# Installs the run-time platform (qxplatform, shared) and one static library
+# per control unit, with their public headers, as the CMake package
+# QXComponents:
+#   find_package(QXComponents REQUIRED)
+#   target_link_libraries(app PRIVATE QXComponents::bar)
+# Targets: QXComponents::platform, ::bar, ::calendar, ::timeview, ::treeview,
+# ::contactstable, ::ctbuttonsbar. Include paths and Qt come with them.
+# The design-time package library (also named QXComponents, package/) and the
+# design-time interface are the form designer's and stay out of the install.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(QX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qxcomponents)
+set(QX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/QXComponents)
+# The headers through which the platform reaches Qt: never installed, so that a
+# host sees Qt only where it includes it itself.
+set(QX_PRIVATE_HEADERS canvasimpl.h qtplatform.h windowimpl.h)
+
+set_target_properties(qxplatform PROPERTIES
+  EXPORT_NAME platform
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR})
+target_include_directories(qxplatform INTERFACE $<INSTALL_INTERFACE:${QX_INSTALL_INCLUDEDIR}>)
+# A host links Qt Widgets anyway; the platform's windows are QWidgets in its layouts.
+target_link_libraries(qxplatform INTERFACE $<INSTALL_INTERFACE:Qt6::Widgets>)
+if(QX_SANITIZE)
+  # Sanitised libraries need the sanitiser run-time in the program.
+  target_link_options(qxplatform INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
+endif()
+install(TARGETS qxplatform EXPORT QXComponentsTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set(private_patterns)
+foreach(header ${QX_PRIVATE_HEADERS})
+  list(APPEND private_patterns PATTERN ${header} EXCLUDE)
+endforeach()
+foreach(layer core filer graphics windows stdctrls)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${layer} DESTINATION ${QX_INSTALL_INCLUDEDIR}
+    FILES_MATCHING PATTERN "*.h" ${private_patterns})
+endforeach()
+
+# A control unit: its library (with the object libraries of its resources) and
+# its headers.
+function(qx_install_unit target name)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${QX_INSTALL_INCLUDEDIR}>)
+  get_target_property(resources ${target} QX_RESOURCE_TARGETS)
+  if(NOT resources)
+    set(resources)
+  endif()
+  install(TARGETS ${target} ${resources} EXPORT QXComponentsTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/qxcomponents-objects)
+  install(FILES ${ARGN} DESTINATION ${QX_INSTALL_INCLUDEDIR})
+endfunction()
+
+qx_install_unit(qxbar bar bar/qxbar.h)
+qx_install_unit(qxcalendar calendar calendar/qxcalendar.h)
+qx_install_unit(qxtimeview timeview timeview/qxtimeview.h)
+qx_install_unit(qxtreeview treeview treeview/qxtreeview.h)
+qx_install_unit(qxcontactstable contactstable contacts/qxcontactstable.h)
+qx_install_unit(qxctbuttonsbar ctbuttonsbar contacts/qxctbuttonsbar.h)
+
+install(EXPORT QXComponentsTargets NAMESPACE QXComponents:: DESTINATION ${QX_INSTALL_CMAKEDIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QXComponentsConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/QXComponentsConfig.cmake
+  INSTALL_DESTINATION ${QX_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QXComponentsConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/QXComponentsConfig.cmake
+  ${PROJECT_BINARY_DIR}/QXComponentsConfigVersion.cmake
+  DESTINATION ${QX_INSTALL_CMAKEDIR})

@@ -1,0 +1,39 @@
+// The example's main window: a Qt window of the application's own, with the
+// controls placed in its layouts next to ordinary Qt widgets.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TQXBar;
+class TQXCalendar;
+class TQXContactsTable;
+class TQXCTButtonsBar;
+class TQXTimeView;
+class TQXTreeView;
+
+// The controls' events, written as lines of the log.
+void LogControlEvents(TQXBar* Bar, TQXCalendar* Calendar, QListWidget* Log);
+// A few groups and items to click.
+void FillBar(TQXBar* Bar);
+
+class EmbedWindow : public QMainWindow {
+public:
+    EmbedWindow();
+
+    // Owned by the window's widgets: deleting the window frees them.
+    TQXBar* Bar = nullptr;
+    TQXCalendar* Calendar = nullptr;
+    TQXTimeView* TimeView = nullptr;
+    TQXTreeView* TreeView = nullptr;
+    TQXContactsTable* Contacts = nullptr;
+    TQXCTButtonsBar* Letters = nullptr;
+
+    QLineEdit* GroupCaption = nullptr;
+    QPushButton* AddGroup = nullptr;
+    QPushButton* Today = nullptr;
+    QListWidget* Log = nullptr;
+};
