@@ -145,15 +145,16 @@ void TQXContactsTable::WMHScroll(TMessage& Message) {
 void TQXContactsTable::ScrollInView(TQXContactsTableItem* Item) {
     if (!GetParent() || FItems->FUpdateCount > 0 || !Item) return;
     CheckOwn(Item);
-    TRect r = GetItemClientRect(Item);
-    InflateRect(r, FBorderWidth, FBorderWidth);
+    const TRect card = GetItemClientRect(Item);
+    // With its border, in 64 bits: a card may reach the end of int32.
+    const int64_t left = int64_t(card.Left) - FBorderWidth, right0 = int64_t(card.Right) + FBorderWidth;
     const int client = GetClientWidth();
     int64_t by = 0;
-    if (r.Left < 0) {
-        by = r.Left;
-    } else if (r.Right > client) {
-        int64_t right = r.Right;
-        if (int64_t(r.Right) - r.Left > client) right = int64_t(r.Left) + client;
+    if (left < 0) {
+        by = left;
+    } else if (right0 > client) {
+        int64_t right = right0;
+        if (right0 - left > client) right = left + client;
         by = right - client;
     }
     if (by != 0) SetHScrollPosition(SaturateInt32(FHScrollPosition + by));

@@ -3,6 +3,8 @@
 // onto any canvas.
 #include "qxtreeview.h"
 
+#include <climits>
+
 #include <algorithm>
 
 // ---------------------------------------------------------------- one node
@@ -82,9 +84,11 @@ void TQXTreeNode::InternalDraw() {
     if (tv->FNodeStyle == nsShadowed) {
         // Two black pixels along the right and bottom edges.
         c->GetPen()->SetColor(clBlack);
-        c->MoveTo(r.Right + 1, r.Top + 1);
-        c->LineTo(r.Right + 1, r.Bottom + 1);
-        c->LineTo(r.Left + 1, r.Bottom + 1);
+        // One past the edges, saturated: a box may end at the coordinate limit.
+        auto next = [](int32_t V) { return V == INT32_MAX ? V : V + 1; };
+        c->MoveTo(next(r.Right), next(r.Top));
+        c->LineTo(next(r.Right), next(r.Bottom));
+        c->LineTo(next(r.Left), next(r.Bottom));
         c->MoveTo(r.Right, r.Top);
         c->LineTo(r.Right, r.Bottom);
         c->LineTo(r.Left, r.Bottom);
@@ -117,19 +121,19 @@ void TQXTreeNode::InternalDrawButton() {
     c->GetBrush()->SetColor(tv->FButtonColor);
     c->Rectangle(r);
     const int32_t ym = int32_t((int64_t(r.Top) + r.Bottom) / 2);
-    c->MoveTo(r.Left + 2, ym);
-    c->LineTo(r.Right - 2, ym);
+    c->MoveTo(ClampCoord(int64_t(r.Left) + 2), ym);
+    c->LineTo(ClampCoord(int64_t(r.Right) - 2), ym);
     if (!GetExpanded()) {
         const int32_t xm = int32_t((int64_t(r.Right) + r.Left) / 2);
-        c->MoveTo(xm, r.Top + 2);
-        c->LineTo(xm, r.Bottom - 2);
+        c->MoveTo(xm, ClampCoord(int64_t(r.Top) + 2));
+        c->LineTo(xm, ClampCoord(int64_t(r.Bottom) - 2));
     }
     if (tv->FNodeStyle == nsShadowed) {
         // From the height of the box's bottom edge down and along.
         c->GetPen()->SetColor(clBlack);
-        c->MoveTo(r.Right, r.Top + tv->FButtonSize);
+        c->MoveTo(r.Right, ClampCoord(int64_t(r.Top) + tv->FButtonSize));
         c->LineTo(r.Right, r.Bottom);
-        c->LineTo(r.Left + 1, r.Bottom);
+        c->LineTo(ClampCoord(int64_t(r.Left) + 1), r.Bottom);
     }
 }
 
@@ -159,11 +163,11 @@ void TQXTreeNode::InternalDrawLines() {
     const int32_t x = Centre(r), half = tv->FVertSpacing / 2;
     if (FParent || tv->FShowRoot) {
         c->MoveTo(x, r.Top);
-        c->LineTo(x, r.Top - half - 1);
+        c->LineTo(x, ClampCoord(int64_t(r.Top) - half - 1));
     }
     if (FHasChildren && FFirstChild && GetExpanded()) {
-        const int32_t y0 = r.Bottom + (tv->FShowButtons ? tv->FButtonSize : 0);
-        const int32_t ym = r.Bottom + half;
+        const int32_t y0 = ClampCoord(int64_t(r.Bottom) + (tv->FShowButtons ? tv->FButtonSize : 0));
+        const int32_t ym = ClampCoord(int64_t(r.Bottom) + half);
         c->MoveTo(x, y0);
         c->LineTo(x, ym + 1);
         c->MoveTo(Centre(FFirstChild->FDisplayRect), ym);
@@ -182,9 +186,9 @@ void TCustomQXTreeView::InternalDrawRootLine() {
     if (!FShowLines || !FShowRoot || !first) return;
     TCanvas* c = GetCanvas();
     TLinePen pen(c, FLineColor, FLineStyle);
-    const int32_t y = FYOffset - FVertSpacing / 2;
-    c->MoveTo(FXOffset + first->FXPos, y);
-    c->LineTo(FXOffset + FTreeNodes->GetLastNode()->FXPos, y);
+    const int32_t y = ClampCoord(int64_t(FYOffset) - FVertSpacing / 2);
+    c->MoveTo(ClampCoord(int64_t(FXOffset) + first->FXPos), y);
+    c->LineTo(ClampCoord(int64_t(FXOffset) + FTreeNodes->GetLastNode()->FXPos), y);
 }
 
 void TCustomQXTreeView::Paint() {

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -113,7 +114,12 @@ QPainter* CanvasImpl::Begin(TCanvas* Canvas) {
 
 void CanvasImpl::Touched(TCanvas* Canvas, const QRect& R) {
     TCanvasDevice& D = Canvas->Device();
-    if (D.Drawn && !R.isEmpty()) D.Drawn(R.translated(D.Total()));
+    if (!D.Drawn || R.isEmpty()) return;
+    // Translated in 64 bits: a shape may lie at the end of the coordinate range.
+    const QPoint t = D.Total();
+    auto sat = [](int64_t V) { return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX)); };
+    D.Drawn(QRect(QPoint(sat(int64_t(R.left()) + t.x()), sat(int64_t(R.top()) + t.y())),
+                  QPoint(sat(int64_t(R.right()) + t.x()), sat(int64_t(R.bottom()) + t.y()))));
 }
 
 const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
@@ -337,6 +343,10 @@ const std::vector<int>& StylePattern(TPenStyle Style) {
 
 // One segment with the pen: covers A, never B. Returns the touched box.
 QRect PenLine(TCanvas* C, QPainter* p, QPoint A, QPoint B) {
+    // Ends held within the coordinate range, so that lengths and one-past
+    // ends still fit.
+    A = QPoint(ClampCoord(A.x()), ClampCoord(A.y()));
+    B = QPoint(ClampCoord(B.x()), ClampCoord(B.y()));
     TPen* pen = C->GetPen();
     TPenStyle style = pen->GetStyle();
     if (style == psClear || A == B) return QRect();

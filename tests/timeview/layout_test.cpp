@@ -81,7 +81,7 @@ TEST_F(LayoutFixture, DayHeightPerMarkSize) {
         V->SetRulerMarkMinutes(marks);
         EXPECT_EQ(V->GetDayHeight(), height);
     }
-    V->SetRulerMarkMinutes(TQXTVRulerMarkMinutes(17));  // not a member: counts as 30
+    V->SetRulerMarkMinutes(TQXTVRulerMarkMinutes(7));  // within the type's range, not a member: counts as 30
     EXPECT_EQ(V->GetMarksMinutes(), 30);
 }
 
