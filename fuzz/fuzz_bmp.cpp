@@ -7,8 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzInit();
     TMemoryStream stream;
-    if (Size) stream.WriteBuffer(Data, int32_t(Size));
-    stream.SetPosition(0);
+    FillFuzzStream(stream, Data, Size);
     TBitmap bitmap;
     try {
         TPixelBudget budget;  // as one read of a stream has

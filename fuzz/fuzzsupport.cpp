@@ -1,6 +1,7 @@
 #include "fuzzsupport.h"
 
 #include "core/registry.h"
+#include "core/streams.h"
 #include "core/sysutils.h"
 #include "windows/platform.h"
 
@@ -32,4 +33,9 @@ void FuzzInit() {
         std::error_code ec;
         std::filesystem::remove_all(FuzzScratchDir(), ec);
     });
+}
+
+void FillFuzzStream(TMemoryStream& Stream, const uint8_t* Data, size_t Size) {
+    if (Size) Stream.WriteBuffer(Data, int32_t(Size));
+    Stream.SetPosition(0);
 }

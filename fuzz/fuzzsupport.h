@@ -8,5 +8,8 @@
 
 // Safe to call on every input; does the work once.
 void FuzzInit();
+class TMemoryStream;
+// Fills Stream with the input and rewinds it.
+void FillFuzzStream(TMemoryStream& Stream, const uint8_t* Data, size_t Size);
 // A scratch folder of this process for files a target needs.
 const std::string& FuzzScratchDir();

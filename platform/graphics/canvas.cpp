@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -117,9 +116,8 @@ void CanvasImpl::Touched(TCanvas* Canvas, const QRect& R) {
     if (!D.Drawn || R.isEmpty()) return;
     // Translated in 64 bits: a shape may lie at the end of the coordinate range.
     const QPoint t = D.Total();
-    auto sat = [](int64_t V) { return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX)); };
-    D.Drawn(QRect(QPoint(sat(int64_t(R.left()) + t.x()), sat(int64_t(R.top()) + t.y())),
-                  QPoint(sat(int64_t(R.right()) + t.x()), sat(int64_t(R.bottom()) + t.y()))));
+    D.Drawn(QRect(QPoint(ClampCoord(int64_t(R.left()) + t.x()), ClampCoord(int64_t(R.top()) + t.y())),
+                  QPoint(ClampCoord(int64_t(R.right()) + t.x()), ClampCoord(int64_t(R.bottom()) + t.y()))));
 }
 
 const QFont& CanvasImpl::Font(TCanvas* Canvas) { return CacheOf(Canvas).Font; }
