@@ -521,10 +521,12 @@ void TCustomQXTreeView::ReleaseEditor(TQXTVEdit* Editor) {
         return;
     }
     // The chart goes first: the editor lets go of it and keeps its window
-    // (made a window of its own) to free itself by.
+    // (made a window of its own) to free itself by; it leaves the chart's
+    // children too, whose windows go with the chart's.
     Editor->FTree = nullptr;
     RemoveComponent(Editor);
     SetParentWindow(Editor, nullptr);
+    Editor->SetParent(nullptr);
 }
 
 // ---------------------------------------------------------------- the editor
