@@ -16,9 +16,11 @@ struct TPackage {
     QLibrary* Library = nullptr;  // never unloaded: its classes stay registered
 };
 
+// Kept for the life of the process, past the exit handlers, like the
+// libraries it names: code of a package may still run while statics go.
 std::map<std::string, TPackage>& Packages() {
-    static std::map<std::string, TPackage> packages;
-    return packages;
+    static auto* packages = new std::map<std::string, TPackage>;
+    return *packages;
 }
 
 [[noreturn]] void Refuse(const std::string& FileName, const std::string& Reason) {
