@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 void FreeObject(TObject* obj) {
     if (!obj) return;
@@ -79,11 +80,41 @@ int TComponent::ComponentIndex() const {
     return it == v.end() ? -1 : int(it - v.begin());
 }
 
+// Names match ignoring ASCII case, as SameText does.
+struct TComponent::TNameIndex {
+    std::unordered_map<std::string, TComponent*> Names;
+    static std::string Key(const std::string& Name) {
+        std::string key = Name;
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
+        return key;
+    }
+    void Add(TComponent* C) {
+        if (!C->FName.empty()) Names[Key(C->FName)] = C;
+    }
+    void Forget(TComponent* C) {
+        if (C->FName.empty()) return;
+        auto it = Names.find(Key(C->FName));
+        if (it != Names.end() && it->second == C) Names.erase(it);
+    }
+};
+
 TComponent* TComponent::FindComponent(const std::string& AName) const {
     if (AName.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, AName)) return c;
-    return nullptr;
+    // A short list is searched faster than an index is built.
+    constexpr size_t kIndexFrom = 32;
+    if (!FNameIndex && FComponents.size() < kIndexFrom) {
+        for (TComponent* c : FComponents)
+            if (SameText(c->FName, AName)) return c;
+        return nullptr;
+    }
+    if (!FNameIndex) {
+        FNameIndex = std::make_unique<TNameIndex>();
+        FNameIndex->Names.reserve(FComponents.size() * 2);
+        for (TComponent* c : FComponents) FNameIndex->Add(c);
+    }
+    auto it = FNameIndex->Names.find(TNameIndex::Key(AName));
+    return it == FNameIndex->Names.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -93,7 +124,10 @@ void TComponent::SetName(const std::string& NewName) {
         if (other && other != this)
             throw EInvalidOperation("A component named " + NewName + " already exists");
     }
+    TNameIndex* index = FOwner ? FOwner->FNameIndex.get() : nullptr;
+    if (index) index->Forget(this);
     FName = NewName;
+    if (index) index->Add(this);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
@@ -125,11 +159,14 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (FNameIndex) FNameIndex->Add(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (it != FComponents.end()) FComponents.erase(it);
+    // Mostly the newest goes first (a form torn down, a drop undone).
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+    if (FNameIndex) FNameIndex->Forget(AComponent);
     AComponent->FOwner = nullptr;
 }
 

@@ -176,6 +176,11 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    // The named components by upper-case name, built by the first search
+    // among many of them and kept from then on: a form of thousands checks
+    // each new name without a pass over all the others.
+    struct TNameIndex;
+    mutable std::unique_ptr<TNameIndex> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
     int32_t FTag = 0;

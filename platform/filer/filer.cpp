@@ -12,6 +12,7 @@
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 
 // ---------------------------------------------------------------- property tables
 
@@ -1230,12 +1231,13 @@ private:
     TComponent* FRoot;
     TReader::Impl FImpl;
     std::vector<TComponent*> FLoading;  // root first, then in reading order
+    std::unordered_set<TComponent*> FLoadingSet;  // the same, to look up
     std::vector<TComponent*> FCreated;
     std::vector<std::string> FBoundFields;
     std::vector<TReference> FReferences;
 
     void Begin(TComponent* C) {
-        if (std::find(FLoading.begin(), FLoading.end(), C) != FLoading.end()) return;
+        if (!FLoadingSet.insert(C).second) return;
         C->SetLoadingState(true);
         FLoading.push_back(C);
     }

@@ -114,6 +114,36 @@ TEST(Component, DuplicateNameRaises) {
     EXPECT_EQ(b->GetName(), "");
 }
 
+TEST(Component, NamesStayFoundAmongManyComponents) {
+    // Past a few dozen components the owner finds names through an index;
+    // renames, removals and moves to another owner must keep it true.
+    TProbe owner(nullptr), other(nullptr);
+    std::vector<TProbe*> items;
+    for (int i = 0; i < 100; ++i) {
+        items.push_back(new TProbe(&owner));
+        items.back()->SetName("Item" + std::to_string(i));
+    }
+    EXPECT_EQ(owner.FindComponent("ITEM42"), items[42]);
+    items[42]->SetName("Renamed");
+    EXPECT_EQ(owner.FindComponent("item42"), nullptr);
+    EXPECT_EQ(owner.FindComponent("renamed"), items[42]);
+    EXPECT_THROW(items[7]->SetName("RENAMED"), EInvalidOperation);
+    EXPECT_EQ(items[7]->GetName(), "Item7");
+    other.InsertComponent(items[9]);
+    EXPECT_EQ(owner.FindComponent("Item9"), nullptr);
+    EXPECT_EQ(other.FindComponent("Item9"), items[9]);
+    FreeObject(items[10]);
+    EXPECT_EQ(owner.FindComponent("Item10"), nullptr);
+    auto* late = new TProbe(nullptr);
+    late->SetName("Item10");
+    owner.InsertComponent(late);
+    EXPECT_EQ(owner.FindComponent("item10"), late);
+    auto* clash = new TProbe(nullptr);
+    clash->SetName("ITEM11");
+    EXPECT_THROW(owner.InsertComponent(clash), EInvalidOperation);
+    FreeObject(clash);
+}
+
 TEST(Component, FreeNotificationAcrossOwners) {
     TProbe ownerA(nullptr), ownerB(nullptr);
     auto* user = new TProbe(&ownerA);
