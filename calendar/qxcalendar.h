@@ -67,14 +67,14 @@ struct TQXMonthData {
     std::string WeekNumbers[6];    // empty for a row that shows no day
 };
 
-// Pages by column and row (0..9 each), stored for the rows used so far: a
-// calendar of one page keeps a row of ten, not a hundred. A page never
-// computed reads as a fresh one.
+// Pages by column and row (0..9 each), stored up to the last one used: a
+// calendar of one page keeps one page, not a hundred. A page never computed
+// reads as a fresh one.
 class TQXMonthGrid {
 public:
     TQXMonthData& At(int ACol, int ARow) {
         const size_t i = size_t(ARow) * 10 + size_t(ACol);
-        if (i >= FPages.size()) FPages.resize((size_t(ARow) + 1) * 10);
+        if (i >= FPages.size()) FPages.resize(i + 1);
         return FPages[i];
     }
     const TQXMonthData& At(int ACol, int ARow) const {
