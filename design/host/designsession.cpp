@@ -171,13 +171,34 @@ TComponent* TDesignSession::Component(const std::string& Name) const {
     throw EDesignError("No component named '" + Name + "' on " + FForm->GetName());
 }
 
+TPersistent* TDesignSession::Persistent(const std::string& Name) const {
+    if (FDesigner)
+        for (TPersistent* p : FDesigner->GetSelections())
+            if (!dynamic_cast<TComponent*>(p) && SameText(p->GetNamePath(), Name)) return p;
+    return Component(Name);
+}
+
 std::unique_ptr<TPropertyEditor> TDesignSession::Property(const std::string& Path) {
-    const std::vector<std::string> parts = SplitPath(Path);
-    if (parts.size() < 2) throw EDesignError("'" + Path + "' names no property (NAME.PROP)");
-    TComponent* c = Component(parts[0]);
-    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), c);
+    // A selected object that is no component (a group of a bar) is named by
+    // its name path, which may hold dots itself: the longest one that fits.
+    std::string object;
+    if (FDesigner)
+        for (TPersistent* p : FDesigner->GetSelections()) {
+            const std::string name = p->GetNamePath();
+            if (!dynamic_cast<TComponent*>(p) && name.size() > object.size() && Path.size() > name.size() &&
+                SameText(Path.substr(0, name.size()), name) && Path[name.size()] == '.')
+                object = name;
+        }
+    std::vector<std::string> parts = SplitPath(object.empty() ? Path : Path.substr(object.size() + 1));
+    if (object.empty()) {
+        if (parts.size() < 2) throw EDesignError("'" + Path + "' names no property (NAME.PROP)");
+        object = parts.front();
+    } else {
+        parts.insert(parts.begin(), object);
+    }
+    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), Persistent(object));
     std::unique_ptr<TPropertyEditor> editor;
-    std::string reached = parts[0];
+    std::string reached = object;
     for (size_t i = 1; i < parts.size(); ++i) {
         editor = Take(editors, parts[i]);
         if (!editor) throw EDesignError(reached + " has no property '" + parts[i] + "'");
@@ -214,9 +235,9 @@ void TDesignSession::DescribeProperties(std::vector<std::unique_ptr<TPropertyEdi
 }
 
 std::vector<std::string> TDesignSession::Properties(const std::string& Name) {
-    TComponent* c = Component(Name);
+    TPersistent* p = Persistent(Name);
     std::vector<std::string> lines;
-    DescribeProperties(GetComponentProperties(FDesigner.get(), c), "", 0, lines);
+    DescribeProperties(GetComponentProperties(FDesigner.get(), p), "", 0, lines);
     return lines;
 }
 

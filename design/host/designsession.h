@@ -38,12 +38,15 @@ public:
 
     // The form or a component it owns, by name (ignoring case).
     TComponent* Component(const std::string& Name) const;
+    // A component by name, or a selected object by its name path
+    // ("QXBar1.Groups[0]").
+    TPersistent* Persistent(const std::string& Name) const;
     // The editor of a property by its path: NAME.PROP, NAME.PROP.SUB ...
     std::unique_ptr<TPropertyEditor> Property(const std::string& Path);
 
     TComponent* Drop(const std::string& ClassName, const std::string& ParentName, const TRect& Bounds);
-    // The inspector's lines: "Name = Value", sub-properties indented by two
-    // spaces under their property.
+    // The inspector's lines of a component or a selected object: "Name =
+    // Value", sub-properties indented by two spaces under their property.
     std::vector<std::string> Properties(const std::string& Name);
     // Types Value into the property at Path.
     void SetProperty(const std::string& Path, const std::string& Value);
