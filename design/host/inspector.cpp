@@ -249,7 +249,10 @@ void TInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     const int row = FTopRow + Y / kRowHeight;
     if (row < RowCount()) SetRow(row);
     // A press on the value of an editable row goes on into its editor.
-    if (row == FRow && X > SplitX() && FEdit->GetVisible() && FEdit->CanFocus()) FEdit->SetFocus();
+    if (row == FRow && X > SplitX() && FEdit->GetVisible() && FEdit->CanFocus()) {
+        FEdit->SetFocus();
+        FEdit->SelectAll();
+    }
 }
 
 void TInspector::DblClick() {

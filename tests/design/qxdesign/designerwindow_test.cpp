@@ -65,6 +65,7 @@ struct TWindow {
         Click(Inspector(), r.Right - 20, r.Top + 5);
         TEdit* edit = Inspector()->GetValueEdit();
         ASSERT_TRUE(edit->GetVisible());
+        EXPECT_TRUE(edit->Focused());
         edit->SetText(Text);
         InputKey(edit, VK_RETURN, {}, "\r");
     }
