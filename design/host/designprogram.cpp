@@ -124,8 +124,12 @@ std::string DefaultPackageFile() {
 
 int RunDesignProgram(int argc, char** argv) {
     TDesignOptions options;
+    const bool display = HasDisplay();
     try {
         options = ParseDesignOptions(std::vector<std::string>(argv + 1, argv + argc));
+        // Without a window there is nothing to do but commands.
+        if (!options.Help && !options.HasForm() && options.Commands.empty() && (options.Headless || !display))
+            throw EUsageError("nothing to do: give a command, or a form to design on a display");
     } catch (const EUsageError& e) {
         const std::string usage = DesignUsage();
         // The synopsis, not the whole text.
@@ -138,7 +142,7 @@ int RunDesignProgram(int argc, char** argv) {
         return 0;
     }
 
-    const bool headless = options.Headless || !HasDisplay();
+    const bool headless = options.Headless || !display;
     if (headless && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     InitPlatform(argc, argv);
     Application->Initialize();

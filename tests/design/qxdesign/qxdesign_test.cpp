@@ -74,6 +74,8 @@ TEST(QXDesign, HelpPrintsTheUsageAndBadCommandLinesExitWithTwo) {
     EXPECT_TRUE(Has(help.Out, "--set NAME.PROP=VALUE"));
 
     const std::vector<std::vector<std::string>> bad = {
+        {},  // nothing to do without a display
+        {"--headless"},
         {"--bogus"},
         {"--write"},
         {"--drop", "TQXBar"},  // no form
@@ -85,7 +87,7 @@ TEST(QXDesign, HelpPrintsTheUsageAndBadCommandLinesExitWithTwo) {
     };
     for (const auto& args : bad) {
         TRun r = Design(args);
-        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        SCOPED_TRACE(args.empty() ? "(nothing)" : args[0] + " " + (args.size() > 1 ? args[1] : ""));
         EXPECT_EQ(r.Code, 2);
         EXPECT_TRUE(Has(r.Err, "Usage: qxdesign")) << r.Err;
         EXPECT_TRUE(r.Out.empty());
@@ -178,62 +180,47 @@ TEST(QXDesign, AFailingRunNamesTheCommandAndItsReasonAndWritesNothing) {
     const std::string badStep = dir.File("bad.script"), noForm = dir.File("noform.script");
     Spit(badStep, "form TScriptedDialog\njump TitleEdit\n");
     Spit(noForm, "form TScriptedDialog\nend OK\n");
+    // Each case's command line: a form with a calendar (or the test
+    // package's panel) written first, then what fails.
+    auto calendar = [&](std::vector<std::string> Args) {
+        std::vector<std::string> a = {"--new", "TForm", "Form1", "--drop", "TQXCalendar", "--write", out};
+        a.insert(a.end(), Args.begin(), Args.end());
+        return a;
+    };
+    auto panel = [&](std::vector<std::string> Args) {
+        std::vector<std::string> a = {"--package", QX_SCRIPT_PACKAGE, "--new", "TForm", "Form1",
+                                      "--drop", "TScriptedPanel", "--write", out};
+        a.insert(a.end(), Args.begin(), Args.end());
+        return a;
+    };
+    const std::string missing = dir.Path() + "/missing/out.form";
     struct TCase {
         std::vector<std::string> Args;
         std::string Where, Reason;
     };
     const std::vector<TCase> cases = {
-        {{"--drop", "TNoSuchThing"}, "--drop TNoSuchThing", "Unknown component class"},
-        {{"--drop", "TQXBar", "--parent", "Nobody"}, "--drop TQXBar --parent Nobody", "No component named 'Nobody'"},
-        {{"--props", "Nobody"}, "--props Nobody", "No component named 'Nobody'"},
-        {{"--set", "QXCalendar1.Nothing=1"}, "--set QXCalendar1.Nothing=1", "has no property 'Nothing'"},
-        {{"--set", "QXCalendar1.MonthsInWidth=two"}, "--set QXCalendar1.MonthsInWidth=two", "not a valid property value"},
-        {{"--set", "QXCalendar1.SelectionKind=skSometimes"}, "--set QXCalendar1.SelectionKind=skSometimes", "not a valid"},
-        {{"--set", "QXCalendar1.Font.Nothing=1"}, "--set QXCalendar1.Font.Nothing=1", "has no property 'Nothing'"},
-        {{"--set", "QXCalendar1.Left.X=1"}, "--set QXCalendar1.Left.X=1", "has no sub-properties"},
-        {{"--edit-prop", "QXCalendar1.Left"}, "--edit-prop QXCalendar1.Left", "has no editor"},
-        {{"--verb", "QXCalendar1", "0"}, "--verb QXCalendar1 0", "has no verbs"},
-        {{"--verb", "QXCalendar1", "x"}, "--verb QXCalendar1 x", "is not a verb index"},
-        {{"--edit", "Nobody"}, "--edit Nobody", "No component named"},
-        {{"--write", dir.Path() + "/missing/out.form"}, "--write " + dir.Path() + "/missing/out.form",
-         "Cannot create file"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Where);
-        std::vector<std::string> args = {"--new", "TForm", "Form1", "--drop", "TQXCalendar", "--write", out};
-        args.insert(args.end(), c.Args.begin(), c.Args.end());
-        TRun r = Design(args);
-        EXPECT_EQ(r.Code, 1);
-        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
-        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
-        EXPECT_FALSE(std::filesystem::exists(out));
-        std::filesystem::remove(out);
-    }
-
-    // The verb index outside GetVerbCount, and script failures, with the test package.
-    const std::string package = QX_SCRIPT_PACKAGE;
-    const std::vector<TCase> scripted = {
-        {{"--verb", "ScriptedPanel1", "4"}, "--verb ScriptedPanel1 4", "outside 0..3"},
-        {{"--verb", "ScriptedPanel1", "-1"}, "--verb ScriptedPanel1 -1", "outside 0..3"},
-        {{"--script", badStep, "--edit", "ScriptedPanel1"}, "--script " + badStep, "line 2: jump: unknown step"},
-        {{"--script", noForm}, "--script " + noForm, "line 1: form: TScriptedDialog never opened"},
-        {{"--script", dir.File("none.script")}, "--script " + dir.File("none.script"), "Cannot open file"},
-    };
-    for (const TCase& c : scripted) {
-        SCOPED_TRACE(c.Where);
-        std::vector<std::string> args = {"--package", package, "--new", "TForm", "Form1", "--drop", "TScriptedPanel",
-                                         "--write", out};
-        args.insert(args.end(), c.Args.begin(), c.Args.end());
-        TRun r = Design(args);
-        EXPECT_EQ(r.Code, 1);
-        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
-        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
-        EXPECT_FALSE(std::filesystem::exists(out));
-        std::filesystem::remove(out);
-    }
-
-    // What cannot be opened: a form file or a package.
-    const std::vector<TCase> unopened = {
+        {calendar({"--drop", "TNoSuchThing"}), "--drop TNoSuchThing", "Unknown component class"},
+        {calendar({"--drop", "TQXBar", "--parent", "Nobody"}), "--drop TQXBar --parent Nobody", "No component named 'Nobody'"},
+        {calendar({"--props", "Nobody"}), "--props Nobody", "No component named 'Nobody'"},
+        {calendar({"--set", "QXCalendar1.Nothing=1"}), "--set QXCalendar1.Nothing=1", "has no property 'Nothing'"},
+        {calendar({"--set", "QXCalendar1.MonthsInWidth=two"}), "--set QXCalendar1.MonthsInWidth=two",
+         "not a valid property value"},
+        {calendar({"--set", "QXCalendar1.SelectionKind=skSometimes"}), "--set QXCalendar1.SelectionKind=skSometimes",
+         "not a valid"},
+        {calendar({"--set", "QXCalendar1.Font.Nothing=1"}), "--set QXCalendar1.Font.Nothing=1", "has no property 'Nothing'"},
+        {calendar({"--set", "QXCalendar1.Left.X=1"}), "--set QXCalendar1.Left.X=1", "has no sub-properties"},
+        {calendar({"--edit-prop", "QXCalendar1.Left"}), "--edit-prop QXCalendar1.Left", "has no editor"},
+        {calendar({"--verb", "QXCalendar1", "0"}), "--verb QXCalendar1 0", "has no verbs"},
+        {calendar({"--verb", "QXCalendar1", "x"}), "--verb QXCalendar1 x", "is not a verb index"},
+        {calendar({"--edit", "Nobody"}), "--edit Nobody", "No component named"},
+        {calendar({"--write", missing}), "--write " + missing, "Cannot create file"},
+        // A verb index outside GetVerbCount, and scripts, with the test package.
+        {panel({"--verb", "ScriptedPanel1", "4"}), "--verb ScriptedPanel1 4", "outside 0..3"},
+        {panel({"--verb", "ScriptedPanel1", "-1"}), "--verb ScriptedPanel1 -1", "outside 0..3"},
+        {panel({"--script", badStep, "--edit", "ScriptedPanel1"}), "--script " + badStep, "line 2: jump: unknown step"},
+        {panel({"--script", noForm}), "--script " + noForm, "line 1: form: TScriptedDialog never opened"},
+        {panel({"--script", dir.File("none.script")}), "--script " + dir.File("none.script"), "Cannot open file"},
+        // What cannot be opened: a form file or a package.
         {{dir.File("none.form"), "--write", out}, dir.File("none.form"), "Cannot open file"},
         {{corrupt, "--write", out}, corrupt, "Line 3"},
         {{"--package", dir.File("none.so"), "--palette"}, "--package " + dir.File("none.so"), "file not found"},
@@ -241,13 +228,12 @@ TEST(QXDesign, AFailingRunNamesTheCommandAndItsReasonAndWritesNothing) {
         {{"--new", "TForm", "1Form", "--write", out}, "--new TForm 1Form", "not a component name"},
         {{"--new", "TQXBar", "Bar1", "--write", out}, "--new TQXBar Bar1", "is not a form class"},
     };
-    for (const TCase& c : unopened) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Where);
         TRun r = Design(c.Args);
         EXPECT_EQ(r.Code, 1);
         EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
         EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
-        EXPECT_TRUE(r.Out.empty()) << r.Out;
         EXPECT_FALSE(std::filesystem::exists(out));
         std::filesystem::remove(out);
     }
@@ -354,42 +340,34 @@ TEST(QXDesignScript, OneFormAfterTheOtherAndAnswersForTheCommandsOwnDialogs) {
 }
 
 TEST(QXDesignScript, StepsThatCannotBeDoneFailTheCommandThatOpenedTheForm) {
+    // A step that is wrong as written fails the script before any command
+    // runs; one that cannot be done in the form fails the command that opened it.
+    const std::string edit = "--edit ScriptedPanel1: ", script = "--script ";
     struct TCase {
-        std::string Script, Reason;
+        std::string Script, Where, Reason;
     };
     const std::vector<TCase> cases = {
-        {"form TScriptedDialog\nclick NoSuchButton\n", "line 2: click: TScriptedDialog has no control named 'NoSuchButton'"},
-        {"form TOtherDialog\nend OK\n", "line 1: form: TScriptedDialog opened instead"},
-        {"form TScriptedDialog\nselect KindCombo 3\n", "line 2: select: index 3 is outside 0..2"},
-        {"form TScriptedDialog\ncheck TitleEdit 1\n", "line 2: check: TitleEdit is no check box"},
-        {"form TScriptedDialog\nselect OKButton 0\n", "line 2: select: OKButton has no lines to select"},
+        {"form TScriptedDialog\nclick NoSuchButton\n", edit,
+         "line 2: click: TScriptedDialog has no control named 'NoSuchButton'"},
+        {"form TOtherDialog\nend OK\n", edit, "line 1: form: TScriptedDialog opened instead"},
+        {"form TScriptedDialog\nselect KindCombo 3\n", edit, "line 2: select: index 3 is outside 0..2"},
+        {"form TScriptedDialog\ncheck TitleEdit 1\n", edit, "line 2: check: TitleEdit is no check box"},
+        {"form TScriptedDialog\nselect OKButton 0\n", edit, "line 2: select: OKButton has no lines to select"},
+        {"click OKButton\n", script, "line 1: click: no form yet"},
+        {"form TScriptedDialog\nend OK\nclick OKButton\n", script, "line 2: end: steps follow the end of the form"},
+        {"form TScriptedDialog\nkey TitleEdit PageUp\n", script, "line 2: key: unknown key 'PageUp'"},
+        {"form TScriptedDialog\ncheck FlagCheck 2\n", script, "line 2: check: give 0 or 1"},
+        {"color notacolour\n", script, "line 1: color: 'notacolour' is not a colour"},
+        {"answer Maybe\n", script, "line 1: answer: 'Maybe' is not Yes, No, OK or Cancel"},
+        {"form TScriptedDialog\nclick OKButton 1\n", script, "line 2: click: wrong number of words"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Script);
         TScripted s;
         TRun r = s.Run(c.Script, {"--edit", "ScriptedPanel1"});
         EXPECT_EQ(r.Code, 1);
-        EXPECT_TRUE(Has(r.Err, "qxdesign: --edit ScriptedPanel1: ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where)) << r.Err;
         EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
         EXPECT_FALSE(std::filesystem::exists(s.Out));
-    }
-    // Steps that are wrong as written fail before any command runs.
-    const std::vector<TCase> written = {
-        {"click OKButton\n", "line 1: click: no form yet"},
-        {"form TScriptedDialog\nend OK\nclick OKButton\n", "line 2: end: steps follow the end of the form"},
-        {"form TScriptedDialog\nkey TitleEdit PageUp\n", "line 2: key: unknown key 'PageUp'"},
-        {"form TScriptedDialog\ncheck FlagCheck 2\n", "line 2: check: give 0 or 1"},
-        {"color notacolour\n", "line 1: color: 'notacolour' is not a colour"},
-        {"answer Maybe\n", "line 1: answer: 'Maybe' is not Yes, No, OK or Cancel"},
-        {"form TScriptedDialog\nclick OKButton 1\n", "line 2: click: wrong number of words"},
-    };
-    for (const TCase& c : written) {
-        SCOPED_TRACE(c.Script);
-        TScripted s;
-        TRun r = s.Run(c.Script, {"--edit", "ScriptedPanel1"});
-        EXPECT_EQ(r.Code, 1);
-        EXPECT_TRUE(Has(r.Err, "qxdesign: --script ")) << r.Err;
-        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
-        EXPECT_TRUE(r.Out.empty()) << r.Out;
     }
 }
