@@ -165,10 +165,10 @@ std::string TInspector::ListText() {
 
 bool TInspector::ApplyText(const std::string& Text) {
     if (FRow < 0) return false;
-    TRow& row = FRows[size_t(FRow)];
+    const std::shared_ptr<TPropertyEditor> editor = FRows[size_t(FRow)].Editor;
     bool ok = true;
     try {
-        row.Editor->SetValue(Text);
+        editor->SetValue(Text);
     } catch (const std::exception& e) {
         ok = false;
         MessageDlg(e.what(), mtError, {mbOK}, 0);
@@ -178,15 +178,17 @@ bool TInspector::ApplyText(const std::string& Text) {
 }
 
 void TInspector::EditRow() {
-    if (FRow < 0 || !FRows[size_t(FRow)].Editor->GetAttributes().Contains(paDialog)) return;
+    if (FRow < 0) return;
+    const std::shared_ptr<TPropertyEditor> editor = FRows[size_t(FRow)].Editor;
+    if (!editor->GetAttributes().Contains(paDialog)) return;
+    const std::string path = FRows[size_t(FRow)].Path;
+    const int top = FTopRow;
     try {
-        FRows[size_t(FRow)].Editor->Edit();
+        editor->Edit();
     } catch (const std::exception& e) {
         MessageDlg(e.what(), mtError, {mbOK}, 0);
     }
     // A dialog may have replaced what the rows show (a collection's items).
-    const std::string path = FRows[size_t(FRow)].Path;
-    const int top = FTopRow;
     Rebuild();
     FTopRow = -1;
     SetTopRow(top);

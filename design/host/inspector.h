@@ -63,7 +63,9 @@ protected:
 
 private:
     struct TRow {
-        std::unique_ptr<TPropertyEditor> Editor;
+        // Shared: an editor runs on while its dialog changes the selection
+        // and the rows are built anew.
+        std::shared_ptr<TPropertyEditor> Editor;
         std::string Name, Path, Value;
         int Depth = 0;
     };
