@@ -104,6 +104,13 @@ TEST(QXDesign, ThePaletteAndThePackagesOfTheDefaultPackage) {
     EXPECT_TRUE(Has(r.Out, "QXComponents 1.20.0.0 ")) << r.Out;
     EXPECT_TRUE(Has(r.Out, "TQXBar TQXCalendar TQXTimeView TQXTreeView TQXContactsTable TQXCTButtonsBar"));
 
+    // The program holds no control of its own: without their package there
+    // are none, and a form using one cannot be read.
+    r = Design({"--package", QX_SCRIPT_PACKAGE, "--palette", "--new", "TForm", "Form1", "--drop", "TQXBar"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "Tests: TScriptedPanel\n");
+    EXPECT_TRUE(Has(r.Err, "Unknown component class 'TQXBar'")) << r.Err;
+
     // Named packages replace the default one; each adds its page.
     r = Design({"--package", QX_PACKAGE_FILE, "--package", QX_SCRIPT_PACKAGE, "--palette"});
     EXPECT_EQ(r.Code, 0) << r.Err;
