@@ -2,6 +2,7 @@
 
 #include "filer/filer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
@@ -251,13 +252,18 @@ TComponent* TDesignSession::Drop(const std::string& ClassName, const std::string
 }
 
 void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth,
-                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc) {
+                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc,
+                     bool ByName) {
+    if (ByName)
+        std::stable_sort(Editors.begin(), Editors.end(), [](const auto& A, const auto& B) {
+            return UpperCase(A->GetName()) < UpperCase(B->GetName());
+        });
     for (auto& e : Editors) {
         // Owned objects nest only a few levels; the bound guards a cycle.
         std::vector<std::unique_ptr<TPropertyEditor>> sub;
         if (Depth < 4 && e->GetAttributes().Contains(paSubProperties)) sub = e->GetProperties();
         Proc(std::move(e), Depth);
-        ForEachProperty(std::move(sub), Depth + 1, Proc);
+        ForEachProperty(std::move(sub), Depth + 1, Proc, ByName);
     }
 }
 

@@ -87,9 +87,11 @@ private:
 };
 
 // Hands Proc every editor of Editors and, after one with sub-properties,
-// the editors of those, depth first: the rows of the inspector.
+// the editors of those, depth first: the rows of the inspector. In the
+// order of the property tables, or ByName on each level.
 void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth,
-                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc);
+                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc,
+                     bool ByName = false);
 
 // A file written under a temporary name beside its destination and renamed
 // into place by Commit; destroyed uncommitted, it leaves nothing behind.

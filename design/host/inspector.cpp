@@ -61,7 +61,8 @@ void TInspector::Rebuild() {
                         row.Depth = Depth;
                         row.Editor = std::move(E);
                         FRows.push_back(std::move(row));
-                    });
+                    },
+                    true);
     UpdateValues();
 }
 

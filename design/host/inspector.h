@@ -1,5 +1,5 @@
-// The object inspector: the published properties of the selected object, a
-// row each (name and value), sub-properties indented under their property.
+// The object inspector: the published properties of the selected object by
+// name, a row each (name and value), sub-properties indented under theirs.
 // The selected row's value is edited in place: a drop-down list for a value
 // list, an edit for typed text (taken on Return or when the focus leaves),
 // and a "..." button that runs the property's dialog.

@@ -161,6 +161,13 @@ TEST(DesignerWindow, TheInspectorTakesTypedTextListsValuesAndIndentsSubPropertie
     list->Change();  // the user's pick
     EXPECT_EQ(w.Value("SelectionKind"), "skWeek");
 
+    // Rows go by name on each level.
+    std::vector<std::string> top;
+    for (int i = 0; i < w.Inspector()->RowCount(); ++i)
+        if (w.Inspector()->RowDepth(i) == 0) top.push_back(UpperCase(w.Inspector()->RowName(i)));
+    EXPECT_TRUE(std::is_sorted(top.begin(), top.end()));
+    EXPECT_GT(top.size(), 50u);
+
     // Sub-properties sit indented under their property.
     const int font = w.Inspector()->FindRow("Font");
     const int name = w.Inspector()->FindRow("Font.Name");
