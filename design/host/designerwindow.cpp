@@ -159,6 +159,7 @@ void TDesignerWindow::AttachDesigner() {
     designer->OnSelectionChanged = [this] { ShowSelection(); };
     designer->OnModified = [this] {
         FInspector->UpdateValues();
+        ShowSelectionName();  // a rename shows at once
         UpdateCaption();
     };
     designer->OnDropped = [this] { ReleasePalette(); };
@@ -175,11 +176,13 @@ void TDesignerWindow::AttachDesigner() {
 
 void TDesignerWindow::ShowSelection() {
     const std::vector<TPersistent*> selection = FSession->GetDesigner()->GetSelections();
-    TPersistent* shown = selection.empty() ? nullptr : selection.front();
-    FInspector->Inspect(FSession->GetDesigner(), shown);
-    std::string text = " ";
-    if (shown) text = shown->GetNamePath() + ": " + shown->ClassName();
-    FSelectionLabel->SetCaption(text);
+    FInspector->Inspect(FSession->GetDesigner(), selection.empty() ? nullptr : selection.front());
+    ShowSelectionName();
+}
+
+void TDesignerWindow::ShowSelectionName() {
+    TPersistent* shown = FInspector->GetInstance();
+    FSelectionLabel->SetCaption(shown ? shown->GetNamePath() + ": " + shown->ClassName() : std::string(" "));
 }
 
 void TDesignerWindow::UpdateCaption() {

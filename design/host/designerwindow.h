@@ -57,6 +57,7 @@ private:
     void ReleasePalette();
     void AttachDesigner();
     void ShowSelection();
+    void ShowSelectionName();
     void UpdateCaption();
 
     TDesignSession* FSession = nullptr;

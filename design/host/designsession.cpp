@@ -45,7 +45,40 @@ bool IsFormClass(const std::string& ClassName) {
     return false;
 }
 
+// A component's name as a property: the tables leave it to the form file's
+// object lines, but the designer renames components like any property.
+const TPropInfo& NameProperty() {
+    static const TPropInfo info = [] {
+        TPropInfo p;
+        p.Name = "Name";
+        p.Kind = pkString;
+        p.GetStr = [](TPersistent* O) { return static_cast<TComponent*>(O)->GetName(); };
+        p.SetStr = [](TPersistent* O, const std::string& V) {
+            if (!IsIdentifier(V)) throw EConvertError("'" + V + "' is not a valid component name");
+            // The form and its components share one set of names.
+            auto* c = static_cast<TComponent*>(O);
+            TComponent* other = c->FindComponent(V);
+            if ((other && other != c) || (c->Owner() && SameText(c->Owner()->GetName(), V) && !SameText(c->GetName(), V)))
+                throw EConvertError("A component named " + V + " already exists");
+            try {
+                c->SetName(V);
+            } catch (const EInvalidOperation& e) {
+                throw EConvertError(e.what());
+            }
+        };
+        return p;
+    }();
+    return info;
+}
+
 }  // namespace
+
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer, TPersistent* Instance) {
+    std::vector<std::unique_ptr<TPropertyEditor>> editors;
+    if (dynamic_cast<TComponent*>(Instance)) editors.push_back(CreatePropertyEditor(Designer, {Instance}, &NameProperty()));
+    for (auto& e : GetComponentProperties(Designer, Instance)) editors.push_back(std::move(e));
+    return editors;
+}
 
 bool IsIdentifier(const std::string& Name) {
     if (Name.empty() || std::isdigit(static_cast<unsigned char>(Name[0]))) return false;
@@ -223,7 +256,7 @@ std::unique_ptr<TPropertyEditor> TDesignSession::Property(const std::string& Pat
     } else {
         parts.insert(parts.begin(), object);
     }
-    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), Persistent(object));
+    std::vector<std::unique_ptr<TPropertyEditor>> editors = InspectedProperties(FDesigner.get(), Persistent(object));
     std::unique_ptr<TPropertyEditor> editor;
     std::string reached = object;
     for (size_t i = 1; i < parts.size(); ++i) {
@@ -270,7 +303,7 @@ void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int 
 std::vector<std::string> TDesignSession::Properties(const std::string& Name) {
     TPersistent* p = Persistent(Name);
     std::vector<std::string> lines;
-    ForEachProperty(GetComponentProperties(FDesigner.get(), p), 0, [&](std::unique_ptr<TPropertyEditor> E, int Depth) {
+    ForEachProperty(InspectedProperties(FDesigner.get(), p), 0, [&](std::unique_ptr<TPropertyEditor> E, int Depth) {
         lines.push_back(std::string(size_t(2 * Depth), ' ') + E->GetName() + " = " + E->GetValue());
     });
     return lines;

@@ -86,6 +86,10 @@ private:
     std::string FFileName;
 };
 
+// The editors of what the inspector shows of an object: a component's Name
+// first, then the published properties.
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer, TPersistent* Instance);
+
 // Hands Proc every editor of Editors and, after one with sub-properties,
 // the editors of those, depth first: the rows of the inspector. In the
 // order of the property tables, or ByName on each level.

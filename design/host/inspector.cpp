@@ -50,7 +50,7 @@ void TInspector::Rebuild() {
     FRows.clear();
     if (!FInstance) return Invalidate();
     std::vector<std::string> parents;
-    ForEachProperty(GetComponentProperties(FDesigner, FInstance), 0,
+    ForEachProperty(InspectedProperties(FDesigner, FInstance), 0,
                     [&](std::unique_ptr<TPropertyEditor> E, int Depth) {
                         TRow row;
                         row.Name = E->GetName();

@@ -175,6 +175,8 @@ TEST(DesignerWindow, TheInspectorTakesTypedTextListsValuesAndIndentsSubPropertie
     EXPECT_EQ(w.Inspector()->RowDepth(font), 0);
     EXPECT_EQ(w.Inspector()->RowDepth(name), 1);
     EXPECT_EQ(w.Inspector()->RowName(name), "Name");
+    w.Type("Name", "Calendar");
+    EXPECT_EQ(w.Window->GetSelectionLabel()->GetCaption(), "Calendar: TQXCalendar");
     w.Type("Font.Name", "Arial");
     EXPECT_NE(w.Session.FormText().find("Font.Name = 'Arial'"), std::string::npos);
     // The picture shows the rows: the selected name highlighted, sub-rows indented.

@@ -141,10 +141,11 @@ TEST(QXDesign, CommandsRunInOrderOnTheDroppedComponents) {
     TRun r = Design({"--new", "TMainForm", "MainForm", "--drop", "TQXBar", "--bounds", "8,16,120,300",
                      "--drop", "TQXBar", "--set", "QXBar1.Font.Name=Arial", "--set", "QXBar1.Color=clRed",
                      "--set", "QXBar2.OnItemClick=BarItemClick", "--selection", "--props", "QXBar1",
-                     "--write", form});
+                     "--set", "QXBar2.Name=Shortcuts", "--write", form});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("QXBar1\nQXBar2\nQXBar2\n", 0), 0u) << r.Out;  // dropped, dropped, selected
     // The inspector: a line a property, sub-properties indented under theirs.
+    EXPECT_TRUE(Has(r.Out, "\nName = QXBar1\n")) << r.Out;
     EXPECT_TRUE(Has(r.Out, "\nLeft = 8\nTop = 16\nWidth = 120\nHeight = 300\n")) << r.Out;
     EXPECT_TRUE(Has(r.Out, "\nFont = (TFont)\n"));
     EXPECT_TRUE(Has(r.Out, "\n  Name = Arial\n"));
@@ -154,7 +155,7 @@ TEST(QXDesign, CommandsRunInOrderOnTheDroppedComponents) {
     EXPECT_EQ(text.rfind("object MainForm: TMainForm\n", 0), 0u) << text;
     EXPECT_TRUE(Has(text, "    Font.Name = 'Arial'\n")) << text;
     EXPECT_TRUE(Has(text, "    OnItemClick = BarItemClick\n"));
-    EXPECT_LT(text.find("object QXBar1"), text.find("object QXBar2"));
+    EXPECT_LT(text.find("object QXBar1: TQXBar"), text.find("object Shortcuts: TQXBar"));
 }
 
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
@@ -216,6 +217,8 @@ TEST(QXDesign, AFailingRunNamesTheCommandAndItsReasonAndWritesNothing) {
          "not a valid"},
         {calendar({"--set", "QXCalendar1.Font.Nothing=1"}), "--set QXCalendar1.Font.Nothing=1", "has no property 'Nothing'"},
         {calendar({"--set", "QXCalendar1.Left.X=1"}), "--set QXCalendar1.Left.X=1", "has no sub-properties"},
+        {calendar({"--set", "QXCalendar1.Name=Form1"}), "--set QXCalendar1.Name=Form1", "already exists"},
+        {calendar({"--set", "QXCalendar1.Name=1st"}), "--set QXCalendar1.Name=1st", "not a valid component name"},
         {calendar({"--edit-prop", "QXCalendar1.Left"}), "--edit-prop QXCalendar1.Left", "has no editor"},
         {calendar({"--verb", "QXCalendar1", "0"}), "--verb QXCalendar1 0", "has no verbs"},
         {calendar({"--verb", "QXCalendar1", "x"}), "--verb QXCalendar1 x", "is not a verb index"},
