@@ -129,7 +129,7 @@ TDesignScript::TDesignScript(const std::string& Name, const std::string& Text) :
 std::unique_ptr<TDesignScript> TDesignScript::Load(const std::string& FileName) {
     std::string text;
     try {
-        text = ReadFormFile(FileName);
+        text = ReadTextFile(FileName);
     } catch (const std::exception& e) {
         throw EDesignError(e.what());
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-// Form files are text of a few kilobytes; anything far larger is no form.
+// Form files and scripts are text of a few kilobytes; far larger is no such file.
 constexpr std::streamoff kMaxFormFile = 64 << 20;
 
 std::vector<std::string> SplitPath(const std::string& Path) {
@@ -87,12 +87,12 @@ bool IsIdentifier(const std::string& Name) {
     return true;
 }
 
-std::string ReadFormFile(const std::string& FileName) {
+std::string ReadTextFile(const std::string& FileName) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file " + FileName + ": " + std::strerror(errno));
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFormFile) throw EReadError(FileName + ": not a form file (too large)");
+    if (size < 0 || size > kMaxFormFile) throw EReadError(FileName + " is too large to be a form file or a script");
     in.seekg(0);
     std::string text(size_t(size), '\0');
     if (!in.read(text.data(), size)) throw EReadError(FileName + ": read error");
@@ -201,7 +201,7 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
 }
 
 void TDesignSession::OpenForm(const std::string& FileName) {
-    const std::string text = ReadFormFile(FileName);
+    const std::string text = ReadTextFile(FileName);
     TForm* form = CreateForm<TForm>(nullptr);
     std::unique_ptr<THostDesigner> designer;
     try {

@@ -112,7 +112,7 @@ private:
     bool FCommitted = false;
 };
 
-// The text of a form file, with a bound on its size.
-std::string ReadFormFile(const std::string& FileName);
+// The text of a form file or a script, with a bound on its size.
+std::string ReadTextFile(const std::string& FileName);
 // True for a name a form file can hold (a letter or _, then letters, digits, _).
 bool IsIdentifier(const std::string& Name);
