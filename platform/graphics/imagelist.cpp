@@ -211,14 +211,13 @@ void TCustomImageList::RegisterChanges(TChangeLink* Value) {
 }
 
 void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
-    if (IsDestroying()) {
-        Value->SetSender(nullptr);
-        return;
-    }
-    auto it = std::find(FClients.begin(), FClients.end(), Value);
-    if (it == FClients.end()) return;
-    FClients.erase(it);
+    // A link that is not this list's is none of its business: among them
+    // every client the list let go of when its own destruction began, after
+    // which its members may be gone. A list whose owner is being torn down
+    // is still whole, and forgets the link like any other time.
+    if (!Value || Value->GetSender() != this) return;
     Value->SetSender(nullptr);
+    std::erase(FClients, Value);
 }
 
 void TCustomImageList::BeginUpdate() { ++FUpdateCount; }

@@ -124,6 +124,20 @@ TEST(ImageLists, LinksAndListsMayGoInEitherOrder) {
     EXPECT_EQ(link->GetSender(), nullptr) << "the list let go of its clients";
 }
 
+TEST(ImageLists, ALinkThatGoesWhileTheListsOwnerIsTornDownIsForgotten) {
+    // The owner's teardown marks the list as going before it frees the
+    // clients created after the list; each that unregisters is forgotten.
+    auto* owner = new TComponent(nullptr);
+    auto* list = new TImageList(owner);
+    auto link = std::make_unique<TChangeLink>();
+    list->RegisterChanges(link.get());
+    owner->Destroying();
+    list->UnRegisterChanges(link.get());
+    EXPECT_EQ(link->GetSender(), nullptr);
+    link.reset();
+    FreeObject(owner);  // the list must not reach the freed link
+}
+
 TEST(ImageLists, RemovalNotifiesComponentsThatAsked) {
     TComponent owner(nullptr);
     auto* watcher = new Watcher(&owner);
