@@ -42,20 +42,22 @@ void TQXBarComponentEditor::ExecuteVerb(int Index) {
     const TVerb verb =
         bar->GetGroups()->GetCount() == 0 ? kVerbsWithoutGroups[Index].Verb : kVerbsWithGroups[Index].Verb;
     TQXBarGroup* open = bar->GetVisibleGroupObject();
-    switch (verb) {
-    case vEdit: Edit(); break;
-    case vAddGroup: bar->GetGroups()->Add("New Group"); break;
-    case vSelectGroup:
-        if (!open) return;
-        if (GetDesigner()) GetDesigner()->SelectComponent(open);
-        break;
-    case vDeleteGroup:
-        if (!open) return;
-        FreeObject(open);
-        break;
-    case vNone: return;
+    if (verb == vNone || ((verb == vSelectGroup || verb == vDeleteGroup) && !open)) return;
+    if (verb == vEdit) {
+        Edit();
+        if (GetDesigner()) GetDesigner()->Modified();
+        return;
     }
-    if (GetDesigner()) GetDesigner()->Modified();
+    ChangeDesignedBar(bar, GetDesigner(), [&] {
+        switch (verb) {
+        case vAddGroup: bar->GetGroups()->Add("New Group"); break;
+        case vSelectGroup:
+            if (GetDesigner()) GetDesigner()->SelectComponent(open);
+            break;
+        case vDeleteGroup: FreeObject(open); break;
+        default: break;
+        }
+    });
 }
 
 // ---------------------------------------------------------------- VisibleGroupObject
@@ -75,8 +77,8 @@ void TQXBarVisibleGroupPropEditor::GetValues(const std::function<void(const std:
     for (int i = 0; i < groups->GetCount(); ++i) Proc(groups->GetGroup(i)->GetCaption());
 }
 
+// The bar tells the designer itself once the group is open.
 void TQXBarVisibleGroupPropEditor::SetValue(const std::string& Value) {
-    bool changed = false;
     for (int c = 0; c < PropCount(); ++c) {
         TQXBar* bar = BarOf(GetComponent(c));
         if (!bar) continue;
@@ -84,11 +86,9 @@ void TQXBarVisibleGroupPropEditor::SetValue(const std::string& Value) {
         for (int i = 0; i < groups->GetCount(); ++i) {
             if (groups->GetGroup(i)->GetCaption() != Value) continue;
             groups->GetGroup(i)->SetVisible(true);
-            changed = true;
             break;
         }
     }
-    if (changed) Modified();
 }
 
 // ---------------------------------------------------------------- Groups

@@ -29,6 +29,26 @@ void Clear(TEdit* Edit) {
 
 }  // namespace
 
+void ChangeDesignedBar(TQXBar* Bar, IDesigner* Designer, const std::function<void()>& Change) {
+    struct TQuiet {
+        TCustomForm* Form;
+        IDesignerNotify* Saved;
+        ~TQuiet() {
+            if (Form) Form->SetDesigner(Saved);
+        }
+    } quiet{Bar ? Bar->GetParentForm() : nullptr, nullptr};
+    if (quiet.Form) {
+        quiet.Saved = quiet.Form->GetDesigner();
+        quiet.Form->SetDesigner(nullptr);
+    }
+    Change();
+    if (quiet.Form) {
+        quiet.Form->SetDesigner(quiet.Saved);
+        quiet.Form = nullptr;
+    }
+    if (Designer) Designer->Modified();
+}
+
 int32_t QXBarFieldNumber(const std::string& Text) {
     const char* first = Text.data();
     const char* last = first + Text.size();
@@ -294,8 +314,7 @@ void TQXBarEditorForm::AcceptEditing() { Bar->HideEditor(true); }
 
 void TQXBarEditorForm::ApplyButtonClick(TObject*) {
     AcceptEditing();
-    TargetGroups->Assign(Bar->GetGroups());
-    if (Designer) Designer->Modified();
+    ChangeDesignedBar(TargetGroups->GetBar(), Designer, [this] { TargetGroups->Assign(Bar->GetGroups()); });
     ApplyButton->SetEnabled(false);
 }
 
@@ -320,7 +339,6 @@ void EditQXBarGroups(TQXBar* Target, IDesigner* Designer, TQXBarEditorForm** Kee
     form->Bar->GetGroupsFont()->Assign(Target->GetGroupsFont());
     if (form->ShowModal() == mrOk) {
         form->AcceptEditing();
-        Target->GetGroups()->Assign(form->Bar->GetGroups());
-        if (Designer) Designer->Modified();
+        ChangeDesignedBar(Target, Designer, [&] { Target->GetGroups()->Assign(form->Bar->GetGroups()); });
     }
 }

@@ -11,6 +11,7 @@
 #include "stdctrls/stdctrls.h"
 #include "windows/forms.h"
 
+#include <functional>
 #include <string>
 
 class TQXBarEditorForm : public TForm {
@@ -115,6 +116,10 @@ private:
 // back and tells the designer. KeepForm, when given, holds the form while it
 // is open.
 void EditQXBarGroups(TQXBar* Target, IDesigner* Designer, TQXBarEditorForm** KeepForm = nullptr);
+
+// Runs Change on a designed bar, then tells Designer once: the bar would
+// report every open-group change the copy makes on its own.
+void ChangeDesignedBar(TQXBar* Bar, IDesigner* Designer, const std::function<void()>& Change);
 
 // A field's text as a 32-bit decimal integer; anything else is 0.
 int32_t QXBarFieldNumber(const std::string& Text);
