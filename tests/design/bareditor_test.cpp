@@ -633,7 +633,7 @@ TEST(BarComponentEditor, VerbsFollowTheGroups) {
     d.Designer.Log.clear();
 
     // "Edit groups..." opens the form; the designer hears of it after.
-    TDialogAnswers::PushModal([](TCustomForm* Form) { EXPECT_EQ(Form->ClassName(), "TQXBarEditorForm"); });
+    TDialogAnswers::PushModal([](TCustomForm* Form) { EXPECT_EQ(std::string(Form->ClassName()), "TQXBarEditorForm"); });
     editor->ExecuteVerb(0);
     EXPECT_EQ(TDialogAnswers::Log().size(), 1u);
     EXPECT_EQ(d.Designer.Log, V{"Modified"});
