@@ -130,6 +130,7 @@ TEST(BarEditorForm, ReadsItsControlsFromTheFormFile) {
     d.Edit([](TQXBarEditorForm* f) {
         EXPECT_EQ(f->GetCaption(), "QXBar Editor");
         EXPECT_EQ(f->GetBorderStyle(), bsSingle);
+        EXPECT_EQ(f->GetBorderIcons(), TBorderIcons{biSystemMenu});
         EXPECT_EQ(f->GetPosition(), poDefault);
         EXPECT_EQ(f->GetClientWidth(), 405);
         EXPECT_EQ(f->GetClientHeight(), 406);
