@@ -5,16 +5,11 @@
 
 namespace {
 
-// Sets a flag for the length of a scope, also when an exception leaves it.
-class TUpdating {
-public:
-    explicit TUpdating(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-    ~TUpdating() { FFlag = FOld; }
-    TUpdating(const TUpdating&) = delete;
-    TUpdating& operator=(const TUpdating&) = delete;
-private:
-    bool& FFlag;
-    bool FOld;
+// Clears a panel's updating flag when its filling ends, also by an exception.
+struct TFilling {
+    bool& Flag;
+    explicit TFilling(bool& F) : Flag(F) { Flag = true; }
+    ~TFilling() { Flag = false; }
 };
 
 void Fill(TEdit* Edit, const std::string& Text) {
@@ -142,7 +137,7 @@ void TQXBarEditorForm::FormActivate(TObject*) {
 void TQXBarEditorForm::SetGroup(TQXBarGroup* Group) {
     SetItem(nullptr);
     CurrentGroup = Group;
-    TUpdating updating(UpdatingGroup);
+    TFilling filling(UpdatingGroup);
     const bool shown = Group != nullptr;
     for (TControl* c : std::initializer_list<TControl*>{DeleteGroupButton, GroupNameButton, AddItemButton,
                                                         GroupStyleComboBox, GroupCaptionColorPanel,
@@ -172,7 +167,7 @@ void TQXBarEditorForm::SetGroup(TQXBarGroup* Group) {
 
 void TQXBarEditorForm::SetItem(TQXBarItem* Item) {
     CurrentItem = Item;
-    TUpdating updating(UpdatingItem);
+    TFilling filling(UpdatingItem);
     DeleteItemButton->SetEnabled(Item != nullptr);
     ItemEditTextButton->SetEnabled(Item != nullptr);
     if (Item) {
@@ -314,7 +309,8 @@ void TQXBarEditorForm::AcceptEditing() { Bar->HideEditor(true); }
 
 void TQXBarEditorForm::ApplyButtonClick(TObject*) {
     AcceptEditing();
-    ChangeDesignedBar(TargetGroups->GetBar(), Designer, [this] { TargetGroups->Assign(Bar->GetGroups()); });
+    if (TargetGroups)
+        ChangeDesignedBar(TargetGroups->GetBar(), Designer, [this] { TargetGroups->Assign(Bar->GetGroups()); });
     ApplyButton->SetEnabled(false);
 }
 

@@ -410,6 +410,11 @@ TEST(BarEditorForm, PictureSetFromABitmapFileAndCleared) {
     {
         TFileStream junk(dir.File("junk.bmp"), fmCreate);
         junk.WriteBuffer("BMnot a picture", 15);
+        TFileStream whole(dir.File("tile.bmp"), fmOpenRead);
+        std::string half(size_t(whole.GetSize() / 2), '\0');
+        whole.ReadBuffer(half.data(), int32_t(half.size()));
+        TFileStream cut(dir.File("cut.bmp"), fmCreate);
+        cut.WriteBuffer(half.data(), int32_t(half.size()));
     }
     d.Edit([&](TQXBarEditorForm* f) {
         TQXBarGroup* g = f->Bar->GetGroups()->GetGroup(0);
@@ -417,7 +422,7 @@ TEST(BarEditorForm, PictureSetFromABitmapFileAndCleared) {
         EXPECT_EQ(f->GroupStyleNotebook->GetActivePage(), "Picture");
         f->ApplyButton->SetEnabled(false);
         // What is no picture is shown as an error and changes nothing.
-        for (const std::string& bad : {dir.File("junk.bmp"), dir.File("missing.bmp")}) {
+        for (const std::string& bad : {dir.File("junk.bmp"), dir.File("cut.bmp"), dir.File("missing.bmp")}) {
             SCOPED_TRACE(bad);
             TDialogAnswers::Clear();
             TDialogAnswers::PushFileName(bad);
@@ -485,6 +490,26 @@ TEST(BarEditorForm, DeletingAGroupShowsThePreviousAddingAnItemCountsAtOnce) {
         Press(f->AddItemButton);
         Press(f->GroupNameButton);
         EXPECT_EQ(f->Bar->GetEditor(), nullptr);
+    });
+}
+
+TEST(BarEditorForm, DraggingAnItemInTheWorkingBarEnablesApply) {
+    TDesignedBar d;
+    TQXBarItems* items = d.Bar->GetGroups()->Add("Inbox")->GetItems();
+    items->Add("A", -1);
+    items->Add("B", -1);
+    d.Edit([](TQXBarEditorForm* f) {
+        TQXBarItems* working = f->Bar->GetGroups()->GetGroup(0)->GetItems();
+        const TPoint from = Middle(working->GetItem(0)->GetImageRect());
+        const TRect last = working->GetItem(1)->GetTextRect();
+        InputMouseMove(f->Bar, from.X, from.Y);
+        InputMouseDown(f->Bar, from.X, from.Y);
+        InputMouseMove(f->Bar, from.X + 10, from.Y + 10, {ssLeft});
+        InputMouseMove(f->Bar, from.X, last.Bottom + 8, {ssLeft});
+        InputMouseUp(f->Bar, from.X, last.Bottom + 8);
+        Pump();
+        EXPECT_EQ(working->GetItem(0)->GetCaption(), "B");
+        EXPECT_TRUE(f->ApplyButton->GetEnabled());
     });
 }
 
