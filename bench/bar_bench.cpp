@@ -1,5 +1,6 @@
 // Group bar: saving and loading a large bar against QDataStream, and painting
 // a full bar and one animation frame against a raw QPainter fill and blit.
+#include "bar_plain.h"
 #include "qxbar.h"
 #include "windows/forms.h"
 #include "windows/qxwidget.h"
@@ -29,61 +30,6 @@ void FillBar(TQXBar* Bar) {
     }
 }
 
-// The same fields held in plain structures, written and read with QDataStream.
-struct TPlainItem {
-    qint32 ImageIndex = -1, OverImageIndex = -1, Data = 0, Tag = 0;
-    QString Caption, Hint;
-    bool ShowHint = false;
-};
-struct TPlainGroup {
-    QString Caption, Hint;
-    qint32 Data = 0, EndColor = 0, Color = 0, StartColor = 0, CaptionColor = 0, Tag = 0;
-    quint8 BitmapEmpty = 1, Style = 0, ImageSize = 1;
-    bool FixedBitmap = true, ShowHint = false;
-    std::vector<TPlainItem> Items;
-};
-
-std::vector<TPlainGroup> PlainGroups() {
-    std::vector<TPlainGroup> groups(kGroups);
-    for (int g = 0; g < kGroups; ++g) {
-        groups[g].Caption = QString("Group %1").arg(g);
-        groups[g].Items.resize(kItems);
-        for (int i = 0; i < kItems; ++i) {
-            groups[g].Items[i].Caption = QString("Item caption %1").arg(i);
-            groups[g].Items[i].ImageIndex = i;
-        }
-    }
-    return groups;
-}
-
-void WritePlain(QDataStream& s, const std::vector<TPlainGroup>& groups) {
-    s << qint32(100) << qint32(groups.size());
-    for (const TPlainGroup& g : groups) {
-        s << qint32(100) << g.Caption << g.Data << g.EndColor << g.Color << g.StartColor << g.BitmapEmpty << g.Style
-          << g.CaptionColor << g.FixedBitmap << g.Tag << g.ImageSize << g.Hint << g.ShowHint;
-        s << qint32(100) << qint32(g.Items.size());
-        for (const TPlainItem& i : g.Items)
-            s << qint32(100) << i.ImageIndex << i.OverImageIndex << i.Caption << i.Data << i.Tag << i.Hint
-              << i.ShowHint;
-    }
-}
-
-void ReadPlain(QDataStream& s, std::vector<TPlainGroup>& groups) {
-    qint32 version, count;
-    s >> version >> count;
-    groups.clear();
-    groups.resize(size_t(count));
-    for (TPlainGroup& g : groups) {
-        s >> version >> g.Caption >> g.Data >> g.EndColor >> g.Color >> g.StartColor >> g.BitmapEmpty >> g.Style >>
-            g.CaptionColor >> g.FixedBitmap >> g.Tag >> g.ImageSize >> g.Hint >> g.ShowHint;
-        qint32 items;
-        s >> version >> items;
-        g.Items.resize(size_t(items));
-        for (TPlainItem& i : g.Items)
-            s >> version >> i.ImageIndex >> i.OverImageIndex >> i.Caption >> i.Data >> i.Tag >> i.Hint >> i.ShowHint;
-    }
-}
-
 }  // namespace
 
 static void BM_BarSave(benchmark::State& state) {
@@ -98,7 +44,7 @@ static void BM_BarSave(benchmark::State& state) {
 BENCHMARK(BM_BarSave)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamSave(benchmark::State& state) {
-    std::vector<TPlainGroup> groups = PlainGroups();
+    std::vector<TPlainGroup> groups = PlainGroups(kGroups, kItems);
     for (auto _ : state) {
         QByteArray bytes;
         QDataStream s(&bytes, QIODevice::WriteOnly);
@@ -123,7 +69,7 @@ static void BM_BarLoad(benchmark::State& state) {
 BENCHMARK(BM_BarLoad)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamLoad(benchmark::State& state) {
-    std::vector<TPlainGroup> groups = PlainGroups();
+    std::vector<TPlainGroup> groups = PlainGroups(kGroups, kItems);
     QByteArray bytes;
     {
         QDataStream s(&bytes, QIODevice::WriteOnly);

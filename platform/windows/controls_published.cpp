@@ -15,6 +15,7 @@ const std::vector<std::string> kBorderStyleNames = {"bsNone", "bsSingle", "bsSiz
 const std::vector<std::string> kPositionNames = {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                                                  "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
                                                  "poOwnerFormCenter"};
+const std::vector<std::string> kBorderIconNames = {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
 const std::vector<std::string> kFormStyleNames = {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"};
 const std::vector<std::string> kWindowStateNames = {"wsNormal", "wsMinimized", "wsMaximized"};
 const std::vector<std::string> kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
@@ -124,6 +125,8 @@ QX_PUBLISHED(TControlScrollBar, TPersistent) {
 
 QX_PUBLISHED(TCustomForm, TWinControl) {
     P.Component<TWinControl>("ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
+    P.Set("BorderIcons", kBorderIconNames, &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons,
+          TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Enum("BorderStyle", kBorderStyleNames, &TCustomForm::GetBorderStyle, &TCustomForm::SetBorderStyle, bsSizeable);
     P.String("Caption", &TCustomForm::GetCaption, &TCustomForm::SetCaption, std::string());
     P.Int("ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight)

@@ -117,7 +117,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 namespace {
-Qt::WindowFlags FormFlags(TFormBorderStyle Style, TFormStyle FormStyle) {
+Qt::WindowFlags FormFlags(TFormBorderStyle Style, TFormStyle FormStyle, TBorderIcons Icons) {
     Qt::WindowFlags f = Qt::Window;
     switch (Style) {
     case bsNone: f |= Qt::FramelessWindowHint; break;
@@ -125,6 +125,18 @@ Qt::WindowFlags FormFlags(TFormBorderStyle Style, TFormStyle FormStyle) {
     case bsToolWindow:
     case bsSizeToolWin: f = Qt::Tool; break;
     default: break;
+    }
+    // A title bar with fewer than the usual buttons names the ones it keeps.
+    const bool usual = Icons.Contains(biSystemMenu) && Icons.Contains(biMinimize) && Icons.Contains(biMaximize) &&
+                       !Icons.Contains(biHelp);
+    if (Style != bsNone && !usual) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (Icons.Contains(biSystemMenu)) {
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (Icons.Contains(biMinimize) && Style != bsDialog) f |= Qt::WindowMinimizeButtonHint;
+            if (Icons.Contains(biMaximize) && Style != bsDialog) f |= Qt::WindowMaximizeButtonHint;
+            if (Icons.Contains(biHelp)) f |= Qt::WindowContextHelpButtonHint;
+        }
     }
     if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     return f;
@@ -136,7 +148,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     h->Params = Params;
     h->TopLevel = true;
     h->Frame = true;
-    QWidget* w = CreateSurfaceWidget(h.get(), nullptr, FormFlags(FBorderStyle, FFormStyle));
+    QWidget* w = CreateSurfaceWidget(h.get(), nullptr, FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
     w->setWindowTitle(QString::fromStdString(GetText()));
     h->Widget = w;
     FHandle = std::move(h);
@@ -148,10 +160,20 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
     FBorderStyle = Value;
     if (FHandle && FHandle->Widget) {
         bool shown = FHandle->Widget->isVisible();
-        FHandle->Widget->setWindowFlags(FormFlags(FBorderStyle, FFormStyle));
+        FHandle->Widget->setWindowFlags(FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
         if (shown) FHandle->Widget->show();
     }
     SetClientSize(cw, ch);
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (FBorderIcons == Value) return;
+    FBorderIcons = Value;
+    if (FHandle && FHandle->Widget) {
+        bool shown = FHandle->Widget->isVisible();
+        FHandle->Widget->setWindowFlags(FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
+        if (shown) FHandle->Widget->show();
+    }
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
@@ -159,7 +181,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
     FFormStyle = Value;
     if (FHandle && FHandle->Widget) {
         bool shown = FHandle->Widget->isVisible();
-        FHandle->Widget->setWindowFlags(FormFlags(FBorderStyle, FFormStyle));
+        FHandle->Widget->setWindowFlags(FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
         if (shown) FHandle->Widget->show();
     }
 }

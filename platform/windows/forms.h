@@ -16,6 +16,9 @@ enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poS
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// The buttons of a form's title bar.
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
@@ -53,6 +56,8 @@ public:
 
     TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     TFormStyle GetFormStyle() const { return FFormStyle; }
@@ -161,6 +166,7 @@ protected:
 private:
     void PlaceOnScreen();
     TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = {biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDesigned;
     TFormStyle FFormStyle = fsNormal;
     TWindowState FWindowState = wsNormal;
