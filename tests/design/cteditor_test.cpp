@@ -654,3 +654,210 @@ TEST(ContactsItemsEditor, TheDesignedTableGoingAwayWhileTheDialogIsOpenLeavesNot
     editor->Edit();
     EXPECT_TRUE(d.Designer.Told.empty());
 }
+
+TEST(ContactsItemsEditor, ClosingWithAnEditorOpenOrALineSelectedCallsNothingBack) {
+    TDesigned d{{"Ann", {"Tel=1"}}, {"Bob", {}}};
+    d.EditComponent([&](TEditor* f) {
+        PressLetter(f->QXCTButtonsBar1, "abc");
+        ClickRow(f->SubItemsListView, 0);
+        ASSERT_TRUE(f->Table->GetSelected()->EditSubItem(0));
+        Type(f->Table->GetEditor(), "2");
+        Press(f->OKButton);  // the editor goes with its table, its text unstored
+    });
+    EXPECT_EQ(Cards(d.Table->GetItems()), (V{"Ann: Tel=1", "Bob:"}));
+    EXPECT_EQ(d.Designer.Told.size(), 1u);
+}
+
+// ---------------------------------------------------------------- files
+
+TEST(ContactsItemsEditor, SavedItemsLoadBackAndALoadEnablesApply) {
+    TempDir dir;
+    const std::string file = dir.File("cards.qxc");
+    TDesigned d{{"Ann", {"Tel=1"}}, {"Bob", {"note"}}};
+    d.EditProperty([&](TEditor* f) {
+        TDialogAnswers::PushFileName(file);
+        Press(f->SaveToFileButton);
+        EXPECT_FALSE(f->ApplyButton->GetEnabled()) << "saving changes nothing";
+        Press(f->ClearButton);
+        TDialogAnswers::PushFileName(file);
+        Press(f->LoadFromFileButton);
+        EXPECT_EQ(Cards(f->Table->GetItems()), (V{"Ann: Tel=1", "Bob: note"}));
+        EXPECT_TRUE(f->ApplyButton->GetEnabled());
+        EXPECT_EQ(FieldStates(f), kNothingSelected);
+        // A cancelled dialog does nothing.
+        PressLetter(f->QXCTButtonsBar1, "abc");
+        TDialogAnswers::PushCancel();
+        Press(f->LoadFromFileButton);
+        EXPECT_EQ(FieldStates(f), kCardSelected);
+    });
+    V records;
+    for (const TDialogRecord& r : TDialogAnswers::Log())
+        if (r.Kind != "Modal") records.push_back(r.Kind + " " + r.Text);
+    EXPECT_EQ(records, (V{"Save Save table to file", "Open Load table from file", "Open Load table from file"}));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST(ContactsItemsEditor, BadFilesAreShownAndKeepWhatWasReadInTheDialogOnly) {
+    TempDir dir;
+    // Two cards, cut in the middle of the second.
+    std::string whole;
+    {
+        TQXContactsTable source(nullptr);
+        TQXContactsTableItem* zed = source.GetItems()->Add("Zed");
+        zed->GetSubItems()->Add("Tel=9");
+        source.GetItems()->Add("Amy");
+        TMemoryStream s;
+        source.SaveToStream(&s);
+        whole.assign(reinterpret_cast<const char*>(s.Memory()), size_t(s.GetSize()));
+    }
+    const std::string truncated = dir.File("truncated"), foreign = dir.File("foreign");
+    {
+        TFileStream t(truncated, fmCreate);
+        t.WriteBuffer(whole.data(), int32_t(whole.size() - 6));
+        TFileStream x(foreign, fmCreate);
+        const std::string text = "this is not a contacts file at all";
+        x.WriteBuffer(text.data(), int32_t(text.size()));
+    }
+    struct Case {
+        std::string Name, File;
+        V Cards;
+        bool Modified;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", truncated, {"Zed: Tel=9"}, true},
+        {"foreign", foreign, {}, true},
+        {"missing", dir.File("missing"), {"Ann: Tel=1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDesigned d{{"Ann", {"Tel=1"}}};
+        d.EditProperty([&](TEditor* f) {
+            PressLetter(f->QXCTButtonsBar1, "abc");
+            TDialogAnswers::PushFileName(c.File);
+            Press(f->LoadFromFileButton);
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Cards(f->Table->GetItems()), c.Cards);
+            EXPECT_EQ(f->ApplyButton->GetEnabled(), c.Modified);
+            EXPECT_EQ(FieldStates(f), c.Modified ? kNothingSelected : kCardSelected);
+            EXPECT_EQ(Cards(d.Table->GetItems()), (V{"Ann: Tel=1"})) << "nothing reaches the component";
+            Press(f->CancelButton);
+        });
+        EXPECT_EQ(Cards(d.Table->GetItems()), (V{"Ann: Tel=1"}));
+    }
+    // The error names what failed: a short read, a file that is not there.
+    TDesigned d{{"Ann", {}}};
+    d.EditProperty([&](TEditor* f) {
+        TDialogAnswers::PushFileName(dir.File("missing"));
+        Press(f->LoadFromFileButton);
+        TDialogAnswers::PushFileName(dir.File("no/such/folder/cards"));
+        Press(f->SaveToFileButton);
+        TDialogAnswers::PushFileName(truncated);
+        Press(f->LoadFromFileButton);
+    });
+    const V shown = Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[0].find("missing"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("no/such/folder/cards"), std::string::npos) << shown[1];
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no/such/folder/cards")));
+    EXPECT_FALSE(shown[2].empty());
+}
+
+TEST(ContactsItemsEditor, SavingToAnUnwritablePathChangesNothing) {
+    TempDir dir;
+    TDesigned d{{"Ann", {"Tel=1"}}};
+    d.EditProperty([&](TEditor* f) {
+        PressLetter(f->QXCTButtonsBar1, "abc");
+        TDialogAnswers::PushFileName(dir.Path());  // a folder, not a file
+        Press(f->SaveToFileButton);
+        EXPECT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Cards(f->Table->GetItems()), (V{"Ann: Tel=1"}));
+        EXPECT_EQ(FieldStates(f), kCardSelected);
+        EXPECT_FALSE(f->ApplyButton->GetEnabled());
+    });
+}
+
+// ---------------------------------------------------------------- the editors
+
+namespace {
+
+// Any component may publish a contacts collection; this one has no table.
+class TCardHolder : public TComponent {
+    QX_CLASS(TCardHolder)
+public:
+    explicit TCardHolder(TComponent* AOwner) : TComponent(AOwner), FCards(nullptr) {}
+    TQXContactsTableItems* GetCards() { return &FCards; }
+private:
+    TQXContactsTableItems FCards;
+};
+
+}  // namespace
+
+QX_PUBLISHED(TCardHolder, TComponent) { P.Object("Cards", &TCardHolder::GetCards); }
+
+TEST(ContactsDesignTime, RegisterPutsTheTableOnThePaletteThenItsEditors) {
+    Register();
+    bool listed = false;
+    for (const TPaletteEntry& e : PaletteEntries())
+        if (e.ClassName == "TQXContactsTable") listed = e.Page == "Pellmora";
+    EXPECT_TRUE(listed);
+    TDesigned d{{"Ann", {}}};
+    std::unique_ptr<TPropertyEditor> property =
+        CreatePropertyEditor(&d.Designer, {d.Table}, GetPropInfo(d.Table, "Items"));
+    EXPECT_NE(dynamic_cast<TQXContactsTableItemsPropertyEditor*>(property.get()), nullptr);
+    EXPECT_EQ(property->GetAttributes(), TPropertyAttributes{paDialog});
+    EXPECT_EQ(property->GetValue(), "(TQXContactsTableItems)");
+
+    std::unique_ptr<TComponentEditor> component = CreateComponentEditor(d.Table, &d.Designer);
+    EXPECT_NE(dynamic_cast<TQXContactsTableItemsComponentEditor*>(component.get()), nullptr);
+    EXPECT_EQ(component->GetVerbCount(), 1);
+    EXPECT_EQ(component->GetVerb(0), "&Items Editor");
+    EXPECT_EQ(component->GetVerb(1), "");
+    // The verb opens the editor.
+    int opened = 0;
+    TDesigned::Modal([&](TEditor*) { ++opened; });
+    component->ExecuteVerb(0);
+    component->ExecuteVerb(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(d.Designer.Told.empty()) << "cancelled";
+}
+
+TEST(ContactsDesignTime, TheComponentEditorWritesBackOnOkAndTellsTheDesignerAfter) {
+    TDesigned d{{"b", {}}, {"A", {}}};
+    d.Table->SetBiDiMode(bdRightToLeft);
+    d.EditComponent([&](TEditor* f) {
+        EXPECT_EQ(f->TargetItems, d.Table->GetItems());
+        EXPECT_EQ(f->Designer, &d.Designer);
+        EXPECT_EQ(f->Table->GetBiDiMode(), bdRightToLeft);
+        PressLetter(f->QXCTButtonsBar1, "abc");
+        Type(f->TextEdit, "l");
+        Press(f->OKButton);
+    });
+    EXPECT_EQ(d.Designer.Told, (std::vector<V>{{"Al:", "b:"}}));
+}
+
+TEST(ContactsDesignTime, ACollectionWithoutATableIsEditedLeftToRight) {
+    Headless answers;
+    Register();
+    TRecordingDesigner designer;
+    TCardHolder holder(nullptr);
+    holder.GetCards()->Add("Zed");
+    holder.GetCards()->Add("Amy")->GetSubItems()->Add("Tel=1");
+    designer.Snapshot = [&] { return Cards(holder.GetCards()); };
+    const TPropInfo* p = GetPropInfo(&holder, "Cards");
+    ASSERT_NE(p, nullptr);
+    std::unique_ptr<TPropertyEditor> editor = CreatePropertyEditor(&designer, {&holder}, p);
+    EXPECT_EQ(editor->GetValue(), "(TQXContactsTableItems)");
+    TDesigned::Modal([&](TEditor* f) {
+        EXPECT_EQ(f->Table->GetBiDiMode(), bdLeftToRight);
+        EXPECT_EQ(Captions(f->Table->GetItems()), (V{"Amy", "Zed"}));
+        PressLetter(f->QXCTButtonsBar1, "xyz");
+        Press(f->DeleteItemButton);
+        Press(f->ApplyButton);
+        EXPECT_EQ(Captions(holder.GetCards()), (V{"Amy"}));
+        Press(f->OKButton);
+    });
+    editor->Edit();
+    EXPECT_EQ(Cards(holder.GetCards()), (V{"Amy: Tel=1"}));
+    // Apply, then OK: told after each, with the items already in place.
+    EXPECT_EQ(designer.Told, (std::vector<V>{{"Amy: Tel=1"}, {"Amy: Tel=1"}}));
+}
