@@ -274,6 +274,7 @@ void TQXContactsTableItemsEditorForm::NewSubitemButtonClick(TObject*) {
     // Selected as well as focused: the name and value edits work on the selected row.
     SubItemsListView->SetSelected(row);
     SubItemsListView->SetItemFocused(row);
+    row->MakeVisible(false);
     item->GetSubItems()->Add("New SubItem=New Value");
     item->Update();
     edits.Release();
