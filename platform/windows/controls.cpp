@@ -704,6 +704,16 @@ void TWinControl::UpdateBounds() {
             TRect f = static_cast<TCustomForm*>(this)->FrameMetrics();
             g = QRect(FLeft + f.Left, FTop + f.Top, std::max(0, FWidth - f.Left - f.Right),
                       std::max(0, FHeight - f.Top - f.Bottom));
+            // The window system holds the user's resizing to the constraints too.
+            const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
+            auto inner = [](int Limit, int Frame, int None) { return Limit > 0 ? std::max(0, Limit - Frame) : None; };
+            const QSize least(inner(FConstraints->MinWidth, fw, 0), inner(FConstraints->MinHeight, fh, 0));
+            const QSize most(inner(FConstraints->MaxWidth, fw, QWIDGETSIZE_MAX),
+                             inner(FConstraints->MaxHeight, fh, QWIDGETSIZE_MAX));
+            FSyncing = true;
+            if (w->minimumSize() != least) w->setMinimumSize(least);
+            if (w->maximumSize() != most) w->setMaximumSize(most);
+            FSyncing = false;
         } else {
             g = QRect(FLeft, FTop, FWidth, FHeight);
         }

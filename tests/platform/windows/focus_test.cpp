@@ -2,6 +2,8 @@
 #include "core/threads.h"
 #include "recorder.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -201,6 +203,28 @@ TEST(Forms, ClientSizeAndFrame) {
     form->Show();
     EXPECT_EQ(form->GetLeft(), (Screen->GetWidth() - form->GetWidth()) / 2);
     EXPECT_EQ(Screen->GetActiveForm(), form.get());
+}
+
+TEST(Forms, TheWindowKeepsToTheSizeConstraints) {
+    TOwned<TForm> form(CreateForm<TForm>(nullptr));
+    form->GetConstraints()->MinWidth = 300;
+    form->GetConstraints()->MinHeight = 200;
+    form->GetConstraints()->MaxWidth = 700;
+    form->SetBounds(50, 50, 400, 300);
+    form->Show();
+    const TRect frame = form->FrameMetrics();
+    const int fw = frame.Left + frame.Right, fh = frame.Top + frame.Bottom;
+    auto* w = static_cast<QWidget*>(form->NativeWidget());
+    EXPECT_EQ(w->minimumSize(), QSize(300 - fw, 200 - fh));
+    EXPECT_EQ(w->maximumSize(), QSize(700 - fw, QWIDGETSIZE_MAX));
+    // The window system resizing it cannot go past them.
+    w->resize(10, 10);
+    EXPECT_EQ(form->GetWidth(), 300);
+    EXPECT_EQ(form->GetHeight(), 200);
+    form->GetConstraints()->MinWidth = 0;
+    form->SetBounds(50, 50, 250, 300);
+    EXPECT_EQ(w->minimumSize(), QSize(0, 200 - fh));
+    EXPECT_EQ(form->GetWidth(), 250);
 }
 
 TEST(Forms, OnCreateOnShowOnDestroyInOrder) {
