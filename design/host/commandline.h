@@ -1,0 +1,38 @@
+// The command line of qxdesign:
+//   qxdesign [--package FILE]... [--headless] [--script FILE]
+//            [FORM | --new CLASS NAME] [COMMAND]...
+#pragma once
+
+#include "core/sysutils.h"
+#include "core/types.h"
+
+#include <string>
+#include <vector>
+
+// A command line that cannot be understood; the program prints the usage.
+QX_DECLARE_EXCEPTION(EUsageError, Exception)
+
+struct TDesignCommand {
+    std::string Name;               // "--drop", "--set", ...
+    std::vector<std::string> Args;  // its operands, as given
+    // Of --drop.
+    std::string Parent;
+    TRect Bounds;
+    // The command as it was written, for messages.
+    std::string Text() const;
+};
+
+struct TDesignOptions {
+    bool Help = false;
+    bool Headless = false;
+    std::vector<std::string> Packages;
+    std::string Script;
+    std::string FormFile;
+    std::string NewClass, NewName;
+    std::vector<TDesignCommand> Commands;
+    bool HasForm() const { return !FormFile.empty() || !NewClass.empty(); }
+};
+
+// Raises EUsageError naming what is wrong.
+TDesignOptions ParseDesignOptions(const std::vector<std::string>& Args);
+const char* DesignUsage();

@@ -1,0 +1,5 @@
+#include "designerwindow.h"
+
+#include "designsession.h"
+
+int RunDesignerWindow(TDesignSession&) { return 0; }

@@ -1,0 +1,278 @@
+#include "designsession.h"
+
+#include "filer/filer.h"
+
+#include <cerrno>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Form files are text of a few kilobytes; anything far larger is no form.
+constexpr std::streamoff kMaxFormFile = 64 << 20;
+
+std::vector<std::string> SplitPath(const std::string& Path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = Path.find('.', start);
+        parts.push_back(Path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
+std::unique_ptr<TPropertyEditor> Take(std::vector<std::unique_ptr<TPropertyEditor>>& Editors, const std::string& Name) {
+    for (auto& e : Editors)
+        if (SameText(e->GetName(), Name)) return std::move(e);
+    return nullptr;
+}
+
+bool IsFormClass(const std::string& ClassName) {
+    for (const std::string& c : ClassAncestry(ClassName))
+        if (SameText(c, "TCustomForm")) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsIdentifier(const std::string& Name) {
+    if (Name.empty() || std::isdigit(static_cast<unsigned char>(Name[0]))) return false;
+    for (char c : Name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+std::string ReadFormFile(const std::string& FileName) {
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file " + FileName + ": " + std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFormFile) throw EReadError(FileName + ": not a form file (too large)");
+    in.seekg(0);
+    std::string text(size_t(size), '\0');
+    if (!in.read(text.data(), size)) throw EReadError(FileName + ": read error");
+    return text;
+}
+
+// ---------------------------------------------------------------- TStagedFile
+
+TStagedFile::TStagedFile(const std::string& FileName, const std::string& Contents) : FFileName(FileName) {
+    const size_t slash = FileName.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+    if (base.empty()) throw EFCreateError("Cannot create file " + FileName + ": no file name");
+    std::string temp = dir + "." + base + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) throw EFCreateError("Cannot create file " + FileName + ": " + std::strerror(errno));
+    FTemporary = temp;
+    // The permissions a file created the ordinary way would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    const char* p = Contents.data();
+    size_t left = Contents.size();
+    bool ok = true;
+    while (left > 0 && ok) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            left -= size_t(n);
+        }
+    }
+    const int error = errno;
+    if (close(fd) != 0) ok = false;
+    if (!ok) throw EWriteError("Cannot write file " + FileName + ": " + std::strerror(error));
+}
+
+TStagedFile::~TStagedFile() {
+    if (!FCommitted && !FTemporary.empty()) std::remove(FTemporary.c_str());
+}
+
+void TStagedFile::Commit() {
+    if (FCommitted) return;
+    if (std::rename(FTemporary.c_str(), FFileName.c_str()) != 0)
+        throw EFCreateError("Cannot create file " + FFileName + ": " + std::strerror(errno));
+    FCommitted = true;
+}
+
+// ---------------------------------------------------------------- TDesignSession
+
+TDesignSession::TDesignSession() = default;
+
+TDesignSession::~TDesignSession() { Close(); }
+
+void TDesignSession::Close() {
+    FDesigner.reset();
+    if (FForm) FreeObject(FForm);
+    FForm = nullptr;
+}
+
+void TDesignSession::Adopt(TForm* Form, std::unique_ptr<TFormDesigner> Designer) {
+    Close();
+    FForm = Form;
+    FDesigner = std::move(Designer);
+}
+
+void TDesignSession::NewForm(const std::string& ClassName, const std::string& Name) {
+    if (!IsIdentifier(ClassName)) throw EDesignError("'" + ClassName + "' is not a class name");
+    if (!IsIdentifier(Name)) throw EDesignError("'" + Name + "' is not a component name");
+    if (FindComponentClass(ClassName) && !IsFormClass(ClassName))
+        throw EDesignError(ClassName + " is not a form class");
+    TForm* form = CreateForm<TForm>(nullptr);
+    auto designer = std::make_unique<TFormDesigner>(form);
+    form->SetName(Name);
+    form->SetCaption(Name);
+    if (!SameText(ClassName, form->ClassName())) form->SetDesignClassName(ClassName);
+    designer->ResetModified();
+    Adopt(form, std::move(designer));
+    FFileName.clear();
+}
+
+void TDesignSession::OpenForm(const std::string& FileName) {
+    const std::string text = ReadFormFile(FileName);
+    TForm* form = CreateForm<TForm>(nullptr);
+    std::unique_ptr<TFormDesigner> designer;
+    try {
+        designer = std::make_unique<TFormDesigner>(form);
+        ReadComponentText(form, text);
+    } catch (...) {
+        designer.reset();
+        FreeObject(form);
+        throw;
+    }
+    designer->ResetModified();
+    Adopt(form, std::move(designer));
+    FFileName = FileName;
+}
+
+std::string TDesignSession::FormClassName() const {
+    if (!FForm) return {};
+    return FForm->GetDesignClassName().empty() ? std::string(FForm->ClassName()) : FForm->GetDesignClassName();
+}
+
+TComponent* TDesignSession::Component(const std::string& Name) const {
+    if (!FForm) throw EDesignError("No form is open");
+    if (!Name.empty()) {
+        if (SameText(Name, FForm->GetName())) return FForm;
+        if (TComponent* c = FForm->FindComponent(Name)) return c;
+    }
+    throw EDesignError("No component named '" + Name + "' on " + FForm->GetName());
+}
+
+std::unique_ptr<TPropertyEditor> TDesignSession::Property(const std::string& Path) {
+    const std::vector<std::string> parts = SplitPath(Path);
+    if (parts.size() < 2) throw EDesignError("'" + Path + "' names no property (NAME.PROP)");
+    TComponent* c = Component(parts[0]);
+    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), c);
+    std::unique_ptr<TPropertyEditor> editor;
+    std::string reached = parts[0];
+    for (size_t i = 1; i < parts.size(); ++i) {
+        editor = Take(editors, parts[i]);
+        if (!editor) throw EDesignError(reached + " has no property '" + parts[i] + "'");
+        reached += "." + editor->GetName();
+        if (i + 1 < parts.size()) {
+            if (!editor->GetAttributes().Contains(paSubProperties))
+                throw EDesignError(reached + " has no sub-properties");
+            editors = editor->GetProperties();
+        }
+    }
+    return editor;
+}
+
+TComponent* TDesignSession::Drop(const std::string& ClassName, const std::string& ParentName, const TRect& Bounds) {
+    if (!FForm) throw EDesignError("No form is open");
+    TWinControl* parent = nullptr;
+    if (!ParentName.empty()) {
+        TComponent* c = Component(ParentName);
+        parent = dynamic_cast<TWinControl*>(c);
+        if (!parent) throw EDesignError(c->GetName() + " cannot hold controls");
+    }
+    if (!FindComponentClass(ClassName)) throw EDesignError("Unknown component class '" + ClassName + "'");
+    return FDesigner->CreateComponent(ClassName, parent, Bounds);
+}
+
+void TDesignSession::DescribeProperties(std::vector<std::unique_ptr<TPropertyEditor>> Editors,
+                                        const std::string& Indent, int Depth, std::vector<std::string>& Lines) {
+    for (auto& e : Editors) {
+        Lines.push_back(Indent + e->GetName() + " = " + e->GetValue());
+        // Owned objects nest only a few levels; the bound guards a cycle.
+        if (Depth < 4 && e->GetAttributes().Contains(paSubProperties))
+            DescribeProperties(e->GetProperties(), Indent + "  ", Depth + 1, Lines);
+    }
+}
+
+std::vector<std::string> TDesignSession::Properties(const std::string& Name) {
+    TComponent* c = Component(Name);
+    std::vector<std::string> lines;
+    DescribeProperties(GetComponentProperties(FDesigner.get(), c), "", 0, lines);
+    return lines;
+}
+
+void TDesignSession::SetProperty(const std::string& Path, const std::string& Value) {
+    std::unique_ptr<TPropertyEditor> editor = Property(Path);
+    const TPropertyAttributes attributes = editor->GetAttributes();
+    // A read-only value list still takes one of its values.
+    if (attributes.Contains(paReadOnly) && !attributes.Contains(paValueList))
+        throw EDesignError("Property " + Path + " is read-only");
+    editor->SetValue(Value);
+}
+
+void TDesignSession::EditProperty(const std::string& Path) {
+    std::unique_ptr<TPropertyEditor> editor = Property(Path);
+    if (!editor->GetAttributes().Contains(paDialog)) throw EDesignError("Property " + Path + " has no editor");
+    editor->Edit();
+}
+
+std::vector<std::string> TDesignSession::Verbs(const std::string& Name) {
+    std::unique_ptr<TComponentEditor> editor = CreateComponentEditor(Component(Name), FDesigner.get());
+    std::vector<std::string> lines;
+    const int count = editor->GetVerbCount();
+    for (int i = 0; i < count; ++i) lines.push_back(IntToStr(i) + " " + editor->GetVerb(i));
+    return lines;
+}
+
+void TDesignSession::ExecuteVerb(const std::string& Name, int Index) {
+    TComponent* c = Component(Name);
+    std::unique_ptr<TComponentEditor> editor = CreateComponentEditor(c, FDesigner.get());
+    const int count = editor->GetVerbCount();
+    if (count == 0) throw EDesignError(c->GetName() + " has no verbs");
+    if (Index < 0 || Index >= count)
+        throw EDesignError("Verb index " + IntToStr(Index) + " is outside 0.." + IntToStr(count - 1));
+    editor->ExecuteVerb(Index);
+}
+
+void TDesignSession::Edit(const std::string& Name) {
+    TComponent* c = Component(Name);
+    CreateComponentEditor(c, FDesigner.get())->Edit();
+}
+
+std::vector<std::string> TDesignSession::Selection() {
+    std::vector<std::string> lines;
+    if (FDesigner)
+        for (TPersistent* p : FDesigner->GetSelections()) lines.push_back(p->GetNamePath());
+    return lines;
+}
+
+std::string TDesignSession::FormText() {
+    if (!FForm) throw EDesignError("No form is open");
+    return WriteComponentText(FForm);
+}
+
+void TDesignSession::Save(const std::string& FileName) {
+    TStagedFile file(FileName, FormText());
+    file.Commit();
+    FFileName = FileName;
+    FDesigner->ResetModified();
+}

@@ -1,0 +1,93 @@
+// One form open in the designer, with everything the program does to it:
+// drop components, show and type property values, run property and
+// component editors and verbs, and write the form file. The command line and
+// the designer window both work through this.
+#pragma once
+
+#include "design/formdesigner.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A command of the designer that cannot be done: an unknown name, a bad
+// value, a verb that is not there.
+QX_DECLARE_EXCEPTION(EDesignError, Exception)
+
+class TDesignSession {
+public:
+    TDesignSession();
+    ~TDesignSession();
+    TDesignSession(const TDesignSession&) = delete;
+    TDesignSession& operator=(const TDesignSession&) = delete;
+
+    // An empty form of class ClassName named Name. A class the program does
+    // not know is designed as a plain form and written back under its name.
+    void NewForm(const std::string& ClassName, const std::string& Name);
+    // Reads a form file. On failure the form open before stays open.
+    void OpenForm(const std::string& FileName);
+    bool HasForm() const { return FForm != nullptr; }
+    TForm* GetForm() const { return FForm; }
+    TFormDesigner* GetDesigner() const { return FDesigner.get(); }
+    // The class the form file names (the root's own class unless it is one
+    // the program does not know).
+    std::string FormClassName() const;
+    // The file the form was read from or last saved to; empty for a new form.
+    const std::string& GetFileName() const { return FFileName; }
+    bool GetModified() const { return FDesigner && FDesigner->GetModifiedCount() > 0; }
+
+    // The form or a component it owns, by name (ignoring case).
+    TComponent* Component(const std::string& Name) const;
+    // The editor of a property by its path: NAME.PROP, NAME.PROP.SUB ...
+    std::unique_ptr<TPropertyEditor> Property(const std::string& Path);
+
+    TComponent* Drop(const std::string& ClassName, const std::string& ParentName, const TRect& Bounds);
+    // The inspector's lines: "Name = Value", sub-properties indented by two
+    // spaces under their property.
+    std::vector<std::string> Properties(const std::string& Name);
+    // Types Value into the property at Path.
+    void SetProperty(const std::string& Path, const std::string& Value);
+    // The "..." button of the property at Path.
+    void EditProperty(const std::string& Path);
+    // "INDEX VERB" lines of the component's editor.
+    std::vector<std::string> Verbs(const std::string& Name);
+    void ExecuteVerb(const std::string& Name, int Index);
+    // The component editor's Edit: what a double click runs.
+    void Edit(const std::string& Name);
+    // The name paths of what the designer has selected.
+    std::vector<std::string> Selection();
+    std::string FormText();
+    // Writes the form file whole or not at all, and remembers the name.
+    void Save(const std::string& FileName);
+
+    // The inspector's lines of a persistent (a component or a selected group).
+    static void DescribeProperties(std::vector<std::unique_ptr<TPropertyEditor>> Editors, const std::string& Indent,
+                                   int Depth, std::vector<std::string>& Lines);
+
+private:
+    void Close();
+    void Adopt(TForm* Form, std::unique_ptr<TFormDesigner> Designer);
+    TForm* FForm = nullptr;
+    std::unique_ptr<TFormDesigner> FDesigner;
+    std::string FFileName;
+};
+
+// A file written under a temporary name beside its destination and renamed
+// into place by Commit; destroyed uncommitted, it leaves nothing behind.
+class TStagedFile {
+public:
+    TStagedFile(const std::string& FileName, const std::string& Contents);
+    ~TStagedFile();
+    TStagedFile(const TStagedFile&) = delete;
+    TStagedFile& operator=(const TStagedFile&) = delete;
+    void Commit();
+    const std::string& FileName() const { return FFileName; }
+private:
+    std::string FFileName, FTemporary;
+    bool FCommitted = false;
+};
+
+// The text of a form file, with a bound on its size.
+std::string ReadFormFile(const std::string& FileName);
+// True for a name a form file can hold (a letter or _, then letters, digits, _).
+bool IsIdentifier(const std::string& Name);
