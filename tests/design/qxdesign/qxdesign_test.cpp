@@ -1,0 +1,395 @@
+// The qxdesign program run as a user runs it: its command line, the form
+// files it writes (read back by a program built the run-time way), its
+// failures, and scripts that answer the editor forms its commands open.
+#include "testsupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    std::string Out, Err;
+};
+
+TRun RunProgram(const char* Program, const std::vector<std::string>& Args) {
+    QStringList args;
+    for (const std::string& a : Args) args << QString::fromStdString(a);
+    QProcess p;
+    p.start(QString::fromUtf8(Program), args);
+    TRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.Err = "timed out";
+        return r;
+    }
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput().toStdString();
+    r.Err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+TRun Design(const std::vector<std::string>& Args) { return RunProgram(QX_DESIGN_PROGRAM, Args); }
+TRun ReadAtRunTime(const std::string& File) { return RunProgram(QX_FORM_READER, {File}); }
+
+std::string Slurp(const std::string& File) {
+    std::ifstream in(File);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const std::string& File, const std::string& Text) { std::ofstream(File) << Text; }
+
+bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+// The files of a folder: a failed run leaves no temporary file behind either.
+std::vector<std::string> Files(const std::string& Dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char* const kPalette =
+    "Pellmora: TQXBar TQXCalendar TQXTimeView TQXTreeView TQXContactsTable TQXCTButtonsBar\n";
+
+}  // namespace
+
+// ---------------------------------------------------------------- the command line
+
+TEST(QXDesign, HelpPrintsTheUsageAndBadCommandLinesExitWithTwo) {
+    TRun help = Design({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_TRUE(Has(help.Out, "Usage: qxdesign [--package FILE]..."));
+    EXPECT_TRUE(Has(help.Out, "--set NAME.PROP=VALUE"));
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--write"},
+        {"--drop", "TQXBar"},  // no form
+        {"--new", "TForm"},
+        {"a.form", "b.form"},
+        {"--new", "TForm", "Form1", "--set", "QXBar1.Caption"},
+        {"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "1,2,3"},
+        {"--new", "TForm", "Form1", "--parent", "Panel1"},
+    };
+    for (const auto& args : bad) {
+        TRun r = Design(args);
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_TRUE(Has(r.Err, "Usage: qxdesign")) << r.Err;
+        EXPECT_TRUE(r.Out.empty());
+    }
+}
+
+TEST(QXDesign, ThePaletteAndThePackagesOfTheDefaultPackage) {
+    TRun r = Design({"--palette"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, kPalette);
+
+    r = Design({"--packages"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(Has(r.Out, "QXComponents 1.20.0.0 ")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "TQXBar TQXCalendar TQXTimeView TQXTreeView TQXContactsTable TQXCTButtonsBar"));
+
+    // Named packages replace the default one; each adds its page.
+    r = Design({"--package", QX_PACKAGE_FILE, "--package", QX_SCRIPT_PACKAGE, "--palette"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, std::string(kPalette) + "Tests: TScriptedPanel\n");
+}
+
+TEST(QXDesign, AFormWrittenWithACalendarOfTwoMonthsReadsAtRunTimeWithTwoPages) {
+    TempDir dir;
+    const std::string form = dir.File("calendar.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXCalendar", "--set", "QXCalendar1.MonthsInWidth=2",
+                     "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "QXCalendar1\n");  // --drop names what it dropped
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"calendar.form"});
+    const std::string text = Slurp(form);
+    EXPECT_EQ(text.rfind("object Form1: TForm\n", 0), 0u) << text;
+    EXPECT_TRUE(Has(text, "  object QXCalendar1: TQXCalendar\n"));
+    EXPECT_TRUE(Has(text, "    MonthsInWidth = 2\n"));
+
+    TRun read = ReadAtRunTime(form);
+    ASSERT_EQ(read.Code, 0) << read.Err;
+    EXPECT_TRUE(Has(read.Out, "QXCalendar1: TQXCalendar pages 2\n")) << read.Out;
+}
+
+TEST(QXDesign, CommandsRunInOrderOnTheDroppedComponents) {
+    TempDir dir;
+    const std::string form = dir.File("bar.form");
+    TRun r = Design({"--new", "TMainForm", "MainForm", "--drop", "TQXBar", "--bounds", "8,16,120,300",
+                     "--drop", "TQXBar", "--set", "QXBar1.Font.Name=Arial", "--set", "QXBar1.Color=clRed",
+                     "--set", "QXBar2.OnItemClick=BarItemClick", "--selection", "--props", "QXBar1",
+                     "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("QXBar1\nQXBar2\nQXBar2\n", 0), 0u) << r.Out;  // dropped, dropped, selected
+    // The inspector: a line a property, sub-properties indented under theirs.
+    EXPECT_TRUE(Has(r.Out, "\nLeft = 8\nTop = 16\nWidth = 120\nHeight = 300\n")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "\nFont = (TFont)\n"));
+    EXPECT_TRUE(Has(r.Out, "\n  Name = Arial\n"));
+    EXPECT_TRUE(Has(r.Out, "\nColor = clRed\n"));
+
+    const std::string text = Slurp(form);
+    EXPECT_EQ(text.rfind("object MainForm: TMainForm\n", 0), 0u) << text;
+    EXPECT_TRUE(Has(text, "    Font.Name = 'Arial'\n")) << text;
+    EXPECT_TRUE(Has(text, "    OnItemClick = BarItemClick\n"));
+    EXPECT_LT(text.find("object QXBar1"), text.find("object QXBar2"));
+}
+
+TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
+    TempDir dir;
+    const std::string in = dir.File("main.form"), out = dir.File("out.form");
+    Spit(in,
+         "object MainForm: TMainForm\n"
+         "  Caption = 'Hello'\n"
+         "  OnCreate = FormCreate\n"
+         "  object Bar: TQXBar\n"
+         "    OnItemClick = BarItemClick\n"
+         "  end\n"
+         "end\n");
+    TRun r = Design({in, "--set", "Bar.GroupCaptionHeight=24", "--write", out});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string text = Slurp(out);
+    EXPECT_EQ(text.rfind("object MainForm: TMainForm\n", 0), 0u) << text;
+    EXPECT_TRUE(Has(text, "  OnCreate = FormCreate\n"));
+    EXPECT_TRUE(Has(text, "  Caption = 'Hello'\n"));
+    EXPECT_TRUE(Has(text, "    OnItemClick = BarItemClick\n"));
+    EXPECT_TRUE(Has(text, "    GroupCaptionHeight = 24\n"));
+}
+
+TEST(QXDesign, AFailingRunNamesTheCommandAndItsReasonAndWritesNothing) {
+    TempDir dir;
+    const std::string out = dir.File("out.form");
+    const std::string corrupt = dir.File("corrupt.form"), notALibrary = dir.File("notes.so");
+    Spit(corrupt, "object Form1: TForm\n  Left = \n");
+    Spit(notALibrary, "not a library");
+    const std::string badStep = dir.File("bad.script"), noForm = dir.File("noform.script");
+    Spit(badStep, "form TScriptedDialog\njump TitleEdit\n");
+    Spit(noForm, "form TScriptedDialog\nend OK\n");
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Where, Reason;
+    };
+    const std::vector<TCase> cases = {
+        {{"--drop", "TNoSuchThing"}, "--drop TNoSuchThing", "Unknown component class"},
+        {{"--drop", "TQXBar", "--parent", "Nobody"}, "--drop TQXBar --parent Nobody", "No component named 'Nobody'"},
+        {{"--props", "Nobody"}, "--props Nobody", "No component named 'Nobody'"},
+        {{"--set", "QXCalendar1.Nothing=1"}, "--set QXCalendar1.Nothing=1", "has no property 'Nothing'"},
+        {{"--set", "QXCalendar1.MonthsInWidth=two"}, "--set QXCalendar1.MonthsInWidth=two", "not a valid property value"},
+        {{"--set", "QXCalendar1.SelectionKind=skSometimes"}, "--set QXCalendar1.SelectionKind=skSometimes", "not a valid"},
+        {{"--set", "QXCalendar1.Font.Nothing=1"}, "--set QXCalendar1.Font.Nothing=1", "has no property 'Nothing'"},
+        {{"--set", "QXCalendar1.Left.X=1"}, "--set QXCalendar1.Left.X=1", "has no sub-properties"},
+        {{"--edit-prop", "QXCalendar1.Left"}, "--edit-prop QXCalendar1.Left", "has no editor"},
+        {{"--verb", "QXCalendar1", "0"}, "--verb QXCalendar1 0", "has no verbs"},
+        {{"--verb", "QXCalendar1", "x"}, "--verb QXCalendar1 x", "is not a verb index"},
+        {{"--edit", "Nobody"}, "--edit Nobody", "No component named"},
+        {{"--write", dir.Path() + "/missing/out.form"}, "--write " + dir.Path() + "/missing/out.form",
+         "Cannot create file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Where);
+        std::vector<std::string> args = {"--new", "TForm", "Form1", "--drop", "TQXCalendar", "--write", out};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        TRun r = Design(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        std::filesystem::remove(out);
+    }
+
+    // The verb index outside GetVerbCount, and script failures, with the test package.
+    const std::string package = QX_SCRIPT_PACKAGE;
+    const std::vector<TCase> scripted = {
+        {{"--verb", "ScriptedPanel1", "4"}, "--verb ScriptedPanel1 4", "outside 0..3"},
+        {{"--verb", "ScriptedPanel1", "-1"}, "--verb ScriptedPanel1 -1", "outside 0..3"},
+        {{"--script", badStep, "--edit", "ScriptedPanel1"}, "--script " + badStep, "line 2: jump: unknown step"},
+        {{"--script", noForm}, "--script " + noForm, "line 1: form: TScriptedDialog never opened"},
+        {{"--script", dir.File("none.script")}, "--script " + dir.File("none.script"), "Cannot open file"},
+    };
+    for (const TCase& c : scripted) {
+        SCOPED_TRACE(c.Where);
+        std::vector<std::string> args = {"--package", package, "--new", "TForm", "Form1", "--drop", "TScriptedPanel",
+                                         "--write", out};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        TRun r = Design(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        std::filesystem::remove(out);
+    }
+
+    // What cannot be opened: a form file or a package.
+    const std::vector<TCase> unopened = {
+        {{dir.File("none.form"), "--write", out}, dir.File("none.form"), "Cannot open file"},
+        {{corrupt, "--write", out}, corrupt, "Line 3"},
+        {{"--package", dir.File("none.so"), "--palette"}, "--package " + dir.File("none.so"), "file not found"},
+        {{"--package", notALibrary, "--palette"}, "--package " + notALibrary, "not a package library"},
+        {{"--new", "TForm", "1Form", "--write", out}, "--new TForm 1Form", "not a component name"},
+        {{"--new", "TQXBar", "Bar1", "--write", out}, "--new TQXBar Bar1", "is not a form class"},
+    };
+    for (const TCase& c : unopened) {
+        SCOPED_TRACE(c.Where);
+        TRun r = Design(c.Args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: " + c.Where + ": ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        std::filesystem::remove(out);
+    }
+    std::vector<std::string> left = Files(dir.Path());
+    EXPECT_EQ(left, (std::vector<std::string>{"bad.script", "corrupt.form", "noform.script", "notes.so"}));
+}
+
+TEST(QXDesign, AWriteReplacesTheFileWholeAndAFailedRunLeavesTheOldOne) {
+    TempDir dir;
+    const std::string out = dir.File("out.form");
+    Spit(out, "the old form\n");
+    TRun r = Design({"--new", "TForm", "Form1", "--write", out, "--drop", "TNoSuchThing"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(Slurp(out), "the old form\n");
+    r = Design({"--new", "TForm", "Form1", "--write", out});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(Slurp(out).rfind("object Form1: TForm\n", 0), 0u);
+    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"out.form"});
+}
+
+// ---------------------------------------------------------------- scripts
+
+namespace {
+
+struct TScripted {
+    TempDir Dir;
+    std::string Out = Dir.File("out.form");
+    TRun Run(const std::string& Script, const std::vector<std::string>& Commands) {
+        Spit(Dir.File("run.script"), Script);
+        std::vector<std::string> args = {"--package", QX_SCRIPT_PACKAGE, "--script", Dir.File("run.script"),
+                                         "--new", "TForm", "Form1", "--drop", "TScriptedPanel"};
+        args.insert(args.end(), Commands.begin(), Commands.end());
+        args.push_back("--write");
+        args.push_back(Out);
+        return Design(args);
+    }
+    std::string Form() { return Slurp(Out); }
+};
+
+}  // namespace
+
+TEST(QXDesignScript, StepsFillTheEditorFormAndEndClicksItsButton) {
+    TScripted s;
+    TRun r = s.Run("# the panel's editor\n"
+                   "form TScriptedDialog\n"
+                   "text TitleEdit Hello,  world\n"
+                   "check FlagCheck 1\n"
+                   "select KindCombo 2\n"
+                   "color clRed\n"
+                   "click ShadeButton\n"
+                   "font Courier New -13\n"
+                   "click FontButton\n"
+                   "file /tmp/picture.bmp\n"
+                   "click OpenButton\n"
+                   "end OK\n",
+                   {"--edit", "ScriptedPanel1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string text = s.Form();
+    EXPECT_TRUE(Has(text, "    Title = 'Hello,  world'\n")) << text;
+    EXPECT_TRUE(Has(text, "    Flag = True\n"));
+    EXPECT_TRUE(Has(text, "    Kind = 2\n"));
+    EXPECT_TRUE(Has(text, "    Shade = clRed\n"));
+    EXPECT_TRUE(Has(text, "    Typeface = 'Courier New -13'\n"));
+    EXPECT_TRUE(Has(text, "    Source = '/tmp/picture.bmp'\n"));
+}
+
+TEST(QXDesignScript, CancelAndStepsRunningOutLeaveTheComponentAsItWas) {
+    for (const char* ending : {"end Cancel\n", "", "key TitleEdit Escape\n"}) {
+        SCOPED_TRACE(ending);
+        TScripted s;
+        TRun r = s.Run(std::string("form TScriptedDialog\ntext TitleEdit Changed\n") + ending, {"--edit", "ScriptedPanel1"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_FALSE(Has(s.Form(), "Title")) << s.Form();
+    }
+}
+
+TEST(QXDesignScript, KeysGoToTheNamedOrTheFocusedControl) {
+    TScripted s;
+    // Return in the edit presses the default button.
+    TRun r = s.Run("form TScriptedDialog\ntext TitleEdit x\ntext focused Typed\nkey focused Return\n",
+                   {"--edit", "ScriptedPanel1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(Has(s.Form(), "    Title = 'Typed'\n")) << s.Form();
+}
+
+TEST(QXDesignScript, OneFormAfterTheOtherAndAnswersForTheCommandsOwnDialogs) {
+    TScripted s;
+    TRun r = s.Run("answer No\n"
+                   "form TScriptedDialog\n"
+                   "text TitleEdit First\n"
+                   "end OK\n"
+                   "form TScriptedDialog\n"
+                   "text TitleEdit Second\n"
+                   "color $00FF00\n"  // queued in the form, taken by the verb after it
+                   "end OK\n",
+                   {"--verb", "ScriptedPanel1", "3", "--verb", "ScriptedPanel1", "0", "--edit-prop",
+                    "ScriptedPanel1.Data", "--verb", "ScriptedPanel1", "2", "--verbs", "ScriptedPanel1"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "ScriptedPanel1\n0 Edit...\n1 -\n2 Shade...\n3 Reset\n");
+    const std::string text = s.Form();
+    EXPECT_TRUE(Has(text, "    Title = 'First'\n")) << text;  // the reset was answered No
+    EXPECT_TRUE(Has(text, "    Data.Text = 'Second'\n"));
+    EXPECT_TRUE(Has(text, "    Shade = clLime\n"));
+}
+
+TEST(QXDesignScript, StepsThatCannotBeDoneFailTheCommandThatOpenedTheForm) {
+    struct TCase {
+        std::string Script, Reason;
+    };
+    const std::vector<TCase> cases = {
+        {"form TScriptedDialog\nclick NoSuchButton\n", "line 2: click: TScriptedDialog has no control named 'NoSuchButton'"},
+        {"form TOtherDialog\nend OK\n", "line 1: form: TScriptedDialog opened instead"},
+        {"form TScriptedDialog\nselect KindCombo 3\n", "line 2: select: index 3 is outside 0..2"},
+        {"form TScriptedDialog\ncheck TitleEdit 1\n", "line 2: check: TitleEdit is no check box"},
+        {"form TScriptedDialog\nselect OKButton 0\n", "line 2: select: OKButton has no lines to select"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TScripted s;
+        TRun r = s.Run(c.Script, {"--edit", "ScriptedPanel1"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: --edit ScriptedPanel1: ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(s.Out));
+    }
+    // Steps that are wrong as written fail before any command runs.
+    const std::vector<TCase> written = {
+        {"click OKButton\n", "line 1: click: no form yet"},
+        {"form TScriptedDialog\nend OK\nclick OKButton\n", "line 2: end: steps follow the end of the form"},
+        {"form TScriptedDialog\nkey TitleEdit PageUp\n", "line 2: key: unknown key 'PageUp'"},
+        {"form TScriptedDialog\ncheck FlagCheck 2\n", "line 2: check: give 0 or 1"},
+        {"color notacolour\n", "line 1: color: 'notacolour' is not a colour"},
+        {"answer Maybe\n", "line 1: answer: 'Maybe' is not Yes, No, OK or Cancel"},
+        {"form TScriptedDialog\nclick OKButton 1\n", "line 2: click: wrong number of words"},
+    };
+    for (const TCase& c : written) {
+        SCOPED_TRACE(c.Script);
+        TScripted s;
+        TRun r = s.Run(c.Script, {"--edit", "ScriptedPanel1"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: --script ")) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_TRUE(r.Out.empty()) << r.Out;
+    }
+}
