@@ -20,6 +20,11 @@ namespace {
 int Parent(int I) { return (I - 1) / 10; }
 std::string Text(int I) { return "Node " + std::to_string(I); }
 
+// Both sides on the same sizes, fitted to a straight line.
+void Sizes(benchmark::internal::Benchmark* B) {
+    B->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 void BM_TreeNodesEditorOpenOK(benchmark::State& State) {
     const int count = int(State.range(0));
     TQXTreeView tree(nullptr);
@@ -41,12 +46,7 @@ void BM_TreeNodesEditorOpenOK(benchmark::State& State) {
     if (nodes->GetCount() != count) State.SkipWithError("nodes lost");
     State.SetComplexityN(count);
 }
-BENCHMARK(BM_TreeNodesEditorOpenOK)
-    ->RangeMultiplier(10)
-    ->Range(10000, 100000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_TreeNodesEditorOpenOK)->Apply(Sizes);
 
 void BM_QTreeWidgetFill(benchmark::State& State) {
     const int count = int(State.range(0));
@@ -64,11 +64,6 @@ void BM_QTreeWidgetFill(benchmark::State& State) {
     }
     State.SetComplexityN(count);
 }
-BENCHMARK(BM_QTreeWidgetFill)
-    ->RangeMultiplier(10)
-    ->Range(10000, 100000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_QTreeWidgetFill)->Apply(Sizes);
 
 }  // namespace

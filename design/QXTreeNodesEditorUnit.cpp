@@ -121,14 +121,19 @@ void TQXTreeNodesEditor::LoadFromFileButtonClick(TObject*) {
     }
 }
 
-void TQXTreeNodesEditor::TextEditChange(TObject*) {
+void TQXTreeNodesEditor::ChangeSelected(const std::function<void(TQXTreeNode* Node)>& Change) {
     TQXTreeNode* node = TreeView->GetSelected();
     if (!node) return;
-    node->SetText(TextEdit->GetText());
+    Change(node);
     Modified();
 }
 
+void TQXTreeNodesEditor::TextEditChange(TObject*) {
+    ChangeSelected([this](TQXTreeNode* Node) { Node->SetText(TextEdit->GetText()); });
+}
+
 void TQXTreeNodesEditor::ImageIndexSpinEditChange(TObject*) {
+    // The text is checked whether or not a node is selected.
     int32_t index;
     try {
         index = StrToInt(ImageIndexSpinEdit->GetText());
@@ -136,24 +141,15 @@ void TQXTreeNodesEditor::ImageIndexSpinEditChange(TObject*) {
         if (ImageIndexSpinEdit->CanFocus()) ImageIndexSpinEdit->SetFocus();
         throw;
     }
-    TQXTreeNode* node = TreeView->GetSelected();
-    if (!node) return;
-    node->SetImageIndex(index);
-    Modified();
+    ChangeSelected([index](TQXTreeNode* Node) { Node->SetImageIndex(index); });
 }
 
 void TQXTreeNodesEditor::StringDataEditChange(TObject*) {
-    TQXTreeNode* node = TreeView->GetSelected();
-    if (!node) return;
-    node->SetStringData(StringDataEdit->GetText());
-    Modified();
+    ChangeSelected([this](TQXTreeNode* Node) { Node->SetStringData(StringDataEdit->GetText()); });
 }
 
 void TQXTreeNodesEditor::IntDataEditChange(TObject*) {
-    TQXTreeNode* node = TreeView->GetSelected();
-    if (!node) return;
-    node->SetIntData(StrToIntDef(IntDataEdit->GetText(), 0));
-    Modified();
+    ChangeSelected([this](TQXTreeNode* Node) { Node->SetIntData(StrToIntDef(IntDataEdit->GetText(), 0)); });
 }
 
 void TQXTreeNodesEditor::FillNodeFields(const std::string& Text, const std::string& ImageIndex,

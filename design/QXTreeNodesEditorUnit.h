@@ -11,6 +11,7 @@
 #include "windows/forms.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TQXTreeNodesEditor : public TForm {
@@ -68,6 +69,8 @@ private:
                         const std::string& IntData);
     // Nothing is selected any more: empty fields, nothing to delete.
     void ClearNodeFields();
+    // A field's change applied to the selected node, if any, marks the form modified.
+    void ChangeSelected(const std::function<void(TQXTreeNode* Node)>& Change);
     // A new node made by the buttons: selected, with the cursor in its text.
     void NodeAdded(TQXTreeNode* Node);
 };
