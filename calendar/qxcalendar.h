@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TQXCalendar;
@@ -64,6 +65,25 @@ struct TQXMonthData {
     TQXCDayCell Days[7][6];       // [column, row]
     TDateTime WeekStarts[6] = {};  // the date in column 0 of each row, shown or not
     std::string WeekNumbers[6];    // empty for a row that shows no day
+};
+
+// Pages by column and row (0..9 each), stored for the rows used so far: a
+// calendar of one page keeps a row of ten, not a hundred. A page never
+// computed reads as a fresh one.
+class TQXMonthGrid {
+public:
+    TQXMonthData& At(int ACol, int ARow) {
+        const size_t i = size_t(ARow) * 10 + size_t(ACol);
+        if (i >= FPages.size()) FPages.resize((size_t(ARow) + 1) * 10);
+        return FPages[i];
+    }
+    const TQXMonthData& At(int ACol, int ARow) const {
+        static const TQXMonthData blank{};
+        const size_t i = size_t(ARow) * 10 + size_t(ACol);
+        return i < FPages.size() ? FPages[i] : blank;
+    }
+private:
+    std::vector<TQXMonthData> FPages;
 };
 
 // One selected day of the multi-selection list.
@@ -158,7 +178,7 @@ public:
     void IndexesFromDate(int AMonth, int AYear, int& ACol, int& ARow) const;
     TPoint GetPointFromDate(int ADay, int ACol, int ARow) const;
     // The page in column ACol, row ARow (0..9 each).
-    const TQXMonthData& MonthData(int ACol, int ARow) const { return (*FMonthData)[size_t(ACol)][size_t(ARow)]; }
+    const TQXMonthData& MonthData(int ACol, int ARow) const { return std::as_const(*FMonthData).At(ACol, ARow); }
     // The first week day the current pages were computed with.
     TQXCFirstWeekDay GetFirstWeekDayInEffect() const { return FWeekDayInEffect; }
 
@@ -327,8 +347,8 @@ protected:
     void NavigListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
-    using TMonthGrid = std::array<std::array<TQXMonthData, 10>, 10>;
-    TQXMonthData& Page(int ACol, int ARow) { return (*FMonthData)[size_t(ACol)][size_t(ARow)]; }
+    using TMonthGrid = TQXMonthGrid;
+    TQXMonthData& Page(int ACol, int ARow) { return FMonthData->At(ACol, ARow); }
     // Dates, texts, shown flags and week numbers of a page (raises on dates
     // outside years 1..9999); MarkPage then asks OnMark and flags today.
     void ComputePage(TQXMonthData& P, bool FirstPage, bool LastPage, int FirstWeekDay) const;

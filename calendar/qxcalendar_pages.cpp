@@ -293,7 +293,7 @@ void TQXCalendar::ComputePages(TMonthGrid& Grid, TQXCFirstWeekDay WeekDay) {
     int m = FMonth, y = FYear;
     for (int r = 0; r < FMonthsInHeight; ++r)
         for (int c = 0; c < FMonthsInWidth; ++c) {
-            TQXMonthData& p = Grid[size_t(c)][size_t(r)];
+            TQXMonthData& p = Grid.At(c, r);
             p.Month = m;
             p.Year = y;
             ComputePage(p, c == 0 && r == 0, c == FMonthsInWidth - 1 && r == FMonthsInHeight - 1, WeekDay);
