@@ -104,21 +104,20 @@ void TQXTreeNodesEditor::LoadFromFileButtonClick(TObject*) {
     // The nodes are replaced, so the selection has gone, and a load that
     // fails part way keeps what it read: either way the working copy changed.
     // A file that does not open changes nothing.
-    struct TLoaded {
-        TQXTreeNodesEditor* Form;
-        bool Changed = true;
-        ~TLoaded() {
-            if (!Changed) return;
-            Form->ClearNodeFields();
-            Form->Modified();
-        }
-    } loaded{this};
     try {
         TreeView->LoadFromFile(OpenDialog->GetFileName());
     } catch (const EFOpenError&) {
-        loaded.Changed = false;
+        throw;
+    } catch (...) {
+        NodesReplaced();
         throw;
     }
+    NodesReplaced();
+}
+
+void TQXTreeNodesEditor::NodesReplaced() {
+    ClearNodeFields();
+    Modified();
 }
 
 void TQXTreeNodesEditor::ChangeSelected(const std::function<void(TQXTreeNode* Node)>& Change) {
@@ -188,7 +187,8 @@ void TQXTreeNodesEditor::TreeViewEdited(TObject*, TQXTreeNode* Node, std::string
 }
 
 void TQXTreeNodesEditor::FormDestroy(TObject*) {
-    // The nodes are deleted with the chart, after the fields have gone.
+    // The chart goes after the fields: the deletion of its nodes must call
+    // no handler of the form.
     TreeView->SetOnChange(nullptr);
 }
 

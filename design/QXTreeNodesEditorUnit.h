@@ -69,6 +69,8 @@ private:
                         const std::string& IntData);
     // Nothing is selected any more: empty fields, nothing to delete.
     void ClearNodeFields();
+    // A load replaced the working nodes, whole or in part.
+    void NodesReplaced();
     // A field's change applied to the selected node, if any, marks the form modified.
     void ChangeSelected(const std::function<void(TQXTreeNode* Node)>& Change);
     // A new node made by the buttons: selected, with the cursor in its text.

@@ -208,6 +208,18 @@ TEST_F(TreeEditor, TheFormComesFromItsFormFile) {
         EXPECT_EQ(d->GetFilter(), "All Files (*.*)|*.*");
     EXPECT_EQ(e->Nodes, nullptr);
     EXPECT_EQ(e->Designer, nullptr);
+    // The handlers are wired by the form file.
+    for (TButton* b : {e->ApplyButton, e->NewNodeButton, e->DeleteNodeButton, e->NewSubnodeButton,
+                       e->SaveToFileButton, e->LoadFromFileButton})
+        EXPECT_TRUE(b->GetOnClick()) << b->GetName();
+    for (TEdit* edit : {e->TextEdit, e->ImageIndexSpinEdit, e->StringDataEdit, e->IntDataEdit})
+        EXPECT_TRUE(edit->GetOnChange()) << edit->GetName();
+    EXPECT_TRUE(e->TreeView->GetOnChange());
+    EXPECT_TRUE(e->TreeView->GetOnKeyDown());
+    EXPECT_TRUE(e->TreeView->GetOnEdited());
+    EXPECT_TRUE(e->GetOnDestroy());
+    e->FormDestroy(e.get());
+    EXPECT_FALSE(e->TreeView->GetOnChange());
 
     // The chart keeps every setting at its default.
     TQXTreeView fresh(nullptr);
