@@ -1,5 +1,261 @@
 #include "designerwindow.h"
 
 #include "designsession.h"
+#include "graphics/imagelist.h"
+#include "inspector.h"
+#include "stdctrls/dialogs.h"
+#include "stdctrls/extctrls.h"
+#include "stdctrls/menus.h"
+#include "stdctrls/notebook.h"
+#include "stdctrls/toolbar.h"
 
-int RunDesignerWindow(TDesignSession&) { return 0; }
+namespace {
+
+const char* const kFormFilter = "Form files (*.form)|*.form|All files (*.*)|*";
+
+}  // namespace
+
+TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
+    SetPosition(poDesigned);
+    SetBounds(8, 8, 340, 640);
+    SetCaption("qxdesign");
+    BuildMenu();
+    BuildPalette();
+    FSelectionLabel = new TLabel(this);
+    FSelectionLabel->SetParent(this);
+    FSelectionLabel->SetTop(FPages->GetTop() + FPages->GetHeight());
+    FSelectionLabel->SetAlign(alTop);
+    FSelectionLabel->SetCaption(" ");
+    FInspector = new TInspector(this);
+    FInspector->SetParent(this);
+    FInspector->SetAlign(alClient);
+}
+
+TDesignerWindow::~TDesignerWindow() {
+    // The designer must not call back into a window that is going away.
+    if (FSession && FSession->GetDesigner()) {
+        FSession->GetDesigner()->OnSelectionChanged = nullptr;
+        FSession->GetDesigner()->OnModified = nullptr;
+        FSession->GetDesigner()->OnDropped = nullptr;
+    }
+    if (FSession && FSession->GetForm()) FSession->GetForm()->SetOnCloseQuery(nullptr);
+}
+
+void TDesignerWindow::BuildMenu() {
+    auto* menu = new TMainMenu(this);
+    auto item = [this](TMenuItem* Parent, const std::string& Caption, const char* ShortCut,
+                       std::function<void()> Action) {
+        auto* i = new TMenuItem(this);
+        i->SetCaption(Caption);
+        if (ShortCut) i->SetShortCut(TextToShortCut(ShortCut));
+        if (Action) i->SetOnClick([Action](TObject*) { Action(); });
+        Parent->Add(i);
+        return i;
+    };
+    TMenuItem* file = item(menu->GetItems(), "&File", nullptr, nullptr);
+    FOpenItem = item(file, "&Open...", "Ctrl+O", [this] { OpenFile(); });
+    FSaveItem = item(file, "&Save", "Ctrl+S", [this] { SaveFile(); });
+    FSaveAsItem = item(file, "Save &As...", nullptr, [this] { SaveFileAs(); });
+    item(file, "-", nullptr, nullptr);
+    FExitItem = item(file, "E&xit", nullptr, [this] { Close(); });
+    SetMenu(menu);
+}
+
+void TDesignerWindow::BuildPalette() {
+    // Pages keep their order; a picture a class, in one list for all pages.
+    auto* images = new TImageList(this);
+    images->SetWidth(24);
+    images->SetHeight(24);
+    FTabs = new TToolBar(this);
+    FTabs->SetParent(this);
+    FTabs->SetAlign(alTop);
+    FTabs->SetShowCaptions(true);
+    FTabs->SetButtonWidth(96);
+    FTabs->SetButtonHeight(22);
+    FTabs->SetHeight(24);
+    FPages = new TNotebook(this);
+    FPages->SetParent(this);
+    FPages->SetAlign(alTop);
+    FPages->SetHeight(34);
+    // Aligned controls stack in creation order: the pages go under the tabs.
+    FPages->SetTop(FTabs->GetTop() + FTabs->GetHeight());
+
+    const std::vector<std::string> pages = PalettePages();
+    TStringList names;
+    for (const std::string& p : pages) names.Add(p);
+    if (pages.empty()) names.Add("(no components)");
+    FPages->SetPages(&names);
+    const std::vector<TPaletteEntry> entries = PaletteEntries();
+    for (size_t p = 0; p < pages.size(); ++p) {
+        auto* tab = new TToolButton(this);
+        tab->SetParent(FTabs);
+        tab->SetCaption(pages[p]);
+        tab->SetStyle(tbsCheck);
+        tab->SetGrouped(true);
+        tab->SetDown(p == 0);
+        tab->SetOnClick([this, p](TObject*) { ShowPalettePage(int(p)); });
+        auto* bar = new TToolBar(this);
+        bar->SetParent(FPages->GetPage(int(p)));
+        bar->SetAlign(alClient);
+        bar->SetImages(images);
+        bar->SetButtonWidth(30);
+        bar->SetButtonHeight(30);
+        for (const TPaletteEntry& e : entries) {
+            if (e.Page != pages[p]) continue;
+            TBitmap picture;
+            GetPalettePicture(e.ClassName, &picture);
+            auto* button = new TToolButton(this);
+            button->SetParent(bar);
+            button->SetStyle(tbsCheck);
+            button->SetImageIndex(images->Add(&picture));
+            button->SetHint(e.ClassName);
+            button->SetShowHint(true);
+            button->SetOnClick([this, button](TObject*) { PaletteClick(button); });
+            FPaletteClasses[button] = e.ClassName;
+            FPaletteButtons[e.ClassName] = button;
+        }
+    }
+    ShowPalettePage(0);
+}
+
+void TDesignerWindow::ShowPalettePage(int Index) {
+    FPages->SetPageIndex(Index);
+    ReleasePalette();
+}
+
+TToolButton* TDesignerWindow::PaletteButton(const std::string& ClassName) const {
+    auto it = FPaletteButtons.find(ClassName);
+    return it == FPaletteButtons.end() ? nullptr : it->second;
+}
+
+void TDesignerWindow::PaletteClick(TToolButton* Button) {
+    // A check button is down once clicked: that class drops with the next
+    // press on the form; clicked again, it lets go.
+    const bool armed = Button->GetDown();
+    ReleasePalette();
+    if (!armed || !FSession || !FSession->GetDesigner()) return;
+    Button->SetDown(true);
+    FSession->GetDesigner()->ArmDrop(FPaletteClasses[Button]);
+}
+
+void TDesignerWindow::ReleasePalette() {
+    for (auto& [button, name] : FPaletteClasses) button->SetDown(false);
+    if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->ArmDrop({});
+}
+
+void TDesignerWindow::SetSession(TDesignSession* Session) {
+    FSession = Session;
+    if (!FSession->HasForm()) {
+        FSession->NewForm("TForm1", "Form1");
+        // A new form opens beside the designer window.
+        FSession->GetForm()->SetBounds(GetLeft() + GetWidth() + 8, GetTop(), 480, 360);
+        FSession->GetDesigner()->ResetModified();
+    }
+    AttachDesigner();
+}
+
+void TDesignerWindow::AttachDesigner() {
+    THostDesigner* designer = FSession->GetDesigner();
+    designer->OnSelectionChanged = [this] { ShowSelection(); };
+    designer->OnModified = [this] {
+        FInspector->UpdateValues();
+        UpdateCaption();
+    };
+    designer->OnDropped = [this] { ReleasePalette(); };
+    TForm* form = FSession->GetForm();
+    // Closing the designed form's window is closing the designer.
+    form->SetOnCloseQuery([this](TObject*, bool& CanClose) {
+        CanClose = false;
+        Close();
+    });
+    designer->SelectComponent(form);
+    form->Show();
+    UpdateCaption();
+}
+
+void TDesignerWindow::ShowSelection() {
+    const std::vector<TPersistent*> selection = FSession->GetDesigner()->GetSelections();
+    TPersistent* shown = selection.empty() ? nullptr : selection.front();
+    FInspector->Inspect(FSession->GetDesigner(), shown);
+    std::string text = " ";
+    if (shown) text = shown->GetNamePath() + ": " + shown->ClassName();
+    FSelectionLabel->SetCaption(text);
+}
+
+void TDesignerWindow::UpdateCaption() {
+    std::string caption = "qxdesign - " + FSession->GetForm()->GetName();
+    if (!FSession->GetFileName().empty()) caption += " (" + FSession->GetFileName() + ")";
+    if (FSession->GetModified()) caption += " *";
+    SetCaption(caption);
+}
+
+bool TDesignerWindow::ConfirmDiscard() {
+    if (!FSession || !FSession->GetModified()) return true;
+    const std::string name = FSession->GetFileName().empty() ? FSession->GetForm()->GetName() : FSession->GetFileName();
+    switch (MessageDlg("Save changes to " + name + "?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0)) {
+    case mrYes: return SaveFile();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+bool TDesignerWindow::OpenFile() {
+    if (!ConfirmDiscard()) return false;
+    TOpenDialog dialog(nullptr);
+    dialog.SetTitle("Open form");
+    dialog.SetFilter(kFormFilter);
+    dialog.SetOptions({ofHideReadOnly, ofFileMustExist, ofPathMustExist, ofEnableSizing});
+    if (!dialog.Execute()) return false;
+    // The inspector lets go of the old form's objects before they go.
+    FInspector->Inspect(nullptr, nullptr);
+    try {
+        FSession->OpenForm(dialog.GetFileName());
+    } catch (const std::exception& e) {
+        MessageDlg(dialog.GetFileName() + ": " + e.what(), mtError, {mbOK}, 0);
+        ShowSelection();
+        return false;
+    }
+    AttachDesigner();
+    return true;
+}
+
+bool TDesignerWindow::SaveFile() {
+    if (FSession->GetFileName().empty()) return SaveFileAs();
+    try {
+        FSession->Save(FSession->GetFileName());
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, {mbOK}, 0);
+        return false;
+    }
+    UpdateCaption();
+    return true;
+}
+
+bool TDesignerWindow::SaveFileAs() {
+    TSaveDialog dialog(nullptr);
+    dialog.SetTitle("Save form as");
+    dialog.SetFilter(kFormFilter);
+    dialog.SetDefaultExt("form");
+    dialog.SetFileName(FSession->GetFileName());
+    dialog.SetOptions({ofHideReadOnly, ofOverwritePrompt, ofPathMustExist, ofEnableSizing});
+    if (!dialog.Execute()) return false;
+    try {
+        FSession->Save(dialog.GetFileName());
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), mtError, {mbOK}, 0);
+        return false;
+    }
+    UpdateCaption();
+    return true;
+}
+
+bool TDesignerWindow::CloseQuery() { return ConfirmDiscard() && TForm::CloseQuery(); }
+
+int RunDesignerWindow(TDesignSession& Session) {
+    TDesignerWindow* window = nullptr;
+    Application->CreateForm(window);
+    window->SetSession(&Session);
+    Application->Run();
+    FreeObject(window);
+    return 0;
+}

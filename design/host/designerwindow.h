@@ -1,7 +1,73 @@
-// The designer window: the palette, the designed form and the inspector.
+// The designer window: the component palette (a tab a page, a button a
+// component with its picture: click it, then the form, to drop one), the
+// object inspector of the selection, and the File menu. The designed form
+// is a window of its own, in design mode. No undo, alignment guides or
+// resize handles.
 #pragma once
 
+#include "windows/forms.h"
+
+#include <map>
+#include <string>
+
 class TDesignSession;
+class TInspector;
+class TLabel;
+class TMenuItem;
+class TNotebook;
+class TToolBar;
+class TToolButton;
+
+class TDesignerWindow : public TForm {
+    QX_CLASS(TDesignerWindow)
+public:
+    explicit TDesignerWindow(TComponent* AOwner);
+    ~TDesignerWindow() override;
+
+    // Designs the session's form, or a new one when it has none.
+    void SetSession(TDesignSession* Session);
+    TDesignSession* GetSession() const { return FSession; }
+
+    // The palette button of a class; none when the palette lacks it.
+    TToolButton* PaletteButton(const std::string& ClassName) const;
+    TToolBar* GetPaletteTabs() const { return FTabs; }
+    TNotebook* GetPalettePages() const { return FPages; }
+    TInspector* GetInspector() const { return FInspector; }
+    TLabel* GetSelectionLabel() const { return FSelectionLabel; }
+    TMenuItem* GetOpenItem() const { return FOpenItem; }
+    TMenuItem* GetSaveItem() const { return FSaveItem; }
+    TMenuItem* GetSaveAsItem() const { return FSaveAsItem; }
+    TMenuItem* GetExitItem() const { return FExitItem; }
+
+    // File menu. Each is false when nothing happened (cancelled or failed).
+    bool OpenFile();
+    bool SaveFile();
+    bool SaveFileAs();
+    // A modified form asks to be saved first: Yes saves, No discards,
+    // Cancel (or a failed save) keeps it open; false then.
+    bool ConfirmDiscard();
+    // Closing the window asks the same.
+    bool CloseQuery() override;
+
+private:
+    void BuildMenu();
+    void BuildPalette();
+    void ShowPalettePage(int Index);
+    void PaletteClick(TToolButton* Button);
+    void ReleasePalette();
+    void AttachDesigner();
+    void ShowSelection();
+    void UpdateCaption();
+
+    TDesignSession* FSession = nullptr;
+    TToolBar* FTabs = nullptr;
+    TNotebook* FPages = nullptr;
+    TInspector* FInspector = nullptr;
+    TLabel* FSelectionLabel = nullptr;
+    TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
+    std::map<TToolButton*, std::string> FPaletteClasses;
+    std::map<std::string, TToolButton*> FPaletteButtons;
+};
 
 // Shows the designer window on the session's form and runs until it closes;
 // returns the program's exit status.

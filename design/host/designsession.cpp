@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +108,31 @@ void TStagedFile::Commit() {
     FCommitted = true;
 }
 
+// ---------------------------------------------------------------- THostDesigner
+
+bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
+    if (FArmed.empty() || Message.Msg != WM_LBUTTONDOWN || !GetRoot())
+        return TFormDesigner::IsDesignMsg(Sender, Message);
+    const std::string armed = std::exchange(FArmed, {});
+    // The nearest designed control under the press that holds controls.
+    TWinControl* parent = nullptr;
+    for (TControl* c = Sender; c && !parent; c = c->GetParent()) {
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (w && (w == GetRoot() || (w->Owner() == GetRoot() && w->GetControlStyle().Contains(csAcceptsControls))))
+            parent = w;
+    }
+    if (!parent) parent = static_cast<TWinControl*>(static_cast<TCustomForm*>(GetRoot()));
+    const TPoint at = parent->ScreenToClient(Sender->ClientToScreen(PointFromLParam(Message.LParam)));
+    try {
+        CreateComponent(armed, parent == GetRoot() ? nullptr : parent, TRect(at.X, at.Y, at.X, at.Y));
+    } catch (...) {
+        if (OnDropped) OnDropped();
+        throw;
+    }
+    if (OnDropped) OnDropped();
+    return true;
+}
+
 // ---------------------------------------------------------------- TDesignSession
 
 TDesignSession::TDesignSession() = default;
@@ -119,7 +145,7 @@ void TDesignSession::Close() {
     FForm = nullptr;
 }
 
-void TDesignSession::Adopt(TForm* Form, std::unique_ptr<TFormDesigner> Designer) {
+void TDesignSession::Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer) {
     Close();
     FForm = Form;
     FDesigner = std::move(Designer);
@@ -131,7 +157,7 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
     if (FindComponentClass(ClassName) && !IsFormClass(ClassName))
         throw EDesignError(ClassName + " is not a form class");
     TForm* form = CreateForm<TForm>(nullptr);
-    auto designer = std::make_unique<TFormDesigner>(form);
+    auto designer = std::make_unique<THostDesigner>(form);
     form->SetName(Name);
     form->SetCaption(Name);
     if (!SameText(ClassName, form->ClassName())) form->SetDesignClassName(ClassName);
@@ -143,9 +169,9 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
 void TDesignSession::OpenForm(const std::string& FileName) {
     const std::string text = ReadFormFile(FileName);
     TForm* form = CreateForm<TForm>(nullptr);
-    std::unique_ptr<TFormDesigner> designer;
+    std::unique_ptr<THostDesigner> designer;
     try {
-        designer = std::make_unique<TFormDesigner>(form);
+        designer = std::make_unique<THostDesigner>(form);
         ReadComponentText(form, text);
     } catch (...) {
         designer.reset();
@@ -171,13 +197,34 @@ TComponent* TDesignSession::Component(const std::string& Name) const {
     throw EDesignError("No component named '" + Name + "' on " + FForm->GetName());
 }
 
+TPersistent* TDesignSession::Persistent(const std::string& Name) const {
+    if (FDesigner)
+        for (TPersistent* p : FDesigner->GetSelections())
+            if (!dynamic_cast<TComponent*>(p) && SameText(p->GetNamePath(), Name)) return p;
+    return Component(Name);
+}
+
 std::unique_ptr<TPropertyEditor> TDesignSession::Property(const std::string& Path) {
-    const std::vector<std::string> parts = SplitPath(Path);
-    if (parts.size() < 2) throw EDesignError("'" + Path + "' names no property (NAME.PROP)");
-    TComponent* c = Component(parts[0]);
-    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), c);
+    // A selected object that is no component (a group of a bar) is named by
+    // its name path, which may hold dots itself: the longest one that fits.
+    std::string object;
+    if (FDesigner)
+        for (TPersistent* p : FDesigner->GetSelections()) {
+            const std::string name = p->GetNamePath();
+            if (!dynamic_cast<TComponent*>(p) && name.size() > object.size() && Path.size() > name.size() &&
+                SameText(Path.substr(0, name.size()), name) && Path[name.size()] == '.')
+                object = name;
+        }
+    std::vector<std::string> parts = SplitPath(object.empty() ? Path : Path.substr(object.size() + 1));
+    if (object.empty()) {
+        if (parts.size() < 2) throw EDesignError("'" + Path + "' names no property (NAME.PROP)");
+        object = parts.front();
+    } else {
+        parts.insert(parts.begin(), object);
+    }
+    std::vector<std::unique_ptr<TPropertyEditor>> editors = GetComponentProperties(FDesigner.get(), Persistent(object));
     std::unique_ptr<TPropertyEditor> editor;
-    std::string reached = parts[0];
+    std::string reached = object;
     for (size_t i = 1; i < parts.size(); ++i) {
         editor = Take(editors, parts[i]);
         if (!editor) throw EDesignError(reached + " has no property '" + parts[i] + "'");
@@ -203,20 +250,23 @@ TComponent* TDesignSession::Drop(const std::string& ClassName, const std::string
     return FDesigner->CreateComponent(ClassName, parent, Bounds);
 }
 
-void TDesignSession::DescribeProperties(std::vector<std::unique_ptr<TPropertyEditor>> Editors,
-                                        const std::string& Indent, int Depth, std::vector<std::string>& Lines) {
+void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth,
+                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc) {
     for (auto& e : Editors) {
-        Lines.push_back(Indent + e->GetName() + " = " + e->GetValue());
         // Owned objects nest only a few levels; the bound guards a cycle.
-        if (Depth < 4 && e->GetAttributes().Contains(paSubProperties))
-            DescribeProperties(e->GetProperties(), Indent + "  ", Depth + 1, Lines);
+        std::vector<std::unique_ptr<TPropertyEditor>> sub;
+        if (Depth < 4 && e->GetAttributes().Contains(paSubProperties)) sub = e->GetProperties();
+        Proc(std::move(e), Depth);
+        ForEachProperty(std::move(sub), Depth + 1, Proc);
     }
 }
 
 std::vector<std::string> TDesignSession::Properties(const std::string& Name) {
-    TComponent* c = Component(Name);
+    TPersistent* p = Persistent(Name);
     std::vector<std::string> lines;
-    DescribeProperties(GetComponentProperties(FDesigner.get(), c), "", 0, lines);
+    ForEachProperty(GetComponentProperties(FDesigner.get(), p), 0, [&](std::unique_ptr<TPropertyEditor> E, int Depth) {
+        lines.push_back(std::string(size_t(2 * Depth), ' ') + E->GetName() + " = " + E->GetValue());
+    });
     return lines;
 }
 

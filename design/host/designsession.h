@@ -6,6 +6,7 @@
 
 #include "design/formdesigner.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,20 @@
 // A command of the designer that cannot be done: an unknown name, a bad
 // value, a verb that is not there.
 QX_DECLARE_EXCEPTION(EDesignError, Exception)
+
+// The program's form designer: a class picked on the palette is dropped
+// where the form is pressed next, into the designed container there.
+class THostDesigner : public TFormDesigner {
+public:
+    using TFormDesigner::TFormDesigner;
+    void ArmDrop(const std::string& ClassName) { FArmed = ClassName; }
+    const std::string& GetArmed() const { return FArmed; }
+    bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // After a drop (also a failed one: the palette lets go of its button).
+    std::function<void()> OnDropped;
+private:
+    std::string FArmed;
+};
 
 class TDesignSession {
 public:
@@ -28,7 +43,7 @@ public:
     void OpenForm(const std::string& FileName);
     bool HasForm() const { return FForm != nullptr; }
     TForm* GetForm() const { return FForm; }
-    TFormDesigner* GetDesigner() const { return FDesigner.get(); }
+    THostDesigner* GetDesigner() const { return FDesigner.get(); }
     // The class the form file names (the root's own class unless it is one
     // the program does not know).
     std::string FormClassName() const;
@@ -38,12 +53,15 @@ public:
 
     // The form or a component it owns, by name (ignoring case).
     TComponent* Component(const std::string& Name) const;
+    // A component by name, or a selected object by its name path
+    // ("QXBar1.Groups[0]").
+    TPersistent* Persistent(const std::string& Name) const;
     // The editor of a property by its path: NAME.PROP, NAME.PROP.SUB ...
     std::unique_ptr<TPropertyEditor> Property(const std::string& Path);
 
     TComponent* Drop(const std::string& ClassName, const std::string& ParentName, const TRect& Bounds);
-    // The inspector's lines: "Name = Value", sub-properties indented by two
-    // spaces under their property.
+    // The inspector's lines of a component or a selected object: "Name =
+    // Value", sub-properties indented by two spaces under their property.
     std::vector<std::string> Properties(const std::string& Name);
     // Types Value into the property at Path.
     void SetProperty(const std::string& Path, const std::string& Value);
@@ -60,17 +78,18 @@ public:
     // Writes the form file whole or not at all, and remembers the name.
     void Save(const std::string& FileName);
 
-    // The inspector's lines of a persistent (a component or a selected group).
-    static void DescribeProperties(std::vector<std::unique_ptr<TPropertyEditor>> Editors, const std::string& Indent,
-                                   int Depth, std::vector<std::string>& Lines);
-
 private:
     void Close();
-    void Adopt(TForm* Form, std::unique_ptr<TFormDesigner> Designer);
+    void Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer);
     TForm* FForm = nullptr;
-    std::unique_ptr<TFormDesigner> FDesigner;
+    std::unique_ptr<THostDesigner> FDesigner;
     std::string FFileName;
 };
+
+// Hands Proc every editor of Editors and, after one with sub-properties,
+// the editors of those, depth first: the rows of the inspector.
+void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth,
+                     const std::function<void(std::unique_ptr<TPropertyEditor> Editor, int Depth)>& Proc);
 
 // A file written under a temporary name beside its destination and renamed
 // into place by Commit; destroyed uncommitted, it leaves nothing behind.

@@ -1,0 +1,288 @@
+// The designer window offscreen, used the way a person uses it: the
+// palette, dropping, the inspector, the editors of a double click, a right
+// click and a "..." button, and the File menu asking before losing changes.
+#include "controltest.h"
+#include "designerwindow.h"
+#include "designsession.h"
+#include "inspector.h"
+#include "stdctrls/dialogs.h"
+#include "stdctrls/menus.h"
+#include "stdctrls/notebook.h"
+#include "stdctrls/toolbar.h"
+#include "testsupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void LoadPackages() {
+    LoadPackage(QX_PACKAGE_FILE);
+    LoadPackage(QX_SCRIPT_PACKAGE);
+}
+
+struct TWindow {
+    TDesignSession Session;
+    TOwned<TDesignerWindow> Window;
+    TWindow() {
+        LoadPackages();
+        TDialogAnswers::Clear();
+        TDialogAnswers::SetHeadless(true);
+        Window.reset(CreateForm<TDesignerWindow>(nullptr));
+        Window->SetSession(&Session);
+        Window->Show();
+    }
+    ~TWindow() {
+        Window.reset();
+        TDialogAnswers::Clear();
+        TDialogAnswers::SetHeadless(false);
+    }
+    TForm* Form() { return Session.GetForm(); }
+    TInspector* Inspector() { return Window->GetInspector(); }
+    void Click(TControl* C, int X, int Y, TMouseButton Button = mbLeft) {
+        InputMouseMove(C, X, Y);
+        InputMouseDown(C, X, Y, Button);
+        InputMouseUp(C, X, Y, Button);
+    }
+    TControl* Drop(const std::string& ClassName, int X, int Y) {
+        Click(Window->PaletteButton(ClassName), 10, 10);
+        Click(Form(), X, Y);
+        return dynamic_cast<TControl*>(Form()->FindComponent(ClassName.substr(1) + "1"));
+    }
+    std::string Value(const std::string& Path) {
+        const int row = Inspector()->FindRow(Path);
+        return row < 0 ? "(none)" : Inspector()->RowValue(row);
+    }
+    // Types into the value of a row and presses Return, as a person does.
+    void Type(const std::string& Path, const std::string& Text) {
+        Inspector()->SetRow(Inspector()->FindRow(Path));  // scrolled into view
+        const TRect r = Inspector()->RowRect(Inspector()->FindRow(Path));
+        Click(Inspector(), r.Right - 20, r.Top + 5);
+        TEdit* edit = Inspector()->GetValueEdit();
+        ASSERT_TRUE(edit->GetVisible());
+        EXPECT_TRUE(edit->Focused());
+        edit->SetText(Text);
+        InputKey(edit, VK_RETURN, {}, "\r");
+    }
+};
+
+std::string Slurp(const std::string& File) {
+    std::ifstream in(File);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::vector<TDialogRecord>& Log, const std::string& Kind) {
+    return size_t(std::count_if(Log.begin(), Log.end(), [&](const TDialogRecord& r) { return r.Kind == Kind; }));
+}
+
+}  // namespace
+
+TEST(DesignerWindow, ThePaletteHasATabAPageAndAButtonWithItsPictureForEveryComponent) {
+    TWindow w;
+    EXPECT_EQ(w.Window->GetPaletteTabs()->ButtonCount(), 2);
+    EXPECT_EQ(w.Window->GetPaletteTabs()->Buttons(0)->GetCaption(), "Pellmora");
+    EXPECT_EQ(w.Window->GetPaletteTabs()->Buttons(1)->GetCaption(), "Tests");
+    EXPECT_EQ(w.Window->GetPalettePages()->GetActivePage(), "Pellmora");
+    for (const char* name :
+         {"TQXBar", "TQXCalendar", "TQXTimeView", "TQXTreeView", "TQXContactsTable", "TQXCTButtonsBar"}) {
+        SCOPED_TRACE(name);
+        TToolButton* b = w.Window->PaletteButton(name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetHint(), name);
+        EXPECT_GE(b->GetImageIndex(), 0);
+        EXPECT_EQ(b->GetParent()->GetParent(), w.Window->GetPalettePages()->GetPage(0));
+    }
+    // The second tab turns the palette to its page.
+    w.Click(w.Window->GetPaletteTabs()->Buttons(1), 5, 5);
+    EXPECT_EQ(w.Window->GetPalettePages()->GetActivePage(), "Tests");
+    EXPECT_EQ(w.Window->PaletteButton("TScriptedPanel")->GetParent()->GetParent(),
+              w.Window->GetPalettePages()->GetPage(1));
+}
+
+TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
+    TWindow w;
+    TToolButton* button = w.Window->PaletteButton("TQXCalendar");
+    w.Click(button, 10, 10);
+    EXPECT_TRUE(button->GetDown());
+    w.Click(w.Form(), 60, 40);
+    auto* calendar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXCalendar1"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->GetLeft(), 60);
+    EXPECT_EQ(calendar->GetTop(), 40);
+    EXPECT_TRUE(calendar->IsDesigning());
+    EXPECT_FALSE(button->GetDown());
+    EXPECT_EQ(w.Session.GetDesigner()->GetSelections(), std::vector<TPersistent*>{calendar});
+    EXPECT_EQ(w.Inspector()->GetInstance(), calendar);
+    EXPECT_EQ(w.Value("MonthsInWidth"), "1");
+    EXPECT_TRUE(w.Session.GetModified());
+    EXPECT_NE(w.Window->GetCaption().find(" *"), std::string::npos);
+
+    // The next press selects: one click, one drop.
+    w.Click(w.Form(), 300, 200);
+    EXPECT_EQ(w.Form()->ComponentCount(), 1);
+    EXPECT_EQ(w.Inspector()->GetInstance(), w.Form());
+    // A button clicked twice lets go of its class.
+    w.Click(button, 10, 10);
+    w.Click(button, 10, 10);
+    EXPECT_FALSE(button->GetDown());
+    w.Click(w.Form(), 300, 200);
+    EXPECT_EQ(w.Form()->ComponentCount(), 1);
+}
+
+TEST(DesignerWindow, TheInspectorTakesTypedTextListsValuesAndIndentsSubProperties) {
+    TWindow w;
+    TControl* calendar = w.Drop("TQXCalendar", 10, 10);
+    ASSERT_NE(calendar, nullptr);
+    w.Type("MonthsInWidth", "2");
+    EXPECT_EQ(w.Value("MonthsInWidth"), "2");
+    EXPECT_NE(w.Session.FormText().find("MonthsInWidth = 2"), std::string::npos);
+
+    // Text that is no value: the user is told, the value stays.
+    w.Type("MonthsInWidth", "two");
+    EXPECT_EQ(w.Value("MonthsInWidth"), "2");
+    ASSERT_EQ(Count(TDialogAnswers::Log(), "MessageDlg"), 1u);
+    EXPECT_NE(TDialogAnswers::Log().back().Text.find("'two' is not a valid property value"), std::string::npos);
+
+    // A value list is a drop-down of its values.
+    w.Inspector()->SetRow(w.Inspector()->FindRow("SelectionKind"));
+    TComboBox* list = w.Inspector()->GetValueList();
+    ASSERT_TRUE(list->GetVisible());
+    EXPECT_FALSE(w.Inspector()->GetValueEdit()->GetVisible());
+    EXPECT_GE(list->GetItems()->IndexOf("skFree"), 0);
+    EXPECT_EQ(list->GetItems()->Get(list->GetItemIndex()), w.Value("SelectionKind"));
+    list->SetItemIndex(list->GetItems()->IndexOf("skWeek"));
+    list->Change();  // the user's pick
+    EXPECT_EQ(w.Value("SelectionKind"), "skWeek");
+
+    // Sub-properties sit indented under their property.
+    const int font = w.Inspector()->FindRow("Font");
+    const int name = w.Inspector()->FindRow("Font.Name");
+    ASSERT_GT(name, font);
+    EXPECT_EQ(w.Inspector()->RowDepth(font), 0);
+    EXPECT_EQ(w.Inspector()->RowDepth(name), 1);
+    EXPECT_EQ(w.Inspector()->RowName(name), "Name");
+    w.Type("Font.Name", "Arial");
+    EXPECT_NE(w.Session.FormText().find("Font.Name = 'Arial'"), std::string::npos);
+    // The picture shows the rows: the selected name highlighted, sub-rows indented.
+    auto picture = Grab(w.Inspector());
+    const TRect r = w.Inspector()->RowRect(w.Inspector()->GetRow());
+    EXPECT_EQ(uint32_t(picture->GetPixel(2, r.Top + 2)), uint32_t(ColorToRGB(clHighlight)));
+}
+
+TEST(DesignerWindow, DoubleClickEllipsisAndRightClickRunTheEditors) {
+    TWindow w;
+    w.Window->GetPaletteTabs()->Buttons(1)->Click();
+    TControl* panel = w.Drop("TScriptedPanel", 20, 20);
+    ASSERT_NE(panel, nullptr);
+
+    // A double click runs the component editor's Edit: its form opens.
+    std::vector<std::string> opened;
+    TDialogAnswers::PushModal([&](TCustomForm* Form) {
+        opened.push_back(Form->ClassName());
+        static_cast<TEdit*>(Form->FindComponent("TitleEdit"))->SetText("Double");
+        static_cast<TButton*>(Form->FindComponent("OKButton"))->Click();
+    });
+    InputMouseMove(panel, 10, 10);
+    InputDblClick(panel, 10, 10);
+    InputMouseUp(panel, 10, 10);
+    EXPECT_EQ(opened, std::vector<std::string>{"TScriptedDialog"});
+    EXPECT_EQ(w.Value("Title"), "Double");
+
+    // "..." runs the property editor's Edit.
+    w.Inspector()->SetRow(w.Inspector()->FindRow("Data"));
+    ASSERT_TRUE(w.Inspector()->GetEllipsisButton()->GetVisible());
+    TDialogAnswers::PushModal([&](TCustomForm* Form) {
+        static_cast<TEdit*>(Form->FindComponent("TitleEdit"))->SetText("Ellipsis");
+        static_cast<TButton*>(Form->FindComponent("OKButton"))->Click();
+    });
+    w.Inspector()->GetEllipsisButton()->Click();
+    EXPECT_NE(w.Session.FormText().find("Data.Text = 'Ellipsis'"), std::string::npos);
+
+    // A right click offers the verbs.
+    std::vector<std::string> shown;
+    TPopupMenu::SetPopupHook([&](TPopupMenu*, const std::vector<TMenuItem*>& Items) -> TMenuItem* {
+        for (TMenuItem* i : Items) shown.push_back(i->GetCaption());
+        return Items[2];
+    });
+    TDialogAnswers::PushColor(clYellow);
+    w.Click(panel, 10, 10, mbRight);
+    TPopupMenu::SetPopupHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Edit...", "-", "Shade...", "Reset"}));
+    EXPECT_EQ(w.Value("Shade"), "clYellow");
+}
+
+TEST(DesignerWindow, SaveAsWritesAFormTheRunTimeReaderLoads) {
+    TempDir dir;
+    const std::string file = dir.File("saved.form");
+    TWindow w;
+    w.Drop("TQXCalendar", 30, 30);
+    w.Type("MonthsInWidth", "2");
+    TDialogAnswers::PushFileName(file);
+    w.Window->GetSaveAsItem()->Click();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(w.Session.GetModified());
+    EXPECT_EQ(w.Session.GetFileName(), file);
+    EXPECT_EQ(w.Window->GetCaption().find(" *"), std::string::npos);
+
+    QProcess reader;
+    reader.start(QX_FORM_READER, {QString::fromStdString(file)});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const std::string out = reader.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("QXCalendar1: TQXCalendar pages 2\n"), std::string::npos) << out;
+
+    // Save writes to the same file without asking.
+    w.Type("MonthsInHeight", "2");
+    w.Window->GetSaveItem()->Click();
+    EXPECT_NE(Slurp(file).find("MonthsInHeight = 2"), std::string::npos);
+    EXPECT_EQ(Count(TDialogAnswers::Log(), "Save"), 1u);
+}
+
+TEST(DesignerWindow, OpenAndExitAskBeforeLosingChanges) {
+    TempDir dir;
+    const std::string first = dir.File("first.form"), second = dir.File("second.form");
+    std::ofstream(second) << "object Other: TOtherForm\n  OnCreate = OtherCreate\nend\n";
+    TWindow w;
+    w.Drop("TQXBar", 10, 10);
+
+    // Cancel keeps everything; No opens without saving.
+    TDialogAnswers::PushResult(mrCancel);
+    EXPECT_FALSE(w.Window->OpenFile());
+    EXPECT_NE(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(TDialogAnswers::Log().back().Text, "Save changes to Form1?");
+    TDialogAnswers::PushResult(mrCancel);
+    EXPECT_FALSE(w.Window->CloseQuery());
+
+    // Yes saves first (Save As, the form has no file yet), then opens.
+    TDialogAnswers::PushResult(mrYes);
+    TDialogAnswers::PushFileName(first);
+    TDialogAnswers::PushFileName(second);
+    w.Window->GetOpenItem()->Click();
+    EXPECT_NE(Slurp(first).find("object QXBar1: TQXBar"), std::string::npos);
+    EXPECT_EQ(w.Form()->GetName(), "Other");
+    EXPECT_EQ(w.Session.FormClassName(), "TOtherForm");
+    EXPECT_EQ(w.Inspector()->GetInstance(), w.Form());
+    EXPECT_FALSE(w.Session.GetModified());
+
+    // Unmodified: nothing to ask. A form that cannot be read leaves the open one.
+    const size_t asked = Count(TDialogAnswers::Log(), "MessageDlg");
+    std::ofstream(dir.File("broken.form")) << "object X: TForm\n  Left = \n";
+    TDialogAnswers::PushFileName(dir.File("broken.form"));
+    EXPECT_FALSE(w.Window->OpenFile());
+    EXPECT_EQ(Count(TDialogAnswers::Log(), "MessageDlg"), asked + 1);  // the error, no question
+    EXPECT_EQ(w.Form()->GetName(), "Other");
+    EXPECT_TRUE(w.Window->CloseQuery());
+
+    // Modified again: No lets the window close and writes nothing.
+    w.Drop("TQXBar", 10, 10);
+    TDialogAnswers::PushResult(mrNo);
+    EXPECT_TRUE(w.Window->CloseQuery());
+    EXPECT_EQ(Slurp(second), "object Other: TOtherForm\n  OnCreate = OtherCreate\nend\n");
+}
