@@ -4,8 +4,6 @@
 #include "QXTVDesignTime.h"
 #include "QXTreeNodesEditorUnit.h"
 #include "controltest.h"
-#include "core/streams.h"
-#include "core/sysutils.h"
 #include "design/designintf.h"
 #include "graphics/imagelist.h"
 #include "qxtreeview.h"
