@@ -1,0 +1,97 @@
+// The tree nodes editor end to end: qxdesign drops a chart, a script fills
+// its nodes through the editor form, the form is written, and a program
+// built the run-time way reads the nodes back.
+#include "testsupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    std::string Out, Err;
+};
+
+TRun RunProgram(const char* Program, const std::vector<std::string>& Args) {
+    QStringList args;
+    for (const std::string& a : Args) args << QString::fromStdString(a);
+    QProcess p;
+    p.start(QString::fromUtf8(Program), args);
+    TRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.Err = "timed out";
+        return r;
+    }
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = p.readAllStandardOutput().toStdString();
+    r.Err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+// Designs a form with one chart, running Commands on it under Script, and
+// reads the written form at run time.
+struct TDesigned {
+    TempDir Dir;
+    std::string Form = Dir.File("tree.form");
+    TRun Design, Read;
+    TDesigned(const std::string& Script, const std::vector<std::string>& Commands) {
+        std::ofstream(Dir.File("tree.script")) << Script;
+        std::vector<std::string> args = {"--script", Dir.File("tree.script"), "--new", "TForm", "Form1",
+                                         "--drop", "TQXTreeView"};
+        args.insert(args.end(), Commands.begin(), Commands.end());
+        args.push_back("--write");
+        args.push_back(Form);
+        Design = RunProgram(QX_DESIGN_PROGRAM, args);
+        if (Design.Code == 0) Read = RunProgram(QX_TV_FORM_READER, {Form});
+    }
+};
+
+}  // namespace
+
+TEST(TreeNodesEditorEndToEnd, TheItemsEditorsNodesReachTheWrittenForm) {
+    TDesigned d("form TQXTreeNodesEditor\n"
+                "click NewNodeButton\n"
+                "text TextEdit Board\n"
+                "click NewSubnodeButton\n"
+                "text TextEdit Sales\n"
+                "text ImageIndexSpinEdit abc\n"
+                "text ImageIndexSpinEdit 3\n"
+                "text StringDataEdit north\n"
+                "text IntDataEdit 42\n"
+                "click NewNodeButton\n"
+                "text TextEdit IT\n"
+                "key TreeView Insert\n"
+                "end OK\n",
+                {"--verb", "QXTreeView1", "0"});
+    ASSERT_EQ(d.Design.Code, 0) << d.Design.Err;
+    // The bad image index was shown, and the form stayed open.
+    EXPECT_NE(d.Design.Err.find("'abc' is not a valid integer value"), std::string::npos) << d.Design.Err;
+    ASSERT_EQ(d.Read.Code, 0) << d.Read.Err;
+    EXPECT_EQ(d.Read.Out,
+              "QXTreeView1\n"
+              "Board -1 '' 0\n"
+              ".Sales 3 'north' 42\n"
+              ".IT -1 '' 0\n"
+              ".. -1 '' 0\n");
+}
+
+TEST(TreeNodesEditorEndToEnd, ThePropertyEditorKeepsWhatWasAppliedBeforeCancel) {
+    TDesigned d("form TQXTreeNodesEditor\n"
+                "click NewNodeButton\n"
+                "text TextEdit Root\n"
+                "click ApplyButton\n"
+                "text TextEdit Lost\n"
+                "end Cancel\n",
+                {"--edit-prop", "QXTreeView1.Items"});
+    ASSERT_EQ(d.Design.Code, 0) << d.Design.Err;
+    ASSERT_EQ(d.Read.Code, 0) << d.Read.Err;
+    EXPECT_EQ(d.Read.Out, "QXTreeView1\nRoot -1 '' 0\n");
+}
