@@ -54,7 +54,10 @@ void TQXBarComponentEditor::ExecuteVerb(int Index) {
         case vSelectGroup:
             if (GetDesigner()) GetDesigner()->SelectComponent(open);
             break;
-        case vDeleteGroup: FreeObject(open); break;
+        case vDeleteGroup:
+            ReleaseSelectedGroups(bar, GetDesigner());
+            FreeObject(open);
+            break;
         default: break;
         }
     });

@@ -44,6 +44,20 @@ void ChangeDesignedBar(TQXBar* Bar, IDesigner* Designer, const std::function<voi
     if (Designer) Designer->Modified();
 }
 
+void ReleaseSelectedGroups(TQXBar* Bar, IDesigner* Designer) {
+    if (!Bar || !Designer) return;
+    for (TPersistent* selected : Designer->GetSelections()) {
+        if (selected == Bar) continue;
+        // An item names its bar directly; groups and lists through their owners.
+        auto* item = dynamic_cast<TQXBarItem*>(selected);
+        for (TPersistent* p = item ? item->GetBar() : selected->GetOwner(); p; p = p->GetOwner()) {
+            if (p != Bar) continue;
+            Designer->SelectComponent(Bar);
+            return;
+        }
+    }
+}
+
 int32_t QXBarFieldNumber(const std::string& Text) {
     const char* first = Text.data();
     const char* last = first + Text.size();
@@ -310,7 +324,10 @@ void TQXBarEditorForm::AcceptEditing() { Bar->HideEditor(true); }
 void TQXBarEditorForm::ApplyButtonClick(TObject*) {
     AcceptEditing();
     if (TargetGroups)
-        ChangeDesignedBar(TargetGroups->GetBar(), Designer, [this] { TargetGroups->Assign(Bar->GetGroups()); });
+        ChangeDesignedBar(TargetGroups->GetBar(), Designer, [this] {
+            ReleaseSelectedGroups(TargetGroups->GetBar(), Designer);
+            TargetGroups->Assign(Bar->GetGroups());
+        });
     ApplyButton->SetEnabled(false);
 }
 
@@ -335,6 +352,9 @@ void EditQXBarGroups(TQXBar* Target, IDesigner* Designer, TQXBarEditorForm** Kee
     form->Bar->GetGroupsFont()->Assign(Target->GetGroupsFont());
     if (form->ShowModal() == mrOk) {
         form->AcceptEditing();
-        ChangeDesignedBar(Target, Designer, [&] { Target->GetGroups()->Assign(form->Bar->GetGroups()); });
+        ChangeDesignedBar(Target, Designer, [&] {
+            ReleaseSelectedGroups(Target, Designer);
+            Target->GetGroups()->Assign(form->Bar->GetGroups());
+        });
     }
 }

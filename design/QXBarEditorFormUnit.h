@@ -121,5 +121,9 @@ void EditQXBarGroups(TQXBar* Target, IDesigner* Designer, TQXBarEditorForm** Kee
 // report every open-group change the copy makes on its own.
 void ChangeDesignedBar(TQXBar* Bar, IDesigner* Designer, const std::function<void()>& Change);
 
+// Before the groups of a designed bar go (deleted, or replaced by a copy),
+// a selected group or item is let go of: the bar is selected in its place.
+void ReleaseSelectedGroups(TQXBar* Bar, IDesigner* Designer);
+
 // A field's text as a 32-bit decimal integer; anything else is 0.
 int32_t QXBarFieldNumber(const std::string& Text);

@@ -544,6 +544,13 @@ TEST(BarEditorCopy, OKWithoutChangesStillReplacesTheGroups) {
     EXPECT_NE(d.Bar->GetGroups()->GetGroup(0), old);
     EXPECT_EQ(d.Bar->GetVisibleGroup(), 0);  // the first group opens after a copy
     EXPECT_EQ(d.Designer.Log, (V{"Modified"}));
+
+    // A selected item of a replaced group is let go of too.
+    d.Designer.SelectComponent(d.Bar->GetGroups()->GetGroup(0)->GetItems()->GetItem(0));
+    d.Designer.Log.clear();
+    d.Edit([](TQXBarEditorForm* f) { Press(f->OKButton); });
+    EXPECT_EQ(d.Designer.Log, (V{"Select QXBar1", "Modified"}));
+    EXPECT_EQ(d.Designer.GetSelections(), std::vector<TPersistent*>{d.Bar});
 }
 
 TEST(BarEditorCopy, CancelKeepsWhatWasAppliedAndNothingElse) {
@@ -643,10 +650,13 @@ TEST(BarComponentEditor, VerbsFollowTheGroups) {
     d.Designer.Log.clear();
     editor->ExecuteVerb(2);
     EXPECT_EQ(d.Designer.Log, (V{"Select QXBar1.Groups[1]", "Modified"}));
+    // Deleting the selected group selects the bar first: the designer never
+    // holds a group that is gone.
     editor->ExecuteVerb(4);
     EXPECT_EQ(d.Bar->GetGroups()->GetCount(), 1);
     EXPECT_EQ(d.Bar->GetVisibleGroup(), 0);
-    EXPECT_EQ(d.Designer.Log, (V{"Select QXBar1.Groups[1]", "Modified", "Modified"}));
+    EXPECT_EQ(d.Designer.Log, (V{"Select QXBar1.Groups[1]", "Modified", "Select QXBar1", "Modified"}));
+    EXPECT_EQ(d.Designer.GetSelections(), std::vector<TPersistent*>{d.Bar});
 
     // A separator or an index outside the verbs: nothing, and nobody told.
     d.Designer.Log.clear();
