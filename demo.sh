@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts a demonstration program.
-#   ./demo.sh [bar|calendar|timeview|treeview|qt-embed]
+#   ./demo.sh [bar|calendar|timeview|treeview|qt-embed|qxdesign]
 # qt-embed is a plain Qt program built against an installation of this build.
 # Without a display the demo writes a PNG screenshot of its window instead.
 set -euo pipefail
@@ -17,10 +17,11 @@ declare -A PROGRAMS=(
   [timeview]=demos/timeview/QXTimeViewDemo
   [treeview]=demos/treeview/QXTreeViewDemo
   [qt-embed]=examples/qt-embed/build/qt-embed
+  [qxdesign]=design/host/qxdesign
 )
 
 available=()
-for name in bar calendar timeview treeview; do
+for name in bar calendar timeview treeview qxdesign; do
   [ -x "build/${PROGRAMS[$name]}" ] && available+=("$name")
 done
 available+=(qt-embed)  # built on request
@@ -37,7 +38,7 @@ if [ -z "$which" ]; then
 fi
 
 if [ -z "${PROGRAMS[$which]+x}" ]; then
-  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview qt-embed" >&2
+  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview qt-embed qxdesign" >&2
   exit 2
 fi
 if [ "$which" = qt-embed ]; then
@@ -50,10 +51,18 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$which" = qxdesign ]; then
+  form="$PWD/build/qxdesign-demo.form"
+  echo "No display: qxdesign drops a bar and a calendar on a new form and writes $form"
+  "$program" --headless --new TForm Form1 --drop TQXBar --drop TQXCalendar --set QXCalendar1.MonthsInWidth=2 \
+    --write "$form"
+  exit 0
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   shot="$PWD/build/${which}-demo.png"
   echo "No display: writing a screenshot of the $which demo to $shot"
   QT_QPA_PLATFORM=offscreen "$program" --screenshot "$shot"
   exit 0
 fi
+[ "$which" = qxdesign ] && exec "$program" --new TForm Form1
 exec "$program"
