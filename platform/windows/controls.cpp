@@ -707,9 +707,12 @@ void TWinControl::UpdateBounds() {
             // The window system holds the user's resizing to the constraints too.
             const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
             auto inner = [](int Limit, int Frame, int None) { return Limit > 0 ? std::max(0, Limit - Frame) : None; };
-            const QSize least(inner(FConstraints->MinWidth, fw, 0), inner(FConstraints->MinHeight, fh, 0));
-            const QSize most(inner(FConstraints->MaxWidth, fw, QWIDGETSIZE_MAX),
-                             inner(FConstraints->MaxHeight, fh, QWIDGETSIZE_MAX));
+            QSize least(inner(FConstraints->MinWidth, fw, 0), inner(FConstraints->MinHeight, fh, 0));
+            QSize most(inner(FConstraints->MaxWidth, fw, QWIDGETSIZE_MAX),
+                       inner(FConstraints->MaxHeight, fh, QWIDGETSIZE_MAX));
+            // A border that does not size keeps the window at the size the program gave it.
+            const TFormBorderStyle style = static_cast<TCustomForm*>(this)->GetBorderStyle();
+            if (style == bsSingle || style == bsDialog || style == bsToolWindow) least = most = g.size();
             FSyncing = true;
             if (w->minimumSize() != least) w->setMinimumSize(least);
             if (w->maximumSize() != most) w->setMaximumSize(most);

@@ -227,6 +227,24 @@ TEST(Forms, TheWindowKeepsToTheSizeConstraints) {
     EXPECT_EQ(form->GetWidth(), 250);
 }
 
+TEST(Forms, ABorderThatDoesNotSizeFixesTheWindowSize) {
+    for (const TFormBorderStyle style : {bsSingle, bsDialog, bsToolWindow, bsSizeable}) {
+        SCOPED_TRACE(int(style));
+        TOwned<TForm> form(CreateForm<TForm>(nullptr));
+        form->SetBorderStyle(style);
+        form->SetBounds(50, 50, 400, 300);
+        form->Show();
+        auto* w = static_cast<QWidget*>(form->NativeWidget());
+        // The window system resizing it: only a sizeable border follows.
+        w->resize(200, 150);
+        EXPECT_EQ(form->GetWidth() == 400, style != bsSizeable);
+        // The program still sizes it.
+        form->SetBounds(50, 50, 500, 350);
+        EXPECT_EQ(form->GetWidth(), 500);
+        EXPECT_EQ(form->GetHeight(), 350);
+    }
+}
+
 TEST(Forms, OnCreateOnShowOnDestroyInOrder) {
     V events;
     struct TEventForm : TForm {
