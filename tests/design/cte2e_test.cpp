@@ -1,9 +1,8 @@
 // The contacts items editor end to end: qxdesign drops a contacts table, a
 // script fills its cards through the editor form, the form is written, and a
 // program built the run-time way reads the cards back.
+#include "runprogram.h"
 #include "testsupport.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -12,29 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int Code = -1;
-    std::string Out, Err;
-};
-
-TRun RunProgram(const char* Program, const std::vector<std::string>& Args) {
-    QStringList args;
-    for (const std::string& a : Args) args << QString::fromStdString(a);
-    QProcess p;
-    p.start(QString::fromUtf8(Program), args);
-    TRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.Err = "timed out";
-        return r;
-    }
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = p.readAllStandardOutput().toStdString();
-    r.Err = p.readAllStandardError().toStdString();
-    return r;
-}
 
 // Designs a form with one contacts table, running Commands on it under
 // Script, and reads the written form at run time.

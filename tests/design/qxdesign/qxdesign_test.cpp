@@ -1,9 +1,8 @@
 // The qxdesign program run as a user runs it: its command line, the form
 // files it writes (read back by a program built the run-time way), its
 // failures, and scripts that answer the editor forms its commands open.
+#include "../runprogram.h"
 #include "testsupport.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -14,29 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int Code = -1;
-    std::string Out, Err;
-};
-
-TRun RunProgram(const char* Program, const std::vector<std::string>& Args) {
-    QStringList args;
-    for (const std::string& a : Args) args << QString::fromStdString(a);
-    QProcess p;
-    p.start(QString::fromUtf8(Program), args);
-    TRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.Err = "timed out";
-        return r;
-    }
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = p.readAllStandardOutput().toStdString();
-    r.Err = p.readAllStandardError().toStdString();
-    return r;
-}
 
 TRun Design(const std::vector<std::string>& Args) { return RunProgram(QX_DESIGN_PROGRAM, Args); }
 TRun ReadAtRunTime(const std::string& File) { return RunProgram(QX_FORM_READER, {File}); }
