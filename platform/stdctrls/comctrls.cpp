@@ -48,7 +48,7 @@ void TTrackBar::CreateWindowHandle(const TCreateParams& Params) {
     QObject::connect(s, &QSlider::valueChanged, s, [this](int v) {
         if (FSyncing || v == FPosition) return;
         FPosition = v;
-        Changed();
+        ReportExceptions([this] { Changed(); });
     });
     AdoptNativeWindow(s, Params);
     Sync();
@@ -402,8 +402,9 @@ void TCustomListView::CreateWindowHandle(const TCreateParams& Params) {
         ApplyColumns();
         RebuildItems();
     }
-    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] { SyncStateFromNative(); });
-    QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this] { SyncStateFromNative(); });
+    auto synced = [this] { ReportExceptions([this] { SyncStateFromNative(); }); };
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, synced);
+    QObject::connect(t, &QTreeWidget::currentItemChanged, t, synced);
     QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* n, int column) {
         // The user renamed a row in place.
         if (FSyncing || column != 0) return;
@@ -412,10 +413,11 @@ void TCustomListView::CreateWindowHandle(const TCreateParams& Params) {
         std::string text = n->text(0).toStdString();
         if (text == item->FCaption) return;
         item->FCaption = text;
-        Change(item, ctText);
+        ReportExceptions([&] { Change(item, ctText); });
     });
     QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [this](int section) {
-        if (FColumnClick && section >= 0 && section < FColumns->Count()) ColClick(FColumns->GetItem(section));
+        if (FColumnClick && section >= 0 && section < FColumns->Count())
+            ReportExceptions([&] { ColClick(FColumns->GetItem(section)); });
     });
     QObject::connect(t->header(), &QHeaderView::sectionResized, t, [this](int section, int, int size) {
         if (!FSyncing && section >= 0 && section < FColumns->Count()) FColumns->GetItem(section)->FWidth = size;

@@ -329,14 +329,16 @@ void FillMenuBar(QMenuBar* bar, TMenuItem* Item, TCustomImageList* Images) {
         QMenu* sub = bar->addMenu(QtCaption(c));
         sub->setEnabled(c->GetEnabled());
         QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, c, Images] {
-            UpdateItemActions(c);
-            sub->clear();
-            Build(sub, c, Images);
+            ReportExceptions([&] {
+                UpdateItemActions(c);
+                sub->clear();
+                Build(sub, c, Images);
+            });
         });
     }
     QObject::disconnect(bar, &QMenuBar::triggered, nullptr, nullptr);
     QObject::connect(bar, &QMenuBar::triggered, bar, [](QAction* a) {
-        if (TMenuItem* item = ItemOf(a); item && item->GetEnabled()) item->Click();
+        if (TMenuItem* item = ItemOf(a); item && item->GetEnabled()) ReportExceptions([item] { item->Click(); });
     });
 }
 

@@ -56,7 +56,7 @@ void TSpinEdit::CreateWindowHandle(const TCreateParams& Params) {
         std::string t = GetTextOf(b);
         if (t == FReported) return;
         FReported = t;
-        Change();
+        ReportExceptions([this] { Change(); });
     };
     QObject::connect(b, &QSpinBox::textChanged, b, report);
     if (edit) QObject::connect(edit, &QLineEdit::textChanged, b, report);

@@ -155,7 +155,7 @@ void TButton::CreateWindowHandle(const TCreateParams& Params) {
     b->setAutoDefault(false);
     b->setDefault(FDefault);
     b->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(b, &QPushButton::clicked, b, [this] { Click(); });
+    QObject::connect(b, &QPushButton::clicked, b, [this] { ReportExceptions([this] { Click(); }); });
     AdoptNativeWindow(b, Params);
 }
 
@@ -206,7 +206,7 @@ void TCheckBox::CreateWindowHandle(const TCreateParams& Params) {
         if (FSyncing) return;
         Qt::CheckState s = b->checkState();
         FState = s == Qt::Checked ? cbChecked : s == Qt::PartiallyChecked ? cbGrayed : cbUnchecked;
-        Click();
+        ReportExceptions([this] { Click(); });
     });
     AdoptNativeWindow(b, Params);
     Sync();
@@ -261,7 +261,7 @@ void TRadioButton::CreateWindowHandle(const TCreateParams& Params) {
             FSyncing = false;
             return;
         }
-        SetChecked(true);
+        ReportExceptions([this] { SetChecked(true); });
     });
     AdoptNativeWindow(b, Params);
 }
@@ -369,13 +369,13 @@ void TCustomComboBox::CreateWindowHandle(const TCreateParams& Params) {
     QObject::connect(b, qOverload<int>(&QComboBox::activated), b, [this](int index) {
         if (FSyncing) return;
         FItemIndex = index;
-        Change();
+        ReportExceptions([this] { Change(); });
     });
     if (b->isEditable())
         QObject::connect(b->lineEdit(), &QLineEdit::textEdited, b, [this] {
             if (FSyncing) return;
             FItemIndex = -1;
-            Change();
+            ReportExceptions([this] { Change(); });
         });
     AdoptNativeWindow(b, Params);
     FillNative();
@@ -469,8 +469,10 @@ void TScrollBar::CreateWindowHandle(const TCreateParams& Params) {
         default: return;
         }
         int pos = b->sliderPosition();
-        Scroll(code, pos);
-        SetPosition(pos);
+        ReportExceptions([&] {
+            Scroll(code, pos);
+            SetPosition(pos);
+        });
     });
     AdoptNativeWindow(b, Params);
     Sync();

@@ -10,13 +10,16 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- TCustomEdit
 
 struct TCustomEdit::Impl {
     QPointer<QLineEdit> Line;
     QPointer<QTextEdit> Multi;
+    // Inside SetTextBuf: the native edit's change is told after it returns.
     bool Setting = false;
+    bool ChangedWhileSetting = false;
 };
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FImpl(std::make_unique<Impl>()) {
@@ -48,6 +51,16 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
     if (!h->TopLevel && Params.WndParent && Params.WndParent->WindowHandle())
         parentWidget = Params.WndParent->WindowHandle()->Widget.data();
     std::string text = FText;
+    // The user's changes are told at once; a change SetTextBuf makes is told
+    // by SetTextBuf once Qt has returned.
+    auto told = [this] {
+        if (FImpl->Setting) {
+            FImpl->ChangedWhileSetting = true;
+            return;
+        }
+        FModified = true;
+        ReportExceptions([this] { Change(); });
+    };
     if (Params.Style & ES_MULTILINE) {
         auto* e = new QTextEdit(parentWidget);
         e->setAcceptRichText(false);
@@ -67,10 +80,7 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
         e->document()->setDefaultTextOption(opt);
         e->document()->setDocumentMargin(1);
         e->setPlainText(QString::fromStdString(text));
-        QObject::connect(e, &QTextEdit::textChanged, e, [this] {
-            FModified = true;
-            Change();
-        });
+        QObject::connect(e, &QTextEdit::textChanged, e, told);
         FImpl->Multi = e;
         h->Widget = e;
     } else {
@@ -81,10 +91,7 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
                                                       : Qt::AlignLeft;
         e->setAlignment(a | Qt::AlignVCenter);
         if (Params.ExStyle & WS_EX_RTLREADING) e->setLayoutDirection(Qt::RightToLeft);
-        QObject::connect(e, &QLineEdit::textChanged, e, [this] {
-            FModified = true;
-            Change();
-        });
+        QObject::connect(e, &QLineEdit::textChanged, e, told);
         FImpl->Line = e;
         h->Widget = e;
     }
@@ -190,8 +197,16 @@ std::string TCustomEdit::GetTextBuf() const {
 void TCustomEdit::SetTextBuf(const std::string& Value) {
     FText = Value;
     QString q = QString::fromStdString(Value);
+    FImpl->Setting = true;
+    FImpl->ChangedWhileSetting = false;
     if (FImpl->Line && FImpl->Line->text() != q) FImpl->Line->setText(q);
     if (FImpl->Multi && FImpl->Multi->toPlainText() != q) FImpl->Multi->setPlainText(q);
+    FImpl->Setting = false;
+    // Out of Qt's frames: what the handler raises reaches whoever set the text.
+    if (std::exchange(FImpl->ChangedWhileSetting, false)) {
+        FModified = true;
+        Change();
+    }
 }
 
 void TCustomEdit::Change() {

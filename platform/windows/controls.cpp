@@ -1509,7 +1509,7 @@ struct TTimer::Impl {
 };
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<Impl>()) {
-    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { Timer(); });
+    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { ReportExceptions([this] { Timer(); }); });
 }
 
 TTimer::~TTimer() { FImpl->Timer.stop(); }

@@ -473,9 +473,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FHintTimer(
     FHintTimer->Show.setSingleShot(true);
     FHintTimer->Hide.setSingleShot(true);
     QObject::connect(&FHintTimer->Show, &QTimer::timeout, [this] {
-        if (FHintControl) ShowHintFor(FHintControl);
+        if (FHintControl) ReportExceptions([this] { ShowHintFor(FHintControl); });
     });
-    QObject::connect(&FHintTimer->Hide, &QTimer::timeout, [this] { CancelHint(); });
+    QObject::connect(&FHintTimer->Hide, &QTimer::timeout, [this] { ReportExceptions([this] { CancelHint(); }); });
 }
 
 TApplication::~TApplication() {

@@ -55,21 +55,6 @@ struct BusyGuard {
 
 bool IsBusy(QObject* o) { return gBusy.contains(o); }
 
-// An exception that leaves a handler must never reach Qt's event loop: a
-// host's QApplication has no notify of ours to catch it, so each window
-// reports it the application's way where the event comes in. False when
-// Body threw.
-template <class F> bool ReportExceptions(F&& Body) {
-    try {
-        Body();
-        return true;
-    } catch (const std::exception& E) {
-        if (Application) Application->HandleException(E);
-    } catch (...) {
-        if (Application) Application->HandleException(Exception("Unknown error"));
-    }
-    return false;
-}
 
 // The control window of a parentless control that the application put into a
 // Qt layout of its own, or null.
@@ -1111,12 +1096,14 @@ QScrollBar* EnsureBar(TWindowHandle* h, int bar) {
             b->setSliderPosition(h->Info[bar].nPos);
             h->ApplyingBar = false;
         }
-        SendScroll(h, bar, code, pos);
+        ReportExceptions([&] { SendScroll(h, bar, code, pos); });
     });
     QObject::connect(b, &QAbstractSlider::sliderReleased, b, [h, b, bar] {
         int pos = b->sliderPosition();
-        SendScroll(h, bar, SB_THUMBPOSITION, pos);
-        SendScroll(h, bar, SB_ENDSCROLL, 0);
+        ReportExceptions([&] {
+            SendScroll(h, bar, SB_THUMBPOSITION, pos);
+            SendScroll(h, bar, SB_ENDSCROLL, 0);
+        });
     });
     return b;
 }
@@ -1352,3 +1339,13 @@ void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas) {
 }
 
 int DragThreshold() { return 5; }
+
+void ReportCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& E) {
+        if (Application) Application->HandleException(E);
+    } catch (...) {
+        if (Application) Application->HandleException(Exception("Unknown error"));
+    }
+}

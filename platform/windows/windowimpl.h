@@ -17,6 +17,23 @@
 
 class QScrollBar;
 
+// An exception that leaves a handler must never unwind through Qt's frames
+// (their cleanups would not run) nor reach Qt's event loop (a host's
+// QApplication has no notify of ours to catch it). Every call from Qt into
+// the controls' code, an event or a signal, runs its body through
+// ReportExceptions, which shows what it raised the application's way.
+// False when Body threw.
+void ReportCurrentException();  // inside a catch block
+template <class F> bool ReportExceptions(F&& Body) {
+    try {
+        Body();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return false;
+}
+
 struct TPaintRegion {
     QRegion R;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using V = std::vector<std::string>;
 
 namespace {
@@ -79,6 +81,28 @@ TEST(Edit, TypingChangesTheTextAndFiresOnChangeEachTime) {
     e->SelectAll();
     EXPECT_EQ(e->GetSelLength(), 7);
     EXPECT_EQ(e->GetSelStart(), 0);
+}
+
+TEST(Edit, AHandlerThatRaisesIsReportedWhenTypedAndRaisesToWhoSetTheText) {
+    // Typing: the error is shown where Qt called in, without unwinding
+    // through Qt's frames (the sanitizer build sees what they would leak).
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->SetParent(f.Form.get());
+    e->SetOnChange([](TObject*) { throw EConvertError("'x' is not a valid integer value"); });
+    V reported;
+    auto saved = std::exchange(Application->OnException, [&](TObject*, const std::exception& E) {
+        reported.push_back(E.what());
+    });
+    e->SetFocus();
+    InputKey(e, 'X', {}, "x");
+    EXPECT_EQ(e->GetText(), "x");
+    EXPECT_EQ(reported, V{"'x' is not a valid integer value"});
+    // Code setting the text hears the error itself.
+    EXPECT_THROW(e->SetText("y"), EConvertError);
+    EXPECT_EQ(e->GetText(), "y");
+    EXPECT_EQ(reported.size(), 1u);
+    Application->OnException = std::move(saved);
 }
 
 TEST(Edit, SwallowedKeysNeverReachTheEdit) {
