@@ -52,6 +52,9 @@ void DesignFormWriteReadInspect(benchmark::State& state) {
         TForm* copy = CreateForm<TForm>(nullptr);
         TFormDesigner designer(copy);
         ReadComponentText(copy, text);
+        // The designer shows what it read: the window system's pending work
+        // on the new windows is done before anyone inspects or closes them.
+        ProcessPostedMessages();
         size_t chars = 0;
         for (int i = 0; i < copy->ComponentCount(); ++i)
             for (auto& e : GetComponentProperties(&designer, copy->Components(i))) chars += e->GetValue().size();
