@@ -820,9 +820,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
         AControl->Invalidate();
     }
     // By address: a control on its way out may no longer be a windowed one.
-    std::erase_if(FTabList, [AControl](TWinControl* c) { return static_cast<TControl*>(c) == AControl; });
-    auto it = std::find(FControls.begin(), FControls.end(), AControl);
-    if (it != FControls.end()) FControls.erase(it);
+    // From the end: the newest usually goes first (a form torn down).
+    auto tab = std::find_if(FTabList.rbegin(), FTabList.rend(),
+                            [AControl](TWinControl* c) { return static_cast<TControl*>(c) == AControl; });
+    if (tab != FTabList.rend()) FTabList.erase(std::next(tab).base());
+    auto it = std::find(FControls.rbegin(), FControls.rend(), AControl);
+    if (it != FControls.rend()) FControls.erase(std::next(it).base());
     AControl->FParent = nullptr;
     if (AControl->FAlign != alNone) Realign();
 }
@@ -1371,10 +1374,13 @@ int TWinControl::GetTabOrder() const {
 void TWinControl::SetTabOrder(int Value) {
     if (!FParent) return;
     auto& v = FParent->FTabList;
-    auto it = std::find(v.begin(), v.end(), this);
-    if (it == v.end()) return;
-    v.erase(it);
-    Value = std::clamp(Value, 0, int(v.size()));
+    // From the end: a form being read orders each control just added.
+    auto found = std::find(v.rbegin(), v.rend(), this);
+    if (found == v.rend()) return;
+    const int current = int(v.rend() - found) - 1;
+    Value = std::clamp(Value, 0, int(v.size()) - 1);
+    if (Value == current) return;
+    v.erase(v.begin() + current);
     v.insert(v.begin() + Value, this);
 }
 
