@@ -4,6 +4,7 @@
 #include "QXCTDesignTime.h"
 #include "QXContactsTableItemsEditorFormUnit.h"
 #include "controltest.h"
+#include "headless.h"
 #include "core/streams.h"
 #include "registration.h"
 #include "testsupport.h"
@@ -125,16 +126,6 @@ void ClickRow(TListView* List, int Index) {
     ClickList(List, r.Left + 10, (r.Top + r.Bottom) / 2);
 }
 
-struct Headless {
-    Headless() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
-    }
-    ~Headless() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
-    }
-};
 
 // The errors the application showed, in order.
 V Shown() {
@@ -157,7 +148,7 @@ struct TCard {
 // A contacts table on a form being designed, with its designer, opened in
 // the items editor through its property or its component editor.
 struct TDesigned {
-    Headless Answers;
+    THeadlessDialogs Answers;
     THosted<TQXContactsTable> Host = ::Host<TQXContactsTable>(300, 200);
     TQXContactsTable* Table = Host.Control;
     TRecordingDesigner Designer;
@@ -836,7 +827,7 @@ TEST(ContactsDesignTime, TheComponentEditorWritesBackOnOkAndTellsTheDesignerAfte
 }
 
 TEST(ContactsDesignTime, ACollectionWithoutATableIsEditedLeftToRight) {
-    Headless answers;
+    THeadlessDialogs answers;
     Register();
     TRecordingDesigner designer;
     TCardHolder holder(nullptr);

@@ -4,6 +4,7 @@
 #include "QXTVDesignTime.h"
 #include "QXTreeNodesEditorUnit.h"
 #include "controltest.h"
+#include "headless.h"
 #include "design/designintf.h"
 #include "graphics/imagelist.h"
 #include "qxtreeview.h"
@@ -67,16 +68,9 @@ struct TRegistered {
 // editors.
 class TreeEditor : public testing::Test {
 protected:
-    void SetUp() override {
-        static TRegistered registered;
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
-    }
-    void TearDown() override {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
-    }
+    void SetUp() override { static TRegistered registered; }
 
+    THeadlessDialogs Answers;
     // A chart on a form with A (B, C) and D, B with data of every kind.
     TOwned<TForm> Form = MakeTestForm(300, 200);
     TQXTreeView* Tree = MakeTree();

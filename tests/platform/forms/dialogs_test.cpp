@@ -1,26 +1,14 @@
 // Dialogs answered without a person, and recorded.
 #include "controltest.h"
+#include "headless.h"
 #include "stdctrls/dialogs.h"
 #include "stdctrls/stdctrls.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-struct Headless {
-    Headless() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
-    }
-    ~Headless() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
-    }
-};
-}  // namespace
-
 TEST(Dialogs, MessageBoxesTakeQueuedResultsOrTheirFirstButton) {
-    Headless h;
+    THeadlessDialogs h;
     TDialogAnswers::PushResult(mrNo);
     EXPECT_EQ(MessageDlg("Remove it?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
     EXPECT_EQ(MessageDlg("Again?", mtConfirmation, {mbYes, mbNo}, 0), mrYes);
@@ -34,7 +22,7 @@ TEST(Dialogs, MessageBoxesTakeQueuedResultsOrTheirFirstButton) {
 }
 
 TEST(Dialogs, ColourFontAndFileAnswers) {
-    Headless h;
+    THeadlessDialogs h;
     TColorDialog color(nullptr);
     color.SetColor(clRed);
     TDialogAnswers::PushColor(clBlue);
@@ -77,7 +65,7 @@ TEST(Dialogs, FilterBecomesTheNativeForm) {
 // Modal forms answered headless: a queued drive runs with the form shown and
 // its buttons set the result; nothing queued cancels at once.
 TEST(Dialogs, ModalFormsRunTheirQueuedDriveOrAreCancelled) {
-    Headless headless;
+    THeadlessDialogs headless;
     auto form = std::unique_ptr<TForm, void (*)(TObject*)>(CreateForm<TForm>(nullptr), FreeObject);
     auto* ok = new TButton(form.get());
     ok->SetParent(form.get());
