@@ -1,10 +1,8 @@
 // The bar editor's Apply: the working bar's groups copied into the designed
 // bar (the old ones destroyed, the new ones read from the copy stream),
 // against the same fields copied through QDataStream and back. Both sizes run
-// so that the growth with the item count shows; above a few hundred thousand
-// items glibc's heap trimming and mmap threshold (MALLOC_TRIM_THRESHOLD_,
-// MALLOC_MMAP_THRESHOLD_, MALLOC_TOP_PAD_) decide much of the time of a copy
-// made of a million small objects.
+// so that the growth with the item count shows: the copy stream of the larger
+// bar is tens of megabytes, which the memory stream maps in huge pages.
 #include "QXBarEditorFormUnit.h"
 #include "bar_plain.h"
 #include "design/formdesigner.h"

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -55,6 +57,37 @@ public:
     void WriteLString(const std::string& S);
 };
 
+// The storage of memory streams: growing it leaves the new bytes as they are
+// (a stream about to be written has no use for zeros), and a large buffer is
+// mapped on its own with huge pages, so that copying tens of megabytes through
+// a stream is not dominated by faulting them in page by page.
+void* AllocateStreamMemory(size_t Bytes);
+void FreeStreamMemory(void* P, size_t Bytes) noexcept;
+
+template <class T>
+struct TStreamAllocator {
+    using value_type = T;
+    TStreamAllocator() = default;
+    template <class U>
+    TStreamAllocator(const TStreamAllocator<U>&) noexcept {}
+    T* allocate(size_t N) { return static_cast<T*>(AllocateStreamMemory(N * sizeof(T))); }
+    void deallocate(T* P, size_t N) noexcept { FreeStreamMemory(P, N * sizeof(T)); }
+    template <class U>
+    void construct(U* P) noexcept {
+        ::new (static_cast<void*>(P)) U;
+    }
+    template <class U, class... A>
+    void construct(U* P, A&&... Args) {
+        ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+    template <class U>
+    bool operator==(const TStreamAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using TStreamBytes = std::vector<uint8_t, TStreamAllocator<uint8_t>>;
+
 class TCustomMemoryStream : public TStream {
     QX_CLASS(TCustomMemoryStream)
 public:
@@ -64,7 +97,7 @@ public:
     void SaveToStream(TStream* Stream);
     void SaveToFile(const std::string& FileName);
 protected:
-    std::vector<uint8_t> FData;
+    TStreamBytes FData;
     int64_t FPosition = 0;
 };
 
@@ -76,7 +109,6 @@ public:
     void Clear();
     void LoadFromStream(TStream* Stream);
     void LoadFromFile(const std::string& FileName);
-    std::vector<uint8_t>& Bytes() { return FData; }
 };
 
 // Reads and writes are buffered. The stream keeps its own position and size,

@@ -23,6 +23,38 @@ TEST(MemoryStream, ReadWriteSeekAndSize) {
     EXPECT_EQ(m.ReadByte(), 7);
 }
 
+// Growing from a small buffer past the size where a buffer is mapped on its
+// own, sizing up and down, and writing past the end all keep what was there.
+TEST(MemoryStream, LargeBuffersKeepTheirBytesAcrossResizes) {
+    auto pattern = [](int64_t i) { return uint8_t((i * 131) >> 3); };
+    TMemoryStream m;
+    std::vector<uint8_t> chunk(1 << 16);
+    const int64_t total = int64_t(9) << 20;
+    for (int64_t at = 0; at < total; at += int64_t(chunk.size())) {
+        for (size_t k = 0; k < chunk.size(); ++k) chunk[k] = pattern(at + int64_t(k));
+        m.WriteBuffer(chunk.data(), int32_t(chunk.size()));
+    }
+    auto holds = [&](int64_t Size) {
+        for (int64_t i = 0; i < Size; ++i)
+            if (m.Memory()[i] != pattern(i)) return false;
+        return true;
+    };
+    ASSERT_EQ(m.GetSize(), total);
+    EXPECT_TRUE(holds(total));
+    m.SetSize(total * 2);
+    EXPECT_EQ(m.GetSize(), total * 2);
+    EXPECT_TRUE(holds(total));
+    m.SetSize(3 << 20);
+    EXPECT_EQ(m.GetPosition(), 3 << 20);
+    EXPECT_TRUE(holds(3 << 20));
+    m.Seek(0, soEnd);
+    m.WriteInt32(0x01020304);
+    EXPECT_EQ(m.GetSize(), (3 << 20) + 4);
+    EXPECT_TRUE(holds(3 << 20));
+    m.Clear();
+    EXPECT_EQ(m.GetSize(), 0);
+}
+
 TEST(MemoryStream, ShortReadRaisesAndKeepsWhatWasRead) {
     TMemoryStream m;
     m.WriteUInt16(0x0102);
