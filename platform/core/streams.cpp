@@ -1,10 +1,7 @@
 #include "core/streams.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,45 +109,6 @@ void TPixelBudget::Take(int64_t Pixels) {
 }
 
 // ---------------------------------------------------------------- memory
-
-namespace {
-// From this size a stream buffer is a mapping of its own, in huge pages. Under
-// the address sanitizer every buffer stays on the checked heap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kLargeStreamBuffer = SIZE_MAX;
-#else
-constexpr size_t kLargeStreamBuffer = size_t(4) << 20;
-#endif
-constexpr size_t kHugePage = size_t(2) << 20;
-}  // namespace
-
-void* AllocateStreamMemory(size_t Bytes) {
-    if (Bytes < kLargeStreamBuffer) {
-        if (void* p = std::malloc(Bytes)) return p;
-        throw std::bad_alloc();
-    }
-    // Mapped with room to start on a huge page boundary; the slack is returned.
-    const size_t length = (Bytes + kHugePage - 1) & ~(kHugePage - 1);
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    auto* start = static_cast<char*>(raw);
-    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
-    if (aligned > start) munmap(start, size_t(aligned - start));
-    if (size_t tail = size_t(start + length + kHugePage - (aligned + length))) munmap(aligned + length, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(aligned, length, MADV_HUGEPAGE);
-#endif
-    return aligned;
-}
-
-void FreeStreamMemory(void* P, size_t Bytes) noexcept {
-    if (!P) return;
-    if (Bytes < kLargeStreamBuffer) {
-        std::free(P);
-        return;
-    }
-    munmap(P, (Bytes + kHugePage - 1) & ~(kHugePage - 1));
-}
 
 int32_t TCustomMemoryStream::Read(void* Buffer, int32_t Count) {
     if (Count <= 0 || FPosition < 0) return 0;

@@ -1,6 +1,7 @@
 // Byte streams: memory and file streams, with little-endian helpers.
 #pragma once
 
+#include "core/bulkmemory.h"
 #include "core/classes.h"
 
 #include <cstdint>
@@ -58,20 +59,17 @@ public:
 };
 
 // The storage of memory streams: growing it leaves the new bytes as they are
-// (a stream about to be written has no use for zeros), and a large buffer is
-// mapped on its own with huge pages, so that copying tens of megabytes through
-// a stream is not dominated by faulting them in page by page.
-void* AllocateStreamMemory(size_t Bytes);
-void FreeStreamMemory(void* P, size_t Bytes) noexcept;
-
+// (a stream about to be written has no use for zeros), and a buffer of
+// megabytes is bulk memory, so that copying tens of megabytes through a stream
+// is not dominated by faulting them in page by page.
 template <class T>
 struct TStreamAllocator {
     using value_type = T;
     TStreamAllocator() = default;
     template <class U>
     TStreamAllocator(const TStreamAllocator<U>&) noexcept {}
-    T* allocate(size_t N) { return static_cast<T*>(AllocateStreamMemory(N * sizeof(T))); }
-    void deallocate(T* P, size_t N) noexcept { FreeStreamMemory(P, N * sizeof(T)); }
+    T* allocate(size_t N) { return static_cast<T*>(AllocateBulkMemory(N * sizeof(T))); }
+    void deallocate(T* P, size_t N) noexcept { FreeBulkMemory(P, N * sizeof(T)); }
     template <class U>
     void construct(U* P) noexcept {
         ::new (static_cast<void*>(P)) U;
