@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCustomQXTreeView;
@@ -145,7 +146,17 @@ private:
     TCustomQXTreeView* FOwner = nullptr;
     int32_t FUpdateCount = 0;
     std::vector<TQXTreeNode**> FWatches;
-    std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
+    // Node memory: blocks that grow to a few megabytes each, in address order.
+    struct TNodeBlock {
+        unsigned char* Memory;
+        size_t Nodes;
+        TNodeBlock(unsigned char* AMemory, size_t ANodes) : Memory(AMemory), Nodes(ANodes) {}
+        TNodeBlock(TNodeBlock&& Other) noexcept
+            : Memory(std::exchange(Other.Memory, nullptr)), Nodes(Other.Nodes) {}
+        TNodeBlock& operator=(TNodeBlock&&) = delete;
+        ~TNodeBlock();
+    };
+    std::vector<TNodeBlock> FBlocks;
     void* FFreeNodes = nullptr;
     // Slots never used since the collection was last empty are handed out
     // in address order.
@@ -295,37 +306,39 @@ private:
     // The next visible node after this one, which is visible.
     TQXTreeNode* NextVisibleFrom() const;
     // Lays its children out: has them, shows them and holds one.
-    bool LaysOutChildren() const;
+    bool LaysOutChildren() const { return FHasChildren && FState.Contains(nsExpanded) && FFirstChild; }
     // Whether the default drawing of this node can put pixels in Clip.
     bool Reaches(const TRect& Clip) const;
 
-    TQXTreeNodes* FOwner;
-    TQXTNNodeStates FState;
+    // What a layout pass reads and writes comes first, in as few cache lines
+    // as it fits: the links it follows, the level, the state and the places.
     TQXTreeNode* FParent = nullptr;
-    int32_t FLevel = 0;
-    TQXTreeNode* FPrevSibling = nullptr;
     TQXTreeNode* FNextSibling = nullptr;
     TQXTreeNode* FFirstChild = nullptr;
     TQXTreeNode* FLastChild = nullptr;
-    TRect FDisplayRect;
-    TColor FColor = clYellow;
-    bool FUseTreeColor = true;
-    std::string FText;
-    void* FData = nullptr;
-    std::string FStringData;
-    int32_t FIntData = 0;
+    int32_t FLevel = 0;
+    int32_t FXPos = 0;
+    int32_t FLeftExtent = 0;
+    int32_t FRightExtent = 0;
+    TQXTNNodeStates FState;
     bool FHasChildren = false;
-    int32_t FImageIndex = -1;
     bool FDeleting = false;
     bool FAdded = false;
+    TRect FDisplayRect;
+    TQXTreeNodes* FOwner;
+    TQXTreeNode* FPrevSibling = nullptr;
+    TColor FColor = clYellow;
+    bool FUseTreeColor = true;
     // Let go by an ancestor deleted from a handler while this node was on its
     // way out: no longer in any list.
     bool FDetached = false;
     // Made in the collection's own node memory (the default CreateNode).
     bool FPooled = false;
-    int32_t FXPos = 0;
-    int32_t FLeftExtent = 0;
-    int32_t FRightExtent = 0;
+    int32_t FImageIndex = -1;
+    int32_t FIntData = 0;
+    void* FData = nullptr;
+    std::string FText;
+    std::string FStringData;
 };
 
 // ---------------------------------------------------------------- text lines

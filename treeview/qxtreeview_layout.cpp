@@ -13,8 +13,6 @@ int32_t Sat(int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_
 
 }  // namespace
 
-bool TQXTreeNode::LaysOutChildren() const { return FHasChildren && GetExpanded() && FFirstChild; }
-
 void TQXTreeNode::CalcSubTreePos() {
     TCustomQXTreeView* tv = GetTreeView();
     if (!tv) return;
@@ -24,6 +22,7 @@ void TQXTreeNode::CalcSubTreePos() {
     TQXTreeNode* n = this;
     while (n->LaysOutChildren()) n = n->FFirstChild;
     for (;;) {
+        __builtin_prefetch(reinterpret_cast<const char*>(n) + 4096);
         tv->FMaxLevel = std::max(tv->FMaxLevel, n->FLevel);
         n->FXPos = 0;
         if (!n->LaysOutChildren()) {
@@ -61,6 +60,7 @@ void TQXTreeNode::CalcDisplayRect(int32_t X) {
     TQXTreeNode* n = this;
     int64_t centre = int64_t(X) + n->FXPos;
     for (;;) {
+        __builtin_prefetch(reinterpret_cast<const char*>(n) + 4096, 1);
         const int64_t left = centre - nw / 2, top = row * n->FLevel + yOffset;
         n->FDisplayRect = TRect(Sat(left), Sat(top), Sat(left + nw), Sat(top + nh));
         if (n->LaysOutChildren()) {

@@ -2,6 +2,8 @@
 // deletion with its events, copying.
 #include "qxtreeview.h"
 
+#include "core/bulkmemory.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -444,25 +446,33 @@ TQXTreeNodes::~TQXTreeNodes() {
 }
 
 namespace {
-constexpr size_t kNodesPerBlock = 128;
 constexpr size_t kNodeSize = (sizeof(TQXTreeNode) + alignof(TQXTreeNode) - 1) / alignof(TQXTreeNode) *
                              alignof(TQXTreeNode);
+// Blocks double from a small first one up to a few megabytes, so that a large
+// forest lies in few huge pages and a pass over it misses little in address
+// translation, while a small one takes little memory.
+constexpr size_t kFirstBlockNodes = 128;
+constexpr size_t kLargestBlockNodes = (size_t(4) << 20) / kNodeSize;
 }  // namespace
+
+TQXTreeNodes::TNodeBlock::~TNodeBlock() { FreeBulkMemory(Memory, kNodeSize * Nodes); }
 
 void* TQXTreeNodes::AllocateNode() {
     if (void* slot = FFreeNodes) {
         FFreeNodes = *static_cast<void**>(slot);
         return slot;
     }
-    if (FFreshSlot == kNodesPerBlock) {
+    if (FFreshBlock < FBlocks.size() && FFreshSlot == FBlocks[FFreshBlock].Nodes) {
         ++FFreshBlock;
         FFreshSlot = 0;
     }
     if (FFreshBlock == FBlocks.size()) {
         static_assert(alignof(TQXTreeNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kNodeSize * kNodesPerBlock));
+        const size_t nodes = FBlocks.empty() ? kFirstBlockNodes
+                                             : std::min(FBlocks.back().Nodes * 2, kLargestBlockNodes);
+        FBlocks.emplace_back(static_cast<unsigned char*>(AllocateBulkMemory(kNodeSize * nodes)), nodes);
     }
-    return FBlocks[FFreshBlock].get() + kNodeSize * FFreshSlot++;
+    return FBlocks[FFreshBlock].Memory + kNodeSize * FFreshSlot++;
 }
 
 void TQXTreeNodes::ReleaseNode(TQXTreeNode* Node) {

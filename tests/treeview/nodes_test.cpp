@@ -479,6 +479,47 @@ TEST(TreeDeletion, ADeepChainDeletesWithoutRecursion) {
     EXPECT_EQ(nodes->GetCount(), 0);
 }
 
+// A forest large enough to fill the collection's biggest blocks of node
+// memory: nodes deleted here and there and made again reuse their slots, and
+// every node keeps its own values throughout.
+TEST(TreeDeletion, ALargeForestReusesNodeMemoryWithoutMixingNodes) {
+    auto tree = MakeTree();
+    TQXTreeNodes* nodes = tree->GetItems();
+    const int roots = 600, children = 99;
+    auto label = [](int Root, int Child) { return std::to_string(Root) + "." + std::to_string(Child); };
+    nodes->BeginUpdate();
+    for (int r = 0; r < roots; ++r) {
+        TQXTreeNode* root = nodes->AddChild(nullptr, label(r, -1));
+        for (int c = 0; c < children; ++c) nodes->AddChild(root, label(r, c))->SetIntData(r * 1000 + c);
+    }
+    // Every third root goes with its children; as many new roots take the slots.
+    std::vector<TQXTreeNode*> gone;
+    for (TQXTreeNode* r = nodes->GetFirstNode(); r; r = r->GetNextSibling())
+        if (std::stoi(r->GetText()) % 3 == 0) gone.push_back(r);
+    for (TQXTreeNode* r : gone) r->Delete();
+    for (int r = roots; r < roots + int(gone.size()); ++r) {
+        TQXTreeNode* root = nodes->AddChild(nullptr, label(r, -1));
+        for (int c = 0; c < children; ++c) nodes->AddChild(root, label(r, c))->SetIntData(r * 1000 + c);
+    }
+    nodes->EndUpdate();
+    CheckLinks(nodes);
+    int seen = 0;
+    for (TQXTreeNode* r = nodes->GetFirstNode(); r; r = r->GetNextSibling()) {
+        const int root = std::stoi(r->GetText());
+        EXPECT_TRUE(root % 3 != 0 || root >= roots) << root;
+        int c = 0;
+        for (TQXTreeNode* n = r->GetFirstChild(); n; n = n->GetNextSibling(), ++c) {
+            EXPECT_EQ(n->GetText(), label(root, c));
+            EXPECT_EQ(n->GetIntData(), root * 1000 + c);
+        }
+        EXPECT_EQ(c, children);
+        ++seen;
+    }
+    EXPECT_EQ(seen, roots);
+    nodes->Clear();
+    EXPECT_EQ(nodes->GetCount(), 0);
+}
+
 // ---------------------------------------------------------------- copying
 
 TEST(TreeCopy, CollectionsCopyStructureAndDataButNotLooksOrState) {
