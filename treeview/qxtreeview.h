@@ -306,7 +306,7 @@ private:
     // The next visible node after this one, which is visible.
     TQXTreeNode* NextVisibleFrom() const;
     // Lays its children out: has them, shows them and holds one.
-    bool LaysOutChildren() const { return FHasChildren && FState.Contains(nsExpanded) && FFirstChild; }
+    bool LaysOutChildren() const { return FHasChildren && GetExpanded() && FFirstChild; }
     // Whether the default drawing of this node can put pixels in Clip.
     bool Reaches(const TRect& Clip) const;
 
