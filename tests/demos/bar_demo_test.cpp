@@ -1,6 +1,7 @@
 // The group bar demonstration program's main form, created headless.
 #include "MainFormUnit.h"
 #include "controltest.h"
+#include "headless.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -13,10 +14,9 @@ namespace {
 using V = std::vector<std::string>;
 
 struct Demo {
+    THeadlessDialogs Headless;
     TOwned<TMainForm> Form;
     Demo() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
         Form.reset(CreateForm<TMainForm>(nullptr));
         Form->Show();
         Form->Bar->SetAnimationStyle(asNone);  // switch groups at once
@@ -24,8 +24,6 @@ struct Demo {
     ~Demo() {
         TPopupMenu::SetPopupHook(nullptr);
         Form.reset();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
     TQXBar* Bar() const { return Form->Bar; }
     // A right click at a point of the bar; returns the menu entries shown and

@@ -1,6 +1,7 @@
 // The calendar demonstration program's main form, created headless.
 #include "MainFormUnit.h"
 #include "controltest.h"
+#include "headless.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -10,17 +11,11 @@
 
 namespace {
 struct Demo {
+    THeadlessDialogs Headless;
     TOwned<TMainForm> Form;
     Demo() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
         Form.reset(CreateForm<TMainForm>(nullptr));
         Form->Show();
-    }
-    ~Demo() {
-        Form.reset();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
     TQXCalendar* Cal() const { return Form->Calendar; }
 };

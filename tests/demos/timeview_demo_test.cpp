@@ -3,6 +3,7 @@
 #include "MainFormUnit.h"
 #include "SetValueFormUnit.h"
 #include "controltest.h"
+#include "headless.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,11 @@ using V = std::vector<std::string>;
 TDateTime Hours(double H) { return H / 24.0; }
 
 struct Demo {
+    THeadlessDialogs Headless;
     TOwned<TMainForm> Form;
     TOwned<TAboutForm> About;
     TOwned<TSetValueForm> SetValue;
     Demo() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
         // In the program's order, known to each other as in the program.
         Form.reset(CreateForm<TMainForm>(nullptr));
         MainForm = Form.get();
@@ -41,8 +41,6 @@ struct Demo {
         MainForm = nullptr;
         AboutForm = nullptr;
         SetValueForm = nullptr;
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
     TQXTimeView* View() const { return Form->QXTimeView; }
     TQXCalendar* Calendar() const { return Form->QXCalendar; }

@@ -1,6 +1,7 @@
 // The tree chart demonstration program's main form, created headless.
 #include "MainDemoForm.h"
 #include "controltest.h"
+#include "headless.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,17 +15,11 @@ namespace {
 const TColor kWhite = ColorToRGB(clWindow);
 
 struct Demo {
+    THeadlessDialogs Headless;
     TOwned<TMainDemo> Form;
     Demo() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
         Form.reset(CreateForm<TMainDemo>(nullptr));
         Form->Show();
-    }
-    ~Demo() {
-        Form.reset();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
     TQXTreeView* Tree() const { return Form->TreeView; }
     TQXTreeNode* Node(const std::string& Text) const {

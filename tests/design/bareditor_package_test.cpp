@@ -4,6 +4,7 @@
 #include "core/resources.h"
 #include "design/designintf.h"
 #include "design/formdesigner.h"
+#include "headless.h"
 #include "stdctrls/dialogs.h"
 #include "stdctrls/stdctrls.h"
 
@@ -42,26 +43,26 @@ TEST(BarEditorPackage, TheVerbsOpenTheFormFromThePackage) {
     EXPECT_EQ(CreatePropertyEditor(&designer, {bar}, GetPropInfo(bar, "Groups"))->GetValue(), "TQXBarGroups");
 
     // "Edit groups...": a group added by the form's button, named in place.
-    TDialogAnswers::SetHeadless(true);
-    TDialogAnswers::PushModal([](TCustomForm* Editor) {
-        ASSERT_EQ(std::string(Editor->ClassName()), "TQXBarEditorForm");
-        EXPECT_EQ(Editor->GetCaption(), "QXBar Editor");
-        static_cast<TButton*>(Editor->FindComponent("NewGroupButton"))->Click();
-        TComponent* working = Editor->FindComponent("Bar");
-        ASSERT_NE(working, nullptr);
-        TCustomEdit* inPlace = nullptr;
-        for (int i = 0; i < working->ComponentCount(); ++i)
-            if (auto* e = dynamic_cast<TCustomEdit*>(working->Components(i))) inPlace = e;
-        ASSERT_NE(inPlace, nullptr);
-        inPlace->SetText("Typed");
-        InputKey(inPlace, VK_RETURN, {}, "\r");
-        ProcessPostedMessages();
-        static_cast<TButton*>(Editor->FindComponent("OKButton"))->Click();
-    });
-    designer.ResetModified();
-    editor->ExecuteVerb(0);
-    TDialogAnswers::Clear();
-    TDialogAnswers::SetHeadless(false);
+    {
+        THeadlessDialogs headless;
+        TDialogAnswers::PushModal([](TCustomForm* Editor) {
+            ASSERT_EQ(std::string(Editor->ClassName()), "TQXBarEditorForm");
+            EXPECT_EQ(Editor->GetCaption(), "QXBar Editor");
+            static_cast<TButton*>(Editor->FindComponent("NewGroupButton"))->Click();
+            TComponent* working = Editor->FindComponent("Bar");
+            ASSERT_NE(working, nullptr);
+            TCustomEdit* inPlace = nullptr;
+            for (int i = 0; i < working->ComponentCount(); ++i)
+                if (auto* e = dynamic_cast<TCustomEdit*>(working->Components(i))) inPlace = e;
+            ASSERT_NE(inPlace, nullptr);
+            inPlace->SetText("Typed");
+            InputKey(inPlace, VK_RETURN, {}, "\r");
+            ProcessPostedMessages();
+            static_cast<TButton*>(Editor->FindComponent("OKButton"))->Click();
+        });
+        designer.ResetModified();
+        editor->ExecuteVerb(0);
+    }
     EXPECT_EQ(Values(&designer, bar, "VisibleGroupObject"), (V{"New Group", "Typed"}));
     EXPECT_EQ(designer.GetModifiedCount(), 2);  // the copy back, then the verb
 }

@@ -4,6 +4,7 @@
 #include "QXBarDesignTime.h"
 #include "QXBarEditorFormUnit.h"
 #include "controltest.h"
+#include "headless.h"
 #include "registration.h"
 #include "core/streams.h"
 #include "design/formdesigner.h"
@@ -48,6 +49,7 @@ V Captions(TQXBar* Bar) {
 
 // A bar dropped on a designed form; registrations of the bar's unit made once.
 struct TDesignedBar {
+    THeadlessDialogs Headless;
     TOwned<TForm> Form = MakeTestForm(300, 300);
     TRecordingDesigner Designer{Form.get()};
     TQXBar* Bar = nullptr;
@@ -58,12 +60,6 @@ struct TDesignedBar {
         Bar = static_cast<TQXBar*>(Designer.CreateComponent("TQXBar", nullptr, Bounds(10, 10, 100, 250)));
         Bar->SetAnimationStyle(asNone);
         Designer.Log.clear();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
-    }
-    ~TDesignedBar() {
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
 
     // Opens the editor through the bar's component editor; Drive works the

@@ -1,33 +1,20 @@
 // The contacts items editor end to end: qxdesign drops a contacts table, a
 // script fills its cards through the editor form, the form is written, and a
 // program built the run-time way reads the cards back.
-#include "runprogram.h"
-#include "testsupport.h"
+#include "designedform.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Designs a form with one contacts table, running Commands on it under
-// Script, and reads the written form at run time.
-struct TDesigned {
-    TempDir Dir;
-    std::string Form = Dir.File("contacts.form");
-    TRun Design, Read;
-    TDesigned(const std::string& Script, const std::vector<std::string>& Commands) {
-        std::ofstream(Dir.File("contacts.script")) << Script;
-        std::vector<std::string> args = {"--script", Dir.File("contacts.script"), "--new", "TForm", "Form1",
-                                         "--drop", "TQXContactsTable"};
-        args.insert(args.end(), Commands.begin(), Commands.end());
-        args.push_back("--write");
-        args.push_back(Form);
-        Design = RunProgram(QX_DESIGN_PROGRAM, args);
-        if (Design.Code == 0) Read = RunProgram(QX_CT_FORM_READER, {Form});
-    }
+// Designs a form with one contacts table, running Commands on it under Script, and
+// reads the written form at run time.
+struct TDesigned : TDesignedForm {
+    TDesigned(const std::string& Script, const std::vector<std::string>& Commands)
+        : TDesignedForm("TQXContactsTable", QX_CT_FORM_READER, Script, Commands) {}
 };
 
 }  // namespace

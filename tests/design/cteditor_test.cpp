@@ -5,6 +5,7 @@
 #include "QXContactsTableItemsEditorFormUnit.h"
 #include "controltest.h"
 #include "headless.h"
+#include "quietdesigner.h"
 #include "core/streams.h"
 #include "registration.h"
 #include "testsupport.h"
@@ -33,17 +34,11 @@ using TEditorForm = std::unique_ptr<TEditor, TFormDeleter>;
 
 // A designer that records what it is told, and what the designed items held
 // when it was told.
-class TRecordingDesigner : public IDesigner {
+class TRecordingDesigner : public TQuietDesigner {
 public:
     std::vector<V> Told;
     std::function<V()> Snapshot = [] { return V(); };
     void Modified() override { Told.push_back(Snapshot()); }
-    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-    void SelectComponent(TPersistent*) override {}
-    std::vector<TPersistent*> GetSelections() override { return {}; }
-    TComponent* GetRoot() override { return nullptr; }
-    TComponent* CreateComponent(const std::string&, TWinControl*, const TRect&) override { return nullptr; }
-    void DeleteSelection() override {}
 };
 
 // Each card as "Caption: line|line".

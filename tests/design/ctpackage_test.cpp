@@ -2,6 +2,7 @@
 // with the items editor's form file among the package's resources.
 #include "core/resources.h"
 #include "design/designintf.h"
+#include "headless.h"
 #include "stdctrls/dialogs.h"
 #include "stdctrls/stdctrls.h"
 
@@ -26,17 +27,18 @@ TEST(PackageContactsEditors, ATableGetsTheItemsEditorsAndTheirFormFromThePackage
     EXPECT_EQ(component->GetVerb(0), "&Items Editor");
 
     // The verb and the property open the form read from that file.
-    TDialogAnswers::SetHeadless(true);
     std::string caption, newItem;
-    TDialogAnswers::PushModal([&](TCustomForm* Form) {
-        caption = Form->GetCaption();
-        if (auto* b = dynamic_cast<TButton*>(Form->FindComponent("NewItemButton"))) newItem = b->GetCaption();
-    });
-    component->ExecuteVerb(0);
     int opened = 0;
-    TDialogAnswers::PushModal([&](TCustomForm*) { ++opened; });
-    property->Edit();
-    TDialogAnswers::SetHeadless(false);
+    {
+        THeadlessDialogs headless;
+        TDialogAnswers::PushModal([&](TCustomForm* Form) {
+            caption = Form->GetCaption();
+            if (auto* b = dynamic_cast<TButton*>(Form->FindComponent("NewItemButton"))) newItem = b->GetCaption();
+        });
+        component->ExecuteVerb(0);
+        TDialogAnswers::PushModal([&](TCustomForm*) { ++opened; });
+        property->Edit();
+    }
     EXPECT_EQ(caption, "QXContactsTable V2.10 Items Editor");
     EXPECT_EQ(newItem, "&New item");
     EXPECT_EQ(opened, 1);

@@ -1,12 +1,10 @@
 // The tree nodes editor end to end: qxdesign drops a chart, a script fills
 // its nodes through the editor form, the form is written, and a program
 // built the run-time way reads the nodes back.
-#include "runprogram.h"
-#include "testsupport.h"
+#include "designedform.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,20 +12,9 @@ namespace {
 
 // Designs a form with one chart, running Commands on it under Script, and
 // reads the written form at run time.
-struct TDesigned {
-    TempDir Dir;
-    std::string Form = Dir.File("tree.form");
-    TRun Design, Read;
-    TDesigned(const std::string& Script, const std::vector<std::string>& Commands) {
-        std::ofstream(Dir.File("tree.script")) << Script;
-        std::vector<std::string> args = {"--script", Dir.File("tree.script"), "--new", "TForm", "Form1",
-                                         "--drop", "TQXTreeView"};
-        args.insert(args.end(), Commands.begin(), Commands.end());
-        args.push_back("--write");
-        args.push_back(Form);
-        Design = RunProgram(QX_DESIGN_PROGRAM, args);
-        if (Design.Code == 0) Read = RunProgram(QX_TV_FORM_READER, {Form});
-    }
+struct TDesigned : TDesignedForm {
+    TDesigned(const std::string& Script, const std::vector<std::string>& Commands)
+        : TDesignedForm("TQXTreeView", QX_TV_FORM_READER, Script, Commands) {}
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "QXTreeNodesEditorUnit.h"
 #include "controltest.h"
 #include "headless.h"
+#include "quietdesigner.h"
 #include "design/designintf.h"
 #include "graphics/imagelist.h"
 #include "qxtreeview.h"
@@ -47,17 +48,11 @@ std::vector<std::string> Lines(TQXTreeNodes* Nodes) {
 using TLines = std::vector<std::string>;
 
 // Hears the modified notices and what the edited nodes held at each.
-class TRecordingDesigner : public IDesigner {
+class TRecordingDesigner : public TQuietDesigner {
 public:
     TQXTreeNodes* Watched = nullptr;
     std::vector<TLines> Heard;
     void Modified() override { Heard.push_back(Watched ? Lines(Watched) : TLines{}); }
-    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-    void SelectComponent(TPersistent*) override {}
-    std::vector<TPersistent*> GetSelections() override { return {}; }
-    TComponent* GetRoot() override { return nullptr; }
-    TComponent* CreateComponent(const std::string&, TWinControl*, const TRect&) override { return nullptr; }
-    void DeleteSelection() override {}
 };
 
 struct TRegistered {

@@ -2,6 +2,7 @@
 // the editor form's file among the package's resources.
 #include "core/resources.h"
 #include "design/designintf.h"
+#include "headless.h"
 #include "stdctrls/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,11 @@ TEST(PackageTreeEditors, AChartGetsTheNodesEditorsAndTheirFormFromThePackage) {
     EXPECT_EQ(component->GetVerb(0), "&Items Editor");
 
     // The verb opens the form read from that file.
-    TDialogAnswers::SetHeadless(true);
     std::string caption;
-    TDialogAnswers::PushModal([&](TCustomForm* Form) { caption = Form->GetCaption(); });
-    component->ExecuteVerb(0);
-    TDialogAnswers::SetHeadless(false);
+    {
+        THeadlessDialogs headless;
+        TDialogAnswers::PushModal([&](TCustomForm* Form) { caption = Form->GetCaption(); });
+        component->ExecuteVerb(0);
+    }
     EXPECT_EQ(caption, "QXTreeNodesEditor");
 }

@@ -2,6 +2,7 @@
 // palette, dropping, the inspector, the editors of a double click, a right
 // click and a "..." button, and the File menu asking before losing changes.
 #include "controltest.h"
+#include "headless.h"
 #include "designerwindow.h"
 #include "designsession.h"
 #include "inspector.h"
@@ -28,19 +29,16 @@ void LoadPackages() {
 
 struct TWindow {
     TDesignSession Session;
+    THeadlessDialogs Headless;
     TOwned<TDesignerWindow> Window;
     TWindow() {
         LoadPackages();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(true);
         Window.reset(CreateForm<TDesignerWindow>(nullptr));
         Window->SetSession(&Session);
         Window->Show();
     }
     ~TWindow() {
         Window.reset();
-        TDialogAnswers::Clear();
-        TDialogAnswers::SetHeadless(false);
     }
     TForm* Form() { return Session.GetForm(); }
     TInspector* Inspector() { return Window->GetInspector(); }
