@@ -4,187 +4,25 @@
 // dialogs live a floor higher and plug in through hooks declared here and in
 // the windows' private header.
 //
-// This header: controls and windowed controls: bounds, parents, alignment,
-// painting, messages, mouse and keyboard input, focus, capture, timers,
-// scroll bars.
+// This header: the control classes (controls and windowed, custom and graphic
+// controls) and the hooks of the layer above. It brings in the rest of what
+// a control's code uses: the controls' types, scroll bars, window functions,
+// the timer and the hint window.
 #pragma once
 
 #include "core/classes.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "windows/controls_types.h"
 #include "windows/messages.h"
+#include "windows/scrollbars.h"
+#include "windows/windowfuncs.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TControl;
-class TWinControl;
-class TCustomForm;
-class TDragObject;
-class TPopupMenu;
-class TDragDockObject;
-struct TWindowHandle;  // the window behind a windowed control, private to the platform
-struct TPaintRegion;   // an area being painted, private to the platform
-
-// The form designer, as the control framework sees it: a designed form
-// holds one (TCustomForm::SetDesigner), and the design-time layer above
-// implements it.
-class IDesignerNotify {
-public:
-    virtual ~IDesignerNotify() = default;
-    // The designed form changed.
-    virtual void Modified() = 0;
-    // Offered every mouse and key message of a designing control first; true
-    // when the designer took it (a press that selects or moves the control).
-    virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
-};
-
-// A window handle: the windowed control itself. Valid while the control's
-// window exists (HandleAllocated).
-using HWND = TWinControl*;
-
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
-enum TAnchorKind { akLeft, akTop, akRight, akBottom };
-using TAnchors = TSet<TAnchorKind>;
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = TSet<TShiftStateItem>;
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-using TBorderStyle = TFormBorderStyle;  // bsNone or bsSingle for controls
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum TDragMode { dmManual, dmAutomatic };
-enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
-enum TDragKind { dkDrag, dkDock };
-enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
-                         csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
-                         csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector, csActionClient,
-                         csMenuEvents };
-using TControlStyle = TSet<TControlStyleItem>;
-enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
-                         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking };
-using TControlState = TSet<TControlStateItem>;
-
-using TCursor = int16_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crNone = -1;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crCross = -3;
-inline constexpr TCursor crIBeam = -4;
-inline constexpr TCursor crSizeNESW = -6;
-inline constexpr TCursor crSizeNS = -7;
-inline constexpr TCursor crSizeNWSE = -8;
-inline constexpr TCursor crSizeWE = -9;
-inline constexpr TCursor crUpArrow = -10;
-inline constexpr TCursor crHourGlass = -11;
-inline constexpr TCursor crDrag = -12;
-inline constexpr TCursor crNoDrop = -13;
-inline constexpr TCursor crHSplit = -14;
-inline constexpr TCursor crVSplit = -15;
-inline constexpr TCursor crMultiDrag = -16;
-inline constexpr TCursor crNo = -18;
-inline constexpr TCursor crAppStart = -19;
-inline constexpr TCursor crHelp = -20;
-inline constexpr TCursor crHandPoint = -21;
-inline constexpr TCursor crSizeAll = -22;
-
-// Window styles used by CreateParams.
-inline constexpr uint32_t WS_OVERLAPPED = 0x00000000;
-inline constexpr uint32_t WS_POPUP = 0x80000000;
-inline constexpr uint32_t WS_CHILD = 0x40000000;
-inline constexpr uint32_t WS_VISIBLE = 0x10000000;
-inline constexpr uint32_t WS_DISABLED = 0x08000000;
-inline constexpr uint32_t WS_CLIPSIBLINGS = 0x04000000;
-inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000;
-inline constexpr uint32_t WS_CAPTION = 0x00C00000;
-inline constexpr uint32_t WS_BORDER = 0x00800000;
-inline constexpr uint32_t WS_DLGFRAME = 0x00400000;
-inline constexpr uint32_t WS_VSCROLL = 0x00200000;
-inline constexpr uint32_t WS_HSCROLL = 0x00100000;
-inline constexpr uint32_t WS_SYSMENU = 0x00080000;
-inline constexpr uint32_t WS_THICKFRAME = 0x00040000;
-inline constexpr uint32_t WS_TABSTOP = 0x00010000;
-inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
-inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
-inline constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
-inline constexpr uint32_t WS_EX_RTLREADING = 0x00002000;
-inline constexpr uint32_t WS_EX_LEFTSCROLLBAR = 0x00004000;
-inline constexpr uint32_t WS_EX_RIGHT = 0x00001000;
-inline constexpr uint32_t WS_EX_STATICEDGE = 0x00020000;
-inline constexpr uint32_t WS_EX_NOACTIVATE = 0x08000000;
-inline constexpr uint32_t CS_SAVEBITS = 0x0800;
-inline constexpr uint32_t CS_DBLCLKS = 0x0008;
-// Edit control styles.
-inline constexpr uint32_t ES_LEFT = 0x0000;
-inline constexpr uint32_t ES_CENTER = 0x0001;
-inline constexpr uint32_t ES_RIGHT = 0x0002;
-inline constexpr uint32_t ES_MULTILINE = 0x0004;
-inline constexpr uint32_t ES_AUTOVSCROLL = 0x0040;
-inline constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
-inline constexpr uint32_t ES_READONLY = 0x0800;
-inline constexpr uint32_t ES_WANTRETURN = 0x1000;
-// List box styles.
-inline constexpr uint32_t LBS_NOTIFY = 0x0001;
-inline constexpr uint32_t LBS_OWNERDRAWFIXED = 0x0010;
-inline constexpr uint32_t LBS_OWNERDRAWVARIABLE = 0x0020;
-
-// True: windows with a sunken client edge get the 3-D look.
-inline constexpr bool NewStyleControls = true;
-
-struct TCreateParams {
-    std::string Caption;
-    uint32_t Style = 0;
-    uint32_t ExStyle = 0;
-    int32_t X = 0, Y = 0, Width = 0, Height = 0;
-    HWND WndParent = nullptr;
-    uint32_t WindowClassStyle = 0;
-};
-
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
-using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
-using TDragOverEvent =
-    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
-using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
-using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
-using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
-using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
-using TConstrainedResizeEvent =
-    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
-// MousePos is in screen coordinates, as the wheel message carries it.
-using TMouseWheelEvent =
-    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
-using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
-// Docking: the events are stored and published so that form files keep
-// them, but the platform does not dock and never fires them.
-using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
-using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
-using TDockOverEvent =
-    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
-using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
-                                             TPoint MousePos, bool& CanDock)>;
-using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
-
-// Input method modes of a windowed control: kept for form files, the
-// platform leaves input methods to the window system.
-enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
-                imSHanguel, imHanguel };
-using TImeName = std::string;
-
-class TSizeConstraints : public TPersistent {
-    QX_CLASS(TSizeConstraints)
-public:
-    int32_t MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
-    void Assign(TPersistent* Source) override;
-};
-
-TShiftState KeysToShiftState(uintptr_t Keys);
-TShiftState KeyboardStateToShiftState();
 
 // ---------------------------------------------------------------- TControl
 
@@ -481,21 +319,6 @@ private:
 
 // ---------------------------------------------------------------- TWinControl
 
-struct TScrollInfo {
-    uint32_t fMask = 0;
-    int32_t nMin = 0;
-    int32_t nMax = 0;
-    uint32_t nPage = 0;
-    int32_t nPos = 0;
-    int32_t nTrackPos = 0;
-};
-inline constexpr uint32_t SIF_RANGE = 0x1;
-inline constexpr uint32_t SIF_PAGE = 0x2;
-inline constexpr uint32_t SIF_POS = 0x4;
-inline constexpr uint32_t SIF_DISABLENOSCROLL = 0x8;
-inline constexpr uint32_t SIF_TRACKPOS = 0x10;
-inline constexpr uint32_t SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
-
 class TWinControl : public TControl {
     QX_CLASS(TWinControl)
 public:
@@ -739,83 +562,6 @@ private:
     bool FPainting = false;
 };
 
-// ---------------------------------------------------------------- window functions
-
-// Window timers: Identifier is the control's own; the timer message carries it.
-bool SetTimer(HWND Wnd, uintptr_t Identifier, uint32_t Elapse);
-bool KillTimer(HWND Wnd, uintptr_t Identifier);
-// Delivered later through the event loop. A message for a window that is
-// destroyed before delivery is dropped.
-bool PostMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
-intptr_t SendMessage(HWND Wnd, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
-// Runs posted messages and other pending events now.
-void ProcessPostedMessages();
-
-bool GetCursorPos(TPoint& P);
-bool SetCursorPos(int X, int Y);
-HWND SetCapture(HWND Wnd);
-bool ReleaseCapture();
-HWND GetCapture();
-// The control that has the mouse capture (a control without a window may hold it).
-TControl* GetCaptureControl();
-void SetCaptureControl(TControl* Control);
-HWND GetFocus();
-HWND WindowFromPoint(TPoint ScreenPoint);
-// The deepest visible control under a screen point, or none.
-TControl* FindDragTarget(TPoint ScreenPoint, bool AllowDisabled);
-TControl* FindControl(HWND Handle);
-bool IsWindowVisible(HWND Wnd);
-bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase);
-bool UpdateWindow(HWND Wnd);
-
-int SetScrollInfo(HWND Wnd, int Bar, const TScrollInfo& Info, bool Redraw);
-bool GetScrollInfo(HWND Wnd, int Bar, TScrollInfo& Info);
-int SetScrollPos(HWND Wnd, int Bar, int Pos, bool Redraw);
-int GetScrollPos(HWND Wnd, int Bar);
-bool ShowScrollBar(HWND Wnd, int Bar, bool Show);
-// Moves the client pixels by (DX, DY); the uncovered strip is invalidated.
-bool ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Rect, const TRect* ClipRect);
-
-inline constexpr HWND HWND_TOP = nullptr;
-inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(intptr_t(-1));
-inline constexpr uint32_t SWP_NOSIZE = 0x0001;
-inline constexpr uint32_t SWP_NOMOVE = 0x0002;
-inline constexpr uint32_t SWP_NOZORDER = 0x0004;
-inline constexpr uint32_t SWP_NOACTIVATE = 0x0010;
-inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
-inline constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
-// Makes a child window top-level (NewParent none) or a child of NewParent.
-bool SetParentWindow(HWND Child, HWND NewParent);
-bool SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, uint32_t Flags);
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_SHOWNA = 8;
-bool ShowWindow(HWND Wnd, int Cmd);
-
-// A whole-window canvas (border included) for non-client painting; valid
-// while the window exists. Release it with ReleaseWindowCanvas.
-TCanvas* GetWindowCanvas(HWND Wnd);
-void ReleaseWindowCanvas(HWND Wnd, TCanvas* Canvas);
-
-// The drag threshold of the platform, in pixels.
-int DragThreshold();
-
-// Synthetic input that takes the same path as the window system's: mouse
-// positions are in Control's client coordinates; buttons stay held from a
-// press until its release.
-void InputMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
-void InputMouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
-void InputMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
-// The second press of a double click (then release it with InputMouseUp).
-void InputDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
-// The pointer leaves the control's window.
-void InputMouseLeave(TControl* Control);
-// A key pressed and released on Control as if it had the focus; Text is the
-// character the key produces, if any ("\r" for Enter, "a" for A, ...).
-void InputKey(TWinControl* Control, uint16_t Key, TShiftState Shift = {}, const std::string& Text = {});
-
 // Hooks the standard controls layer fills in when it loads: linking a control
 // to an action (and showing the action's state on it), running an action for
 // a control's click, and popping up a control's popup menu.
@@ -823,54 +569,6 @@ extern void (*GActionLinkHook)(TControl* Control, TBasicAction* Action);
 extern void (*GActionExecuteHook)(TBasicAction* Action, TControl* Control);
 extern void (*GPopupMenuHook)(TComponent* Menu, TControl* Control, int ScreenX, int ScreenY);
 
-// Names of the enumeration values above, for property tables.
-const std::vector<std::string>& AlignmentNames();
-const std::vector<std::string>& BorderStyleNames();
-
-// ---------------------------------------------------------------- TTimer
-
-class TTimer : public TComponent {
-    QX_CLASS(TTimer)
-public:
-    explicit TTimer(TComponent* AOwner);
-    ~TTimer() override;
-    bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool Value);
-    uint32_t GetInterval() const { return FInterval; }
-    void SetInterval(uint32_t Value);
-    TNotifyEvent GetOnTimer() const { return FOnTimer; }
-    void SetOnTimer(TNotifyEvent Value);
-    // Fires the timer as if its interval had elapsed (tests).
-    void Fire();
-    bool IsRunning() const;
-    void Loaded() override;
-protected:
-    virtual void Timer();
-private:
-    void UpdateTimer();
-    struct Impl;
-    std::unique_ptr<Impl> FImpl;
-    bool FEnabled = true;
-    uint32_t FInterval = 1000;
-    TNotifyEvent FOnTimer;
-};
-
-// ---------------------------------------------------------------- hints
-
-class THintWindow : public TCustomControl {
-    QX_CLASS(THintWindow)
-public:
-    explicit THintWindow(TComponent* AOwner);
-    // The rectangle (at the origin) a hint text needs, at most MaxWidth wide.
-    virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData);
-    // Shows the hint topmost at Rect (screen coordinates) without taking the
-    // focus or activating it.
-    virtual void ActivateHint(TRect Rect, const std::string& AHint);
-    virtual void ActivateHintData(TRect Rect, const std::string& AHint, void* AData);
-    void ReleaseHandle();
-    bool IsHintShowing();
-protected:
-    void CreateParams(TCreateParams& Params) override;
-    void Paint() override;
-    void WMNCPaint(TMessage& Message) override;
-};
+// The timer and the hint window need the classes above.
+#include "windows/hintwindow.h"
+#include "windows/timer.h"
