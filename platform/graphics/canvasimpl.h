@@ -25,4 +25,15 @@ void SelectFont(TCanvas* Canvas, QPainter* P);
 void FontChanged(TCanvas* Canvas);
 void Forget(TCanvas* Canvas);
 
+// Shared by the canvas's own files.
+// Clips the painter to R within the canvas's own clip until the next call
+// re-applies the canvas clip.
+void ClipTo(TCanvasDevice& D, QPainter* p, const QRect& R);
+// The rectangle between two corners given in any order.
+QRect NormRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+// Draws with a pen of the caller's; the canvas pen is selected again on its next use.
+void SetPainterPen(TCanvas* C, QPainter* p, const QPen& Pen);
+// A text line's height in a font: its ascent and descent.
+int LineHeight(const QFontMetrics& fm);
+
 }  // namespace CanvasImpl
