@@ -2,6 +2,7 @@
 #include "core/threads.h"
 #include "graphics/qtplatform.h"
 #include "windows/forms.h"
+#include "windows/windowimpl.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -34,6 +35,7 @@ class TQtApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* Receiver, QEvent* Event) override {
+        TQtDelivery delivery;
         try {
             return QApplication::notify(Receiver, Event);
         } catch (const std::exception& E) {

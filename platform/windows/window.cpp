@@ -69,6 +69,32 @@ TWindowHandle* EmbeddedWindowOf(TWinControl* Control) {
 // A widget of ours: a control's window, a wrapped widget or a part of one.
 bool IsPlatformWidget(const QWidget* Widget);
 
+// A window whose control has gone, waiting for Qt to finish the delivery
+// that destroyed it: it takes no further input.
+class QxDeafWindow : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            e->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // Posted messages and window timers of one window.
 class QxReceiver : public QObject {
 public:
@@ -210,6 +236,7 @@ protected:
             H->Embedded = parentWidget() != nullptr;
             H->ApplyFocusPolicy();
         }
+        TQtDelivery delivery;
         bool result = true;
         ReportExceptions([&] { result = QWidget::event(e); });
         return result;
@@ -279,6 +306,7 @@ public:
     TWindowHandle* H;
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        TQtDelivery delivery;
         bool result = true;
         ReportExceptions([&] { result = Filter(o, e); });
         return result;
@@ -373,14 +401,18 @@ TWindowHandle::~TWindowHandle() {
     QWidget* w = Widget.data();
     if (!w) return;
     if (auto* qx = dynamic_cast<QxWindow*>(w)) qx->H = nullptr;
-    for (QObject* child : w->children())
-        if (auto* f = dynamic_cast<QxFilter*>(child)) f->H = nullptr;
+    // Filters sit on parts of the widget too (a multi-line edit's viewport).
+    for (QObject* part : w->findChildren<QObject*>())
+        if (auto* f = dynamic_cast<QxFilter*>(part)) f->H = nullptr;
     // Windows of child controls were destroyed already; anything else goes
     // with this widget.
     ++gDestroyingWindow;
     w->hide();
-    if (IsBusy(w)) {
+    if (IsBusy(w) || TQtDelivery::Active()) {
         w->setParent(nullptr);
+        auto* deaf = new QxDeafWindow(w);
+        w->installEventFilter(deaf);
+        for (QWidget* part : w->findChildren<QWidget*>()) part->installEventFilter(deaf);
         w->deleteLater();
     } else {
         delete w;

@@ -17,6 +17,21 @@
 
 class QScrollBar;
 
+// Marks Qt delivering an event to a widget of ours (or to anything, from the
+// application's notify). Qt keeps plain pointers to the receiver and its
+// parents for the whole delivery (a right press is followed by a context
+// menu event to the same receiver), so a window destroyed meanwhile is only
+// hidden and let go of, and deleted once the event loop has it back.
+struct TQtDelivery {
+    TQtDelivery() { ++Depth; }
+    ~TQtDelivery() { --Depth; }
+    TQtDelivery(const TQtDelivery&) = delete;
+    TQtDelivery& operator=(const TQtDelivery&) = delete;
+    static bool Active() { return Depth > 0; }
+private:
+    static inline int Depth = 0;
+};
+
 // An exception that leaves a handler must never unwind through Qt's frames
 // (their cleanups would not run) nor reach Qt's event loop (a host's
 // QApplication has no notify of ours to catch it). Every call from Qt into

@@ -3,6 +3,9 @@
 #include "stdctrls/stdctrls.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -181,6 +184,46 @@ TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     EXPECT_EQ(h->Edit, nullptr);
     EXPECT_TRUE(h->Has("closed"));
     (void)host;
+}
+
+// A press whose handler frees the control it lands on: Qt goes on with the
+// same receiver (the edit's viewport) for the context menu and the release.
+TEST(Edit, FreedByItsOwnPressTakesNothingMoreFromQtAndGoesOnceQtIsDone) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->Multi = true;
+    e->SetParent(f.Form.get());
+    e->SetBounds(120, 10, 120, 80);
+    e->SetText("caption");
+    e->SetFocus();
+    e->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { FreeAndNil(e); });
+    auto* edit = static_cast<QTextEdit*>(e->NativeWidget());
+    QPointer<QWidget> viewport = edit->viewport();
+    const QPoint local(20, 20), global = viewport->mapToGlobal(local);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "left");
+        if (!e) {
+            e = new TTestEdit(f.Form.get());
+            e->Multi = true;
+            e->SetParent(f.Form.get());
+            e->SetBounds(120, 10, 120, 80);
+            e->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { FreeAndNil(e); });
+            viewport = static_cast<QTextEdit*>(e->NativeWidget())->viewport();
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), button, button, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        EXPECT_EQ(e, nullptr);
+        ASSERT_FALSE(viewport.isNull());  // still Qt's receiver
+        EXPECT_FALSE(viewport->isVisible());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, local, global);
+        QApplication::sendEvent(viewport, &menu);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu of a window that has gone
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(viewport.isNull());
+    }
 }
 
 TEST(Keys, AnEditTakesCharactersBeyondAsciiUnlessItsControlSwallowsThem) {
