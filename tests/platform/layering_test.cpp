@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kLayers = {"core", "filer", "graphics", "windows", "stdctrls", "design"};
-const std::vector<std::string> kPrivateHeaders = {"qtplatform.h", "windowimpl.h", "canvasimpl.h", "registrations.h"};
+const std::vector<std::string> kPrivateHeaders = {"qtplatform.h", "windowimpl.h", "canvasimpl.h", "filerimpl.h", "registrations.h"};
 
 int Rank(const std::string& Layer) {
     auto it = std::find(kLayers.begin(), kLayers.end(), Layer);
