@@ -9,6 +9,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/imagelist.h"
+#include "stdctrls/inplaceedit.h"
 #include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 #include "windows/dragdrop.h"
@@ -71,9 +72,7 @@ inline constexpr TQXTVDragOptions QXTVAllDragOptions = TQXTVDragOptions::FromBit
 
 // The private message an in-place editor posts to close itself: WParam 1
 // keeps the text, 0 discards it; LParam names the editor (0: whichever is open).
-inline constexpr uint32_t WM_QXTVHIDEEDITOR = WM_USER + 100;
-// Frees editors closed during their own key handling, once that is over.
-inline constexpr uint32_t WM_QXTVFREEEDITORS = WM_USER + 101;
+inline constexpr uint32_t WM_QXTVHIDEEDITOR = WM_INPLACECLOSE;
 // Cancels a whole-item drag whose item went away, once the drag manager is
 // out of the handler that was running.
 inline constexpr uint32_t WM_QXTVCANCELDRAG = WM_USER + 102;
@@ -392,13 +391,10 @@ private:
 };
 
 // The flat wrapping edit opened over an item to edit its caption.
-class TQXTVEditor : public TCustomEdit {
+class TQXTVEditor : public TInplaceEdit {
     QX_CLASS(TQXTVEditor)
 public:
     explicit TQXTVEditor(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
-    bool GetHandlingKey() const { return FHandlingKey > 0; }
-    uintptr_t GetSerial() const { return FSerial; }
 protected:
     void CreateParams(TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -406,11 +402,7 @@ protected:
     void WMGetDlgCode(TMessage& Message) override;
 private:
     friend class TQXTimeView;
-    struct TKeyHandling;
     TQXTimeView* View() const;
-    int FHandlingKey = 0;
-    uintptr_t FSerial = 0;
-    bool FClosed = false;
 };
 
 // Carries an item to a time view while it is dragged whole. The item is
@@ -798,7 +790,6 @@ private:
     void EditTimerTick();
     bool OperationInProgress() const;
     TQXTimeviewDay* DayToEdit(TDateTime StartTime, TDateTime EndTime) const;
-    void DisposeEditor(TQXTVEditor* Editor);
     void ForgetDraggedItem(TQXTimeViewItem* Item);
     void ForgetDraggedDay(TQXTimeviewDay* Day);
     // Drags from the zones.
@@ -815,7 +806,6 @@ private:
     void EndOperations(bool Released);
     void TypeToCreate(const std::string& Text);
     void CloseEditor();
-    void FreeClosedEditors();
     void FireSelectionHint(bool AllDay, int X, int Y);
     // The drags that start from the zones.
     void BeginWorkDrag(bool EndLine);
@@ -962,9 +952,6 @@ private:
     // Editing and hints.
     TQXTVEditor* FEditor = nullptr;
     bool FEditing = false;
-    uintptr_t FEditorSerial = 0;
-    // Editors closed during their own key handling, freed after it.
-    std::vector<TQXTVEditor*> FClosedEditors;
     std::unique_ptr<TQXTimeViewHintWindow> FHintWindow;
     std::vector<TWatch*> FWatches;
 

@@ -62,7 +62,6 @@ TQXTimeView::~TQXTimeView() {
     // Editing ends before the items go, without storing: the form around
     // may be half gone.
     CloseEditor();
-    for (TQXTVEditor* editor : std::exchange(FClosedEditors, {})) FreeObject(editor);
     FItems.reset();
     FreeDays();
     FHintWindow.reset();

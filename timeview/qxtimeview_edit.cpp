@@ -26,7 +26,6 @@ bool TQXTimeView::EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
     ScrollInView(Item, Day);
     FEditedItem = Item;
     auto* editor = new TQXTVEditor(this);
-    editor->FSerial = ++FEditorSerial;
     FEditor = editor;
     editor->SetColor(Item->GetAllDay() ? FAllDayItemSelectionColor : Item->GetColor());
     editor->SetFont(GetFont());
@@ -50,13 +49,14 @@ void TQXTimeView::HideItemEditor(bool Accept) {
     FEditing = false;
     if (!FEditor) return;
     std::string text = FEditor->GetText();
-    DisposeEditor(std::exchange(FEditor, nullptr));
+    TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     TQXTimeViewItem* edited = FEditedItem;
     TWatch watch(this, edited, nullptr);
     if (Accept) {
         if (watch.Item && FOnEditedItem) FOnEditedItem(this, watch.Item, text);
-        // The handler may delete the item or open another editor.
-        if (watch.Item && FEditedItem == watch.Item) {
+        // The handler may delete the item; one that opens another editor
+        // (the next item's) still has this item keep its text.
+        if (watch.Item) {
             watch.Item->SetCaption(text);
             watch.Item->CreatedOnType = false;
         }
@@ -71,27 +71,8 @@ void TQXTimeView::HideItemEditor(bool Accept) {
 
 void TQXTimeView::CloseEditor() {
     FEditing = false;
-    if (FEditor) DisposeEditor(std::exchange(FEditor, nullptr));
+    if (FEditor) TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     FEditedItem = nullptr;
-}
-
-void TQXTimeView::DisposeEditor(TQXTVEditor* Editor) {
-    if (Editor->GetHandlingKey()) {
-        // Closed from inside its own key handling: out of sight now, freed
-        // once the handling has returned.
-        Editor->FClosed = true;
-        Editor->Hide();
-        FClosedEditors.push_back(Editor);
-    } else {
-        FreeObject(Editor);
-    }
-}
-
-void TQXTimeView::FreeClosedEditors() {
-    for (TQXTVEditor* editor : std::exchange(FClosedEditors, {})) {
-        if (editor->GetHandlingKey()) FClosedEditors.push_back(editor);  // it asks again when done
-        else FreeObject(editor);
-    }
 }
 
 void TQXTimeView::ItemColorChanged(TQXTimeViewItem* Item) {
@@ -102,12 +83,7 @@ void TQXTimeView::ItemColorChanged(TQXTimeViewItem* Item) {
 void TQXTimeView::WndProc(TMessage& Message) {
     if (Message.Msg == WM_QXTVHIDEEDITOR) {
         // A request from an editor that has been replaced since closes nothing.
-        if (FEditor && (Message.LParam == 0 || uintptr_t(Message.LParam) == FEditor->GetSerial()))
-            HideItemEditor(Message.WParam != 0);
-        return;
-    }
-    if (Message.Msg == WM_QXTVFREEEDITORS) {
-        FreeClosedEditors();
+        if (FEditor && FEditor->IsFor(Message)) HideItemEditor(Message.WParam != 0);
         return;
     }
     if (Message.Msg == WM_QXTVCANCELDRAG) {
@@ -120,18 +96,14 @@ void TQXTimeView::WndProc(TMessage& Message) {
 
 // ---------------------------------------------------------------- the editor
 
-TQXTVEditor::TQXTVEditor(TComponent* AOwner) : TCustomEdit(AOwner) {
-    SetTabStop(false);
-    SetAutoSize(false);
-    SetParentCtl3D(false);
-    SetCtl3D(false);
+TQXTVEditor::TQXTVEditor(TComponent* AOwner) : TInplaceEdit(dynamic_cast<TWinControl*>(AOwner)) {
     if (TQXTimeView* view = View()) {
         SetImeMode(view->GetImeMode());
         SetImeName(view->GetImeName());
     }
 }
 
-TQXTimeView* TQXTVEditor::View() const { return dynamic_cast<TQXTimeView*>(Owner()); }
+TQXTimeView* TQXTVEditor::View() const { return dynamic_cast<TQXTimeView*>(GetHost()); }
 
 void TQXTVEditor::CreateParams(TCreateParams& Params) {
     TCustomEdit::CreateParams(Params);
@@ -143,21 +115,9 @@ void TQXTVEditor::CreateParams(TCreateParams& Params) {
     if (view && view->GetEditedItem() && view->GetEditedItem()->GetAllDay()) Params.Style |= ES_CENTER;
 }
 
-// Marks the editor busy with a key for the length of a handler; an editor
-// closed meanwhile asks its view to free it once the handling is over.
-struct TQXTVEditor::TKeyHandling {
-    TQXTVEditor* Editor;
-    explicit TKeyHandling(TQXTVEditor* E) : Editor(E) { ++Editor->FHandlingKey; }
-    ~TKeyHandling() {
-        if (--Editor->FHandlingKey == 0 && Editor->FClosed)
-            if (TQXTimeView* view = Editor->View()) PostMessage(view, WM_QXTVFREEEDITORS, 0, 0);
-    }
-};
-
 void TQXTVEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
-    TKeyHandling handling(this);
     if (Key == VK_ESCAPE) {
-        if (TQXTimeView* view = View()) PostMessage(view, WM_QXTVHIDEEDITOR, 0, intptr_t(FSerial));
+        PostClose(false);
         Key = 0;
         return;
     }
@@ -165,10 +125,9 @@ void TQXTVEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TQXTVEditor::KeyPress(char& Key) {
-    TKeyHandling handling(this);
     TQXTimeView* view = View();
     if (Key == '\r' || Key == '\n') {
-        if (view) PostMessage(view, WM_QXTVHIDEEDITOR, 1, intptr_t(FSerial));
+        PostClose(true);
         Key = 0;
     }
     TCustomEdit::KeyPress(Key);
@@ -179,16 +138,3 @@ void TQXTVEditor::KeyPress(char& Key) {
 // The edit control's own answer: Enter, Escape and the arrows stay here
 // instead of reaching the form's default and cancel buttons.
 void TQXTVEditor::WMGetDlgCode(TMessage& Message) { TCustomEdit::WMGetDlgCode(Message); }
-
-// The view, not the editor, counts as the focused control of its form.
-void TQXTVEditor::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_SETFOCUS) {
-        TQXTimeView* view = View();
-        if (TCustomForm* form = GetParentForm(); form && view) {
-            if (!form->SetFocusedControl(view)) return;
-            Dispatch(Message);
-            return;
-        }
-    }
-    TCustomEdit::WndProc(Message);
-}
