@@ -8,6 +8,7 @@
 #include "core/streams.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "stdctrls/inplaceedit.h"
 #include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 #include "windows/messages.h"
@@ -48,9 +49,7 @@ using TQXCTItemHintEvent = std::function<void(TObject* Sender, TQXContactsTableI
 // The private message the in-place editor posts to close itself: WParam 1
 // keeps the text, 0 discards it; LParam names the editor that posted it (its
 // serial), 0 closes whichever editor is open.
-inline constexpr uint32_t WM_QXCTHIDEEDITOR = WM_USER + 100;
-// Frees editors that were closed while they were handling a key.
-inline constexpr uint32_t WM_QXCTFREEEDITORS = WM_USER + 101;
+inline constexpr uint32_t WM_QXCTHIDEEDITOR = WM_INPLACECLOSE;
 
 // ---------------------------------------------------------------- items
 
@@ -193,27 +192,17 @@ private:
 // ---------------------------------------------------------------- in-place editor
 
 // The borderless edit that opens over a card's line.
-class TQXCTEditor : public TCustomEdit {
+class TQXCTEditor : public TInplaceEdit {
     QX_CLASS(TQXCTEditor)
 public:
     explicit TQXCTEditor(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
-    // True while a key is being handled; the editor must outlive that.
-    bool GetHandlingKey() const { return FHandlingKey > 0; }
-    // Tells the editor's own close requests from those of an editor before it.
-    uint32_t GetSerial() const { return FSerial; }
 protected:
     void CreateParams(TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void CMWantSpecialKey(TMessage& Message) override;
 private:
-    friend class TQXContactsTable;
-    struct TKeyHandling;
     TQXContactsTable* Table() const;
-    int FHandlingKey = 0;
-    uint32_t FSerial = 0;
-    bool FClosed = false;
 };
 
 // ---------------------------------------------------------------- the table
@@ -411,7 +400,6 @@ private:
     TQXCTEditor* NewEditor();
     // Keeps an open editor over its line when the cards move.
     void PlaceEditor();
-    void FreeClosedEditors();
     // Stores an accepted edit into line Index of Item.
     void StoreEdit(TQXContactsTableItem* Item, int Index, const std::string& Text);
 
@@ -458,9 +446,6 @@ private:
     TQXCTEditor* FEditor = nullptr;
     TQXContactsTableItem* FEditItem = nullptr;
     int FEditSubItemIndex = -1;
-    uint32_t FEditorSerial = 0;
-    // Editors closed under their own key handling, freed once it returns.
-    std::vector<TQXCTEditor*> FClosedEditors;
     bool FInEditedHandler = false;
     TQXContactsTableItem* FStoreItem = nullptr;  // the card an accepted edit goes to
 

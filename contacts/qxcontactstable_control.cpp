@@ -30,8 +30,6 @@ TQXContactsTable::~TQXContactsTable() {
         FreeAndNil(FHintWindow);
     }
     HideItemEditor(false);
-    for (TQXCTEditor* editor : FClosedEditors) FreeObject(editor);
-    FClosedEditors.clear();
     // The deletion events fire while the table is still whole.
     FItems->Clear();
     FItems.reset();

@@ -8,74 +8,42 @@
 
 // ---------------------------------------------------------------- the editor
 
-TQXCTEditor::TQXCTEditor(TComponent* AOwner) : TCustomEdit(AOwner) {
-    SetTabStop(false);
-    SetAutoSize(false);
-    SetParentCtl3D(false);
-    SetCtl3D(false);
+TQXCTEditor::TQXCTEditor(TComponent* AOwner) : TInplaceEdit(dynamic_cast<TWinControl*>(AOwner)) {
     SetBorderStyle(bsNone);
 }
 
-TQXContactsTable* TQXCTEditor::Table() const { return dynamic_cast<TQXContactsTable*>(Owner()); }
+TQXContactsTable* TQXCTEditor::Table() const { return dynamic_cast<TQXContactsTable*>(GetHost()); }
 
 void TQXCTEditor::CreateParams(TCreateParams& Params) {
-    TCustomEdit::CreateParams(Params);
+    TInplaceEdit::CreateParams(Params);
     Params.ExStyle &= ~WS_EX_RTLREADING;
     if (TQXContactsTable* table = Table(); table && table->UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
 }
 
-// Marks the editor busy with a key for the length of a handler; an editor
-// closed meanwhile asks its table to free it once the handling is over.
-struct TQXCTEditor::TKeyHandling {
-    TQXCTEditor* Editor;
-    explicit TKeyHandling(TQXCTEditor* E) : Editor(E) { ++Editor->FHandlingKey; }
-    ~TKeyHandling() {
-        if (--Editor->FHandlingKey == 0 && Editor->FClosed)
-            if (TQXContactsTable* table = Editor->Table()) PostMessage(table, WM_QXCTFREEEDITORS, 0, 0);
-    }
-    TKeyHandling(const TKeyHandling&) = delete;
-    TKeyHandling& operator=(const TKeyHandling&) = delete;
-};
-
 void TQXCTEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
-    TKeyHandling handling(this);
     if (Key == VK_ESCAPE) {
         // Closed from the message loop, once this key is done with.
-        if (TQXContactsTable* table = Table()) PostMessage(table, WM_QXCTHIDEEDITOR, 0, intptr_t(FSerial));
+        PostClose(false);
         Key = 0;
         return;
     }
-    TCustomEdit::KeyDown(Key, Shift);
+    TInplaceEdit::KeyDown(Key, Shift);
 }
 
 void TQXCTEditor::KeyPress(char& Key) {
-    TKeyHandling handling(this);
     TQXContactsTable* table = Table();
     if (Key == '\r') {
-        if (table) PostMessage(table, WM_QXCTHIDEEDITOR, 1, intptr_t(FSerial));
+        PostClose(true);
         Key = 0;
         return;
     }
-    TCustomEdit::KeyPress(Key);
+    TInplaceEdit::KeyPress(Key);
     if (table && table->GetOnKeyPress()) table->GetOnKeyPress()(table, Key);
 }
 
 void TQXCTEditor::CMWantSpecialKey(TMessage& Message) {
     if (Message.WParam == VK_ESCAPE || Message.WParam == VK_RETURN) Message.Result = 1;
-    else TCustomEdit::CMWantSpecialKey(Message);
-}
-
-void TQXCTEditor::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_SETFOCUS) {
-        // The form keeps the table as its focused control, so the table does
-        // not exit when its editor takes the focus.
-        TQXContactsTable* table = Table();
-        if (TCustomForm* form = GetParentForm(); form && table)
-            if (!form->SetFocusedControl(table)) return;
-        TControl::WndProc(Message);
-        return;
-    }
-    TCustomEdit::WndProc(Message);
+    else TInplaceEdit::CMWantSpecialKey(Message);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -86,11 +54,7 @@ bool TQXContactsTable::CanEdit(TQXContactsTableItem* Item, int SubItem) {
     return canEdit;
 }
 
-TQXCTEditor* TQXContactsTable::NewEditor() {
-    auto* editor = new TQXCTEditor(this);
-    editor->FSerial = ++FEditorSerial;
-    return editor;
-}
+TQXCTEditor* TQXContactsTable::NewEditor() { return new TQXCTEditor(this); }
 
 void TQXContactsTable::SetReadOnly(bool Value) {
     FReadOnly = Value;
@@ -150,15 +114,7 @@ void TQXContactsTable::HideItemEditor(bool Accept) {
     FEditItem = nullptr;
     FEditSubItemIndex = -1;
     item->FEdited = false;
-    if (editor->GetHandlingKey()) {
-        // Closed from inside its own key handling: out of sight now, freed
-        // once the key handling has returned.
-        editor->FClosed = true;
-        editor->Hide();
-        FClosedEditors.push_back(editor);
-    } else {
-        FreeObject(editor);
-    }
+    TInplaceEdit::Release(editor);
     // The table takes back the focus its editor had.
     if (hadFocus && !FDestroying && CanFocus()) SetFocus();
     if (!Accept || FDestroying) {
@@ -204,27 +160,15 @@ void TQXContactsTable::StoreEdit(TQXContactsTableItem* Item, int Index, const st
     Item->Invalidate();
 }
 
-void TQXContactsTable::FreeClosedEditors() {
-    for (TQXCTEditor* editor : std::exchange(FClosedEditors, {})) {
-        if (editor->GetHandlingKey()) FClosedEditors.push_back(editor);  // its key handling asks again
-        else FreeObject(editor);
-    }
-}
-
 void TQXContactsTable::WMHideEditor(TMessage& Message) {
     // A request posted by an editor that another edit has replaced since
     // closes nothing.
-    if (FEditor && (Message.LParam == 0 || uintptr_t(Message.LParam) == FEditor->GetSerial()))
-        HideItemEditor(Message.WParam != 0);
+    if (FEditor && FEditor->IsFor(Message)) HideItemEditor(Message.WParam != 0);
 }
 
 void TQXContactsTable::WndProc(TMessage& Message) {
     if (Message.Msg == WM_QXCTHIDEEDITOR) {
         WMHideEditor(Message);
-        return;
-    }
-    if (Message.Msg == WM_QXCTFREEEDITORS) {
-        FreeClosedEditors();
         return;
     }
     TCustomControl::WndProc(Message);
