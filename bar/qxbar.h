@@ -11,6 +11,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/imagelist.h"
+#include "stdctrls/inplaceedit.h"
 #include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 #include "windows/dragdrop.h"
@@ -50,9 +51,7 @@ extern const std::vector<std::string> TQXBAnimationStyleNames;
 // The private message the in-place editor posts to close itself; WParam 1
 // keeps the text, 0 discards it. LParam names the editor that posted it (its
 // serial); 0 closes whichever editor is open.
-inline constexpr uint32_t WM_QXBHIDEEDITOR = WM_USER + 100;
-// Frees editors that were closed while they were handling a key.
-inline constexpr uint32_t WM_QXBFREEEDITORS = WM_USER + 101;
+inline constexpr uint32_t WM_QXBHIDEEDITOR = WM_INPLACECLOSE;
 
 // ---------------------------------------------------------------- events
 
@@ -401,15 +400,10 @@ private:
 
 // ---------------------------------------------------------------- in-place editor
 
-class TQXBEditor : public TCustomEdit {
+class TQXBEditor : public TInplaceEdit {
     QX_CLASS(TQXBEditor)
 public:
     explicit TQXBEditor(TComponent* AOwner);
-    void WndProc(TMessage& Message) override;
-    // True while a key is being handled; the editor must outlive that.
-    bool GetHandlingKey() const { return FHandlingKey > 0; }
-    // Tells the editor's own close requests from those of an editor before it.
-    uint32_t GetSerial() const { return FSerial; }
 protected:
     void CreateParams(TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -417,11 +411,7 @@ protected:
     void Change() override;
 private:
     friend class TQXBar;
-    struct TKeyHandling;
     TQXBar* Bar() const;
-    int FHandlingKey = 0;
-    uint32_t FSerial = 0;
-    bool FClosed = false;
 };
 
 // ---------------------------------------------------------------- animation
@@ -624,7 +614,6 @@ private:
     void StopTimer(uintptr_t Id, bool& Running);
     void ClearDragState();
     void ForgetInsertIndex();
-    void FreeClosedEditors();
     TQXBEditor* NewEditor();
     // Ends a running switch at once. OpenTarget: the target group becomes
     // the open one; otherwise the current one stays open.
@@ -695,11 +684,12 @@ private:
 
     // Editing.
     TQXBEditor* FEditor = nullptr;
-    // Editors closed under their own key handling, freed once it returns.
-    std::vector<TQXBEditor*> FClosedEditors;
-    uint32_t FEditorSerial = 0;
     TQXBarItem* FEditedItem = nullptr;
     TQXBarGroup* FEditedGroup = nullptr;
+    // What an accepted edit stores its text in, forgotten when it goes while
+    // the edited event runs.
+    TQXBarItem* FStoringItem = nullptr;
+    TQXBarGroup* FStoringGroup = nullptr;
     bool FEditingGroup = false;
     bool FEditorShown = false;
     std::unique_ptr<TCanvas> FMeasure;  // text measurements outside painting

@@ -3,6 +3,8 @@
 #include "filer/filer.h"
 #include "qxbar.h"
 
+#include <utility>
+
 TQXBar::TQXBar(TComponent* AOwner) : TCustomControl(AOwner) {
     FInsertIndex = -1;
     FInsertMarkColor = clBlack;
@@ -44,12 +46,7 @@ TQXBar::TQXBar(TComponent* AOwner) : TCustomControl(AOwner) {
 TQXBar::~TQXBar() {
     // A running switch lets go of the bar before anything is released.
     FinishSwitch(false);
-    if (FEditor) {
-        TQXBEditor* editor = FEditor;
-        FEditor = nullptr;
-        FreeObject(editor);
-    }
-    FreeClosedEditors();
+    TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     FEditorShown = false;
     // Emptied while still in place: deletion handlers may read the bar back.
     FGroups->Clear();

@@ -198,57 +198,40 @@ TQXBarGroup* TQXBar::EditNewGroup(const std::string& S) {
     return group;
 }
 
-TQXBEditor* TQXBar::NewEditor() {
-    auto* editor = new TQXBEditor(this);
-    editor->FSerial = ++FEditorSerial;
-    return editor;
-}
+TQXBEditor* TQXBar::NewEditor() { return new TQXBEditor(this); }
 
 void TQXBar::HideEditor(bool Accept) {
     FEditorShown = false;
     if (!FEditor) return;
     std::string text = FEditor->GetText();
-    TQXBEditor* editor = FEditor;
-    FEditor = nullptr;
-    if (editor->GetHandlingKey()) {
-        // Closed from inside its own key handling (a key handler started
-        // another edit): it goes out of sight now and is freed once the key
-        // handling has returned.
-        editor->FClosed = true;
-        editor->Hide();
-        FClosedEditors.push_back(editor);
-    } else {
-        FreeObject(editor);
-    }
+    TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     // The edited reference goes also when a handler raises, so the caption is
-    // drawn again.
+    // drawn again; an edit the handler opened keeps its own.
     struct TClear {
         TQXBar* Bar;
         ~TClear() {
-            Bar->FEditedItem = nullptr;
-            Bar->FEditedGroup = nullptr;
+            if (!Bar->FEditor) {
+                Bar->FEditedItem = nullptr;
+                Bar->FEditedGroup = nullptr;
+            }
+            Bar->FStoringItem = nullptr;
+            Bar->FStoringGroup = nullptr;
         }
     } clear{this};
     if (!Accept) {
         RepaintBar();
         return;
     }
+    // The handler may delete what was edited, which forgets it, or open
+    // another editor, after which the text still goes where it was typed.
     if (FEditingGroup) {
-        TQXBarGroup* group = FEditedGroup;
+        TQXBarGroup* group = FStoringGroup = FEditedGroup;
         if (group && FOnEditedGroup) FOnEditedGroup(this, group, text);
-        // The handler may have deleted the group, which forgets it.
-        if (group && FEditedGroup == group) group->SetCaption(text);
+        if (group && FStoringGroup == group) group->SetCaption(text);
     } else {
-        TQXBarItem* item = FEditedItem;
+        TQXBarItem* item = FStoringItem = FEditedItem;
         if (item && FOnEditedItem) FOnEditedItem(this, item, text);
-        if (item && FEditedItem == item) item->SetCaption(text);
-    }
-}
-
-void TQXBar::FreeClosedEditors() {
-    for (TQXBEditor* editor : std::exchange(FClosedEditors, {})) {
-        if (editor->GetHandlingKey()) FClosedEditors.push_back(editor);  // its key handling asks again
-        else FreeObject(editor);
+        if (item && FStoringItem == item) item->SetCaption(text);
     }
 }
 
@@ -256,12 +239,7 @@ void TQXBar::WndProc(TMessage& Message) {
     if (Message.Msg == WM_QXBHIDEEDITOR) {
         // A request posted by an editor that another edit has replaced since
         // closes nothing.
-        if (FEditor && (Message.LParam == 0 || uintptr_t(Message.LParam) == FEditor->GetSerial()))
-            HideEditor(Message.WParam != 0);
-        return;
-    }
-    if (Message.Msg == WM_QXBFREEEDITORS) {
-        FreeClosedEditors();
+        if (FEditor && FEditor->IsFor(Message)) HideEditor(Message.WParam != 0);
         return;
     }
     TCustomControl::WndProc(Message);
@@ -269,14 +247,9 @@ void TQXBar::WndProc(TMessage& Message) {
 
 // ---------------------------------------------------------------- the editor
 
-TQXBEditor::TQXBEditor(TComponent* AOwner) : TCustomEdit(AOwner) {
-    SetTabStop(false);
-    SetAutoSize(false);
-    SetParentCtl3D(false);
-    SetCtl3D(false);
-}
+TQXBEditor::TQXBEditor(TComponent* AOwner) : TInplaceEdit(dynamic_cast<TWinControl*>(AOwner)) {}
 
-TQXBar* TQXBEditor::Bar() const { return dynamic_cast<TQXBar*>(Owner()); }
+TQXBar* TQXBEditor::Bar() const { return dynamic_cast<TQXBar*>(GetHost()); }
 
 namespace {
 bool EditsLargeItem(TQXBar* Bar) {
@@ -287,7 +260,7 @@ bool EditsLargeItem(TQXBar* Bar) {
 }  // namespace
 
 void TQXBEditor::CreateParams(TCreateParams& Params) {
-    TCustomEdit::CreateParams(Params);
+    TInplaceEdit::CreateParams(Params);
     TQXBar* bar = Bar();
     if (bar && bar->UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
     if (EditsLargeItem(bar)) {
@@ -298,21 +271,9 @@ void TQXBEditor::CreateParams(TCreateParams& Params) {
     }
 }
 
-// Marks the editor busy with a key for the length of a handler; an editor
-// closed meanwhile asks its bar to free it once the handling is over.
-struct TQXBEditor::TKeyHandling {
-    TQXBEditor* Editor;
-    explicit TKeyHandling(TQXBEditor* E) : Editor(E) { ++Editor->FHandlingKey; }
-    ~TKeyHandling() {
-        if (--Editor->FHandlingKey == 0 && Editor->FClosed)
-            if (TQXBar* bar = Editor->Bar()) PostMessage(bar, WM_QXBFREEEDITORS, 0, 0);
-    }
-};
-
 void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
-    TKeyHandling handling(this);
     if (Key == VK_ESCAPE) {
-        if (TQXBar* bar = Bar()) PostMessage(bar, WM_QXBHIDEEDITOR, 0, intptr_t(FSerial));
+        PostClose(false);
         Key = 0;
         return;
     }
@@ -320,23 +281,13 @@ void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TQXBEditor::KeyPress(char& Key) {
-    TKeyHandling handling(this);
     TQXBar* bar = Bar();
     if (Key == '\r' || Key == '\n') {
-        if (bar) PostMessage(bar, WM_QXBHIDEEDITOR, 1, intptr_t(FSerial));
+        PostClose(true);
         Key = 0;
     }
     TCustomEdit::KeyPress(Key);
     if (bar && bar->GetOnKeyPress()) bar->GetOnKeyPress()(bar, Key);
-}
-
-void TQXBEditor::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_SETFOCUS) {
-        TQXBar* bar = Bar();
-        if (TCustomForm* form = GetParentForm(); form && bar)
-            if (!form->SetFocusedControl(bar)) return;
-    }
-    TCustomEdit::WndProc(Message);
 }
 
 void TQXBEditor::Change() {

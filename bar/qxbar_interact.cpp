@@ -43,6 +43,7 @@ void TQXBar::Forget(TQXBarItem* Item) {
         FItemPressed = false;
         FPointerOnPressedItem = false;
     }
+    if (FStoringItem == Item) FStoringItem = nullptr;
     if (FEditedItem == Item) {
         FEditedItem = nullptr;
         if (FEditor && !FEditingGroup) HideEditor(false);
@@ -52,6 +53,7 @@ void TQXBar::Forget(TQXBarItem* Item) {
 void TQXBar::Forget(TQXBarGroup* Group) {
     std::replace(FPaintingGroups.begin(), FPaintingGroups.end(), Group, static_cast<TQXBarGroup*>(nullptr));
     for (TQXBarItem* item : Group->FItems ? Group->FItems->FList : std::deque<TQXBarItem*>()) Forget(item);
+    if (FStoringGroup == Group) FStoringGroup = nullptr;
     if (FEditedGroup == Group) {
         FEditedGroup = nullptr;
         if (FEditor && FEditingGroup) HideEditor(false);
