@@ -10,6 +10,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/imagelist.h"
+#include "stdctrls/inplaceedit.h"
 #include "stdctrls/stdctrls.h"
 #include "windows/controls.h"
 
@@ -35,9 +36,6 @@ enum TQXTVHitTest { htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon,
                     htOnStateIcon, htToLeft, htToRight };
 using TQXTVHitTests = TSet<TQXTVHitTest, uint16_t>;
 
-// The label editor asks to be freed once a key handling that closed it has
-// returned.
-inline constexpr uint32_t WM_QXTVFREEEDITOR = WM_USER + 101;
 enum TQXTNNodeState { nsCut, nsDropHilited, nsFocused, nsSelected, nsExpanded, nsEdited, nsHiddenSelected };
 using TQXTNNodeStates = TSet<TQXTNNodeState, uint8_t>;
 
@@ -421,18 +419,12 @@ private:
 // ---------------------------------------------------------------- the label editor
 
 // A flat single-line edit over a node's label, owned and parented by the chart.
-class TQXTVEdit : public TCustomEdit {
+class TQXTVEdit : public TInplaceEdit {
     QX_CLASS(TQXTVEdit)
 public:
     explicit TQXTVEdit(TComponent* AOwner);
-    ~TQXTVEdit() override;
-    void WndProc(TMessage& Message) override;
     // The chart it edits for; none once the chart has gone.
-    TCustomQXTreeView* GetTreeView() const { return FTree; }
-    // True while a key is being handled; the editor outlives that.
-    bool GetHandlingKey() const { return FHandlingKey > 0; }
-    // Tells this editor's requests from those of an editor before it.
-    uint32_t GetSerial() const { return FSerial; }
+    TCustomQXTreeView* GetTreeView() const;
 protected:
     void CreateParams(TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -443,12 +435,7 @@ protected:
     void CMWantSpecialKey(TMessage& Message) override;
 private:
     friend class TCustomQXTreeView;
-    struct TKeyHandling;
     void AdjustWidth();
-    TCustomQXTreeView* FTree;
-    int FHandlingKey = 0;
-    uint32_t FSerial = 0;
-    bool FClosed = false;
 };
 
 // ---------------------------------------------------------------- the control
@@ -642,7 +629,6 @@ private:
     void Scrolled(int32_t DX, int32_t DY);
     void ShiftLayout(int32_t DX, int32_t DY);
     // Frees a closed editor, or lets it go once its key handling returns.
-    void ReleaseEditor(TQXTVEdit* Editor);
     // The selected node is being deleted: OnChanging is heard, but the
     // selection goes whatever it answers, and no OnChange follows.
     void SelectedDeleted(TQXTreeNode* Node);
@@ -716,9 +702,6 @@ private:
     TQXTVEdit* FEditor = nullptr;
     // Set while OnEdited runs: the editor neither opens nor closes then.
     bool FInEdited = false;
-    uint32_t FEditorSerial = 0;
-    // Editors closed inside their own key handling, freed after it.
-    std::vector<TQXTVEdit*> FClosedEditors;
 
     TQXTVExpandingEvent FOnExpanding;
     TQXTVNodeNotifyEvent FOnExpanded;

@@ -33,8 +33,7 @@ TCustomQXTreeView::~TCustomQXTreeView() {
     FDestroying = true;
     // The editor goes first, without its events; one still handling a key
     // lets go of the chart and frees itself afterwards.
-    if (TQXTVEdit* editor = std::exchange(FEditor, nullptr)) ReleaseEditor(editor);
-    for (TQXTVEdit* editor : std::exchange(FClosedEditors, {})) ReleaseEditor(editor);
+    TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     FEditingNode = nullptr;
     // The collection clears itself first, so every node's OnDeletion fires.
     FTreeNodes.reset();

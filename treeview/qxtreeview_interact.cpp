@@ -458,7 +458,6 @@ void TCustomQXTreeView::EditNode(TQXTreeNode* Node) {
     FEditingNode = Node;
     Node->FState.Include(nsEdited);
     auto* editor = new TQXTVEdit(this);
-    editor->FSerial = ++FEditorSerial;
     FEditor = editor;
     editor->SetFont(GetFont());
     const TRect label = Node->DisplayRect(true);
@@ -484,7 +483,7 @@ void TCustomQXTreeView::HideNodeEditor(bool Accept) {
             if (TQXTVEdit* editor = std::exchange(Tree->FEditor, nullptr)) {
                 // The focus goes back to the chart rather than nowhere.
                 if (GetFocus() == editor && Tree->CanFocus() && !Tree->TreeDestroying()) Tree->SetFocus();
-                Tree->ReleaseEditor(editor);
+                TInplaceEdit::Release(editor);
             }
             Tree->FEditingNode = nullptr;
             if (Node) {
@@ -505,125 +504,64 @@ void TCustomQXTreeView::HideNodeEditor(bool Accept) {
     }
 }
 
-void TCustomQXTreeView::ReleaseEditor(TQXTVEdit* Editor) {
-    auto pending = std::find(FClosedEditors.begin(), FClosedEditors.end(), Editor);
-    if (pending != FClosedEditors.end()) FClosedEditors.erase(pending);
-    Editor->FClosed = true;
-    if (!Editor->GetHandlingKey()) {
-        FreeObject(Editor);
-        return;
-    }
-    // Closed from inside its own key handling: out of sight now, freed once
-    // that handling has returned.
-    Editor->Hide();
-    if (!TreeDestroying()) {
-        FClosedEditors.push_back(Editor);
-        return;
-    }
-    // The chart goes first: the editor lets go of it and keeps its window
-    // (made a window of its own) to free itself by; it leaves the chart's
-    // children too, whose windows go with the chart's.
-    Editor->FTree = nullptr;
-    RemoveComponent(Editor);
-    SetParentWindow(Editor, nullptr);
-    Editor->SetParent(nullptr);
-}
-
 // ---------------------------------------------------------------- the editor
 
-struct TQXTVEdit::TKeyHandling {
-    TQXTVEdit* Editor;
-    explicit TKeyHandling(TQXTVEdit* E) : Editor(E) { ++Editor->FHandlingKey; }
-    ~TKeyHandling() {
-        if (--Editor->FHandlingKey == 0 && Editor->FClosed) PostMessage(Editor, WM_QXTVFREEEDITOR, 0, 0);
-    }
-};
-
-TQXTVEdit::TQXTVEdit(TComponent* AOwner) : TCustomEdit(AOwner), FTree(dynamic_cast<TCustomQXTreeView*>(AOwner)) {
-    SetTabStop(false);
-    SetAutoSize(false);
-    SetParentCtl3D(false);
-    SetCtl3D(false);
+TQXTVEdit::TQXTVEdit(TComponent* AOwner) : TInplaceEdit(dynamic_cast<TWinControl*>(AOwner)) {
     SetBorderStyle(bsSingle);
 }
 
-TQXTVEdit::~TQXTVEdit() {
-    if (!FTree) return;
-    auto& closed = FTree->FClosedEditors;
-    auto it = std::find(closed.begin(), closed.end(), this);
-    if (it != closed.end()) closed.erase(it);
-    if (FTree->FEditor == this) FTree->FEditor = nullptr;
-}
+TCustomQXTreeView* TQXTVEdit::GetTreeView() const { return dynamic_cast<TCustomQXTreeView*>(GetHost()); }
 
 void TQXTVEdit::CreateParams(TCreateParams& Params) {
-    TCustomEdit::CreateParams(Params);
-    if (FTree && FTree->GetRightToLeft()) {
+    TInplaceEdit::CreateParams(Params);
+    if (TCustomQXTreeView* tree = GetTreeView(); tree && tree->GetRightToLeft()) {
         Params.Style |= ES_RIGHT;
         Params.ExStyle |= WS_EX_RTLREADING;
     }
 }
 
-void TQXTVEdit::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_QXTVFREEEDITOR) {
-        if (FClosed && !GetHandlingKey()) FreeObject(this);
-        return;
-    }
-    if (Message.Msg == WM_SETFOCUS) {
-        // The chart stays the form's focused control; handing the focus over
-        // to the editor itself would make the chart exit and close it.
-        TCustomForm* form = GetParentForm();
-        if (form && FTree && !form->SetFocusedControl(FTree)) return;
-        Dispatch(Message);
-        return;
-    }
-    TCustomEdit::WndProc(Message);
-}
-
 void TQXTVEdit::CMWantSpecialKey(TMessage& Message) {
     // Enter and Esc end the edit rather than pressing a dialog's buttons.
     if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) Message.Result = 1;
-    else TCustomEdit::CMWantSpecialKey(Message);
+    else TInplaceEdit::CMWantSpecialKey(Message);
 }
 
 void TQXTVEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
-    TKeyHandling handling(this);
     if (Key == VK_ESCAPE) {
         // The chart's own Esc: cancels, and its OnKeyDown hears it.
-        if (FTree) FTree->KeyDown(Key, Shift);
+        if (TCustomQXTreeView* tree = GetTreeView()) tree->KeyDown(Key, Shift);
         Key = 0;
         return;
     }
-    if (FTree) {
-        if (TKeyEvent onKeyDown = FTree->GetOnKeyDown()) onKeyDown(FTree, Key, Shift);
-    }
-    TCustomEdit::KeyDown(Key, Shift);
+    if (TCustomQXTreeView* tree = GetTreeView())
+        if (TKeyEvent onKeyDown = tree->GetOnKeyDown()) onKeyDown(tree, Key, Shift);
+    TInplaceEdit::KeyDown(Key, Shift);
 }
 
 void TQXTVEdit::KeyPress(char& Key) {
-    TKeyHandling handling(this);
-    if ((Key == '\r' || Key == '\n') && FTree && !FClosed) {
+    if ((Key == '\r' || Key == '\n') && GetTreeView() && !GetClosed()) {
         // A press at the chart's corner, handled later, accepts the edit.
-        PostMessage(FTree, WM_LBUTTONDOWN, uintptr_t(FSerial) << kPosterShift, MakeLParam(0, 0));
-        PostMessage(FTree, WM_LBUTTONUP, 0, MakeLParam(0, 0));
+        PostMessage(GetTreeView(), WM_LBUTTONDOWN, uintptr_t(GetSerial()) << kPosterShift, MakeLParam(0, 0));
+        PostMessage(GetTreeView(), WM_LBUTTONUP, 0, MakeLParam(0, 0));
     }
-    TCustomEdit::KeyPress(Key);
-    if (FTree) {
-        if (TKeyPressEvent onKeyPress = FTree->GetOnKeyPress()) onKeyPress(FTree, Key);
-    }
+    TInplaceEdit::KeyPress(Key);
+    if (TCustomQXTreeView* tree = GetTreeView())
+        if (TKeyPressEvent onKeyPress = tree->GetOnKeyPress()) onKeyPress(tree, Key);
 }
 
 void TQXTVEdit::Change() {
-    TCustomEdit::Change();
+    TInplaceEdit::Change();
     AdjustWidth();
 }
 
 void TQXTVEdit::AdjustWidth() {
-    if (!FTree || !FTree->FEditingNode || FTree->FEditor != this) return;
+    TCustomQXTreeView* tree = GetTreeView();
+    if (!tree || !tree->FEditingNode || tree->FEditor != this) return;
     // Measured in the chart's font, whatever the canvas last drew with.
-    TCanvas* canvas = FTree->GetCanvas();
-    if (!canvas->GetFont()->SameAs(*FTree->GetFont())) canvas->SetFont(FTree->GetFont());
+    TCanvas* canvas = tree->GetCanvas();
+    if (!canvas->GetFont()->SameAs(*tree->GetFont())) canvas->SetFont(tree->GetFont());
     const int64_t width = canvas->TextWidth(GetText() + "WWW");
-    const TRect label = FTree->FEditingNode->DisplayRect(true);
+    const TRect label = tree->FEditingNode->DisplayRect(true);
     const int64_t left = int64_t(label.Left) + (int64_t(label.Right) - label.Left - width) / 2;
     SetBounds(Sat(left), GetTop(), Sat(width), GetHeight());
 }
