@@ -330,7 +330,8 @@ private:
             QPointer<QObject> alive(o);
             TWindowHandle* h = H;
             InputTranslator::Mouse(h, me, kind);
-            return foreign || !alive;
+            // A handler that freed the control leaves the widget nothing to do.
+            return foreign || !alive || !H;
         }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -339,7 +340,7 @@ private:
                              (H && H->Control->IsDesigning());
             // The widget itself handles what was not swallowed; the key never
             // travels on to the parent window.
-            if (!swallowed && alive) o->event(e);
+            if (!swallowed && alive && H) o->event(e);
             e->accept();
             return true;
         }
@@ -412,6 +413,7 @@ TWindowHandle::~TWindowHandle() {
         w->setParent(nullptr);
         auto* deaf = new QxDeafWindow(w);
         w->installEventFilter(deaf);
+        w->blockSignals(true);  // its control's handlers are gone
         for (QWidget* part : w->findChildren<QWidget*>()) part->installEventFilter(deaf);
         w->deleteLater();
     } else {
