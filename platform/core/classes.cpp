@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 void FreeObject(TObject* obj) {
     if (!obj) return;
@@ -47,7 +48,27 @@ TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
 }
 
+TComponentWatch::TComponentWatch(TComponent* AComponent) : FComponent(AComponent) {
+    if (!FComponent) return;
+    FNext = FComponent->FWatches;
+    if (FNext) FNext->FPrev = this;
+    FComponent->FWatches = this;
+}
+
+TComponentWatch::~TComponentWatch() {
+    if (!FComponent) return;
+    if (FPrev) FPrev->FNext = FNext;
+    else FComponent->FWatches = FNext;
+    if (FNext) FNext->FPrev = FPrev;
+}
+
 TComponent::~TComponent() {
+    for (TComponentWatch* w = std::exchange(FWatches, nullptr); w;) {
+        TComponentWatch* next = w->FNext;
+        w->FComponent = nullptr;
+        w->FPrev = w->FNext = nullptr;
+        w = next;
+    }
     Destroying();
     // Tell everyone who asked that this component is going away.
     while (!FFreeNotifies.empty()) {

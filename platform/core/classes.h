@@ -80,6 +80,25 @@ using TComponentState = TSet<TComponentStateItem>;
 
 enum TOperation { opInsert, opRemove };
 
+class TComponent;
+
+// Tells whether a component is still there once a handler has run: a handler
+// may free the very component whose event it handles, and the code that
+// called it then touches nothing of that component.
+class TComponentWatch {
+public:
+    explicit TComponentWatch(TComponent* AComponent);
+    ~TComponentWatch();
+    TComponentWatch(const TComponentWatch&) = delete;
+    TComponentWatch& operator=(const TComponentWatch&) = delete;
+    explicit operator bool() const { return FComponent != nullptr; }
+private:
+    friend class TComponent;
+    TComponent* FComponent;
+    TComponentWatch* FPrev = nullptr;
+    TComponentWatch* FNext = nullptr;
+};
+
 class TComponent : public TPersistent {
     QX_CLASS(TComponent)
 public:
@@ -169,9 +188,12 @@ public:
     bool HasField(const std::string& Name) const;
 
 private:
+    friend class TComponentWatch;
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
+
+    TComponentWatch* FWatches = nullptr;
 
     TComponent* FOwner = nullptr;
     std::string FName;
