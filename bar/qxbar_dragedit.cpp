@@ -207,9 +207,12 @@ void TQXBar::HideEditor(bool Accept) {
     TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     // The edited reference goes also when a handler raises, so the caption is
     // drawn again; an edit the handler opened keeps its own.
+    TComponentWatch self(this);
     struct TClear {
         TQXBar* Bar;
+        const TComponentWatch& Self;
         ~TClear() {
+            if (!Self) return;  // a handler freed the bar
             if (!Bar->FEditor) {
                 Bar->FEditedItem = nullptr;
                 Bar->FEditedGroup = nullptr;
@@ -217,20 +220,29 @@ void TQXBar::HideEditor(bool Accept) {
             Bar->FStoringItem = nullptr;
             Bar->FStoringGroup = nullptr;
         }
-    } clear{this};
+    } clear{this, self};
     if (!Accept) {
         RepaintBar();
         return;
     }
     // The handler may delete what was edited, which forgets it, or open
     // another editor, after which the text still goes where it was typed.
+    // Each handler runs from a copy, which outlives a handler that frees the bar.
     if (FEditingGroup) {
         TQXBarGroup* group = FStoringGroup = FEditedGroup;
-        if (group && FOnEditedGroup) FOnEditedGroup(this, group, text);
+        if (group && FOnEditedGroup) {
+            TQXBEditedGroupEvent handler = FOnEditedGroup;
+            handler(this, group, text);
+            if (!self) return;
+        }
         if (group && FStoringGroup == group) group->SetCaption(text);
     } else {
         TQXBarItem* item = FStoringItem = FEditedItem;
-        if (item && FOnEditedItem) FOnEditedItem(this, item, text);
+        if (item && FOnEditedItem) {
+            TQXBEditedItemEvent handler = FOnEditedItem;
+            handler(this, item, text);
+            if (!self) return;
+        }
         if (item && FStoringItem == item) item->SetCaption(text);
     }
 }

@@ -123,14 +123,20 @@ void TQXContactsTable::HideItemEditor(bool Accept) {
     }
     FStoreItem = item;
     if (FOnEditedSubItem) {
+        // Run from a copy, which outlives a handler that frees the table.
+        TQXCTEditedSubItemEvent handler = FOnEditedSubItem;
+        TComponentWatch self(this);
         FInEditedHandler = true;
         try {
-            FOnEditedSubItem(this, item, index, text);
+            handler(this, item, index, text);
         } catch (...) {
-            FInEditedHandler = false;
-            FStoreItem = nullptr;
+            if (self) {
+                FInEditedHandler = false;
+                FStoreItem = nullptr;
+            }
             throw;
         }
+        if (!self) return;
         FInEditedHandler = false;
     }
     // The handler may have deleted the card.

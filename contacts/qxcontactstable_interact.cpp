@@ -276,7 +276,9 @@ void TQXContactsTable::DoEnter() {
 }
 
 void TQXContactsTable::DoExit() {
+    TComponentWatch self(this);
     TCustomControl::DoExit();
+    if (!self) return;  // OnExit freed the table
     HideItemEditor(true);
     if (FItems->GetCount() == 0) {
         Invalidate();

@@ -778,7 +778,10 @@ private:
         ~TWatch();
         TWatch(const TWatch&) = delete;
         TWatch& operator=(const TWatch&) = delete;
+        // False once a handler has freed the view itself.
+        bool ViewAlive() const { return bool(FViewWatch); }
         TQXTimeView* FView;
+        TComponentWatch FViewWatch;
         TQXTimeViewItem* Item;
         TQXTimeviewDay* Day;
     };

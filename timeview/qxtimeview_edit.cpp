@@ -53,7 +53,11 @@ void TQXTimeView::HideItemEditor(bool Accept) {
     TQXTimeViewItem* edited = FEditedItem;
     TWatch watch(this, edited, nullptr);
     if (Accept) {
-        if (watch.Item && FOnEditedItem) FOnEditedItem(this, watch.Item, text);
+        if (watch.Item && FOnEditedItem) {
+            TQXTVEditedItemEvent handler = FOnEditedItem;  // outlives a handler that frees the view
+            handler(this, watch.Item, text);
+            if (!watch.ViewAlive()) return;
+        }
         // The handler may delete the item; one that opens another editor
         // (the next item's) still has this item keep its text.
         if (watch.Item) {

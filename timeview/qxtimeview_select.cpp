@@ -30,11 +30,12 @@ int Utf16Length(const std::string& Text) {
 // ---------------------------------------------------------------- references
 
 TQXTimeView::TWatch::TWatch(TQXTimeView* View, TQXTimeViewItem* Item, TQXTimeviewDay* Day)
-    : FView(View), Item(Item), Day(Day) {
+    : FView(View), FViewWatch(View), Item(Item), Day(Day) {
     FView->FWatches.push_back(this);
 }
 
 TQXTimeView::TWatch::~TWatch() {
+    if (!FViewWatch) return;
     auto& w = FView->FWatches;
     w.erase(std::find(w.begin(), w.end(), this));
 }

@@ -26,6 +26,7 @@ class TCustomQXTreeView;
 class TQXTreeNodes;
 class TQXTreeNode;
 class TQXTVEdit;
+class TQXNodeWatch;
 
 // ---------------------------------------------------------------- types
 
@@ -143,7 +144,7 @@ private:
     int32_t FCount = 0;
     TCustomQXTreeView* FOwner = nullptr;
     int32_t FUpdateCount = 0;
-    std::vector<TQXTreeNode**> FWatches;
+    std::vector<TQXNodeWatch*> FWatches;
     // Node memory: blocks that grow to a few megabytes each, in address order.
     struct TNodeBlock {
         unsigned char* Memory;
@@ -175,6 +176,7 @@ public:
     explicit operator bool() const { return FNode != nullptr; }
     void Set(TQXTreeNode* Node) { FNode = Node; }
 private:
+    friend class TQXTreeNodes;
     TQXTreeNodes* FNodes;
     TQXTreeNode* FNode;
 };

@@ -434,8 +434,9 @@ void TCustomQXTreeView::WMKillFocus(TMessage& Message) {
 }
 
 void TCustomQXTreeView::CMExit(TMessage& Message) {
+    TComponentWatch self(this);
     TCustomControl::CMExit(Message);
-    HideNodeEditor(true);
+    if (self) HideNodeEditor(true);  // unless OnExit freed the chart
 }
 
 // ---------------------------------------------------------------- editing
@@ -473,12 +474,16 @@ void TCustomQXTreeView::HideNodeEditor(bool Accept) {
     if (!FEditor || FInEdited) return;
     // A chart going away drops the edit without asking anyone.
     if (TreeDestroying()) Accept = false;
+    TComponentWatch self(this);
     TQXNodeWatch node(FTreeNodes.get(), FEditingNode);
-    // The editor closes whatever OnEdited does, also when it raises.
+    // The editor closes whatever OnEdited does, also when it raises; an
+    // OnEdited that frees the chart took the editor with it.
     struct TClose {
         TCustomQXTreeView* Tree;
+        const TComponentWatch& Self;
         TQXNodeWatch& Node;
         ~TClose() {
+            if (!Self) return;
             Tree->FInEdited = false;
             if (TQXTVEdit* editor = std::exchange(Tree->FEditor, nullptr)) {
                 // The focus goes back to the chart rather than nowhere.
@@ -494,11 +499,15 @@ void TCustomQXTreeView::HideNodeEditor(bool Accept) {
                 }
             }
         }
-    } close{this, node};
+    } close{this, self, node};
     if (Accept && node) {
         std::string text = FEditor->GetText();
         FInEdited = true;
-        if (FOnEdited) FOnEdited(this, node.Get(), text);
+        if (FOnEdited) {
+            TQXTVEditedEvent handler = FOnEdited;  // outlives a handler that frees the chart
+            handler(this, node.Get(), text);
+            if (!self) return;
+        }
         FInEdited = false;
         if (node) node->FText = text;
     }

@@ -26,19 +26,19 @@ template <class F> void Guarded(std::exception_ptr& Error, F Step) {
 // ---------------------------------------------------------------- watches
 
 TQXNodeWatch::TQXNodeWatch(TQXTreeNodes* Nodes, TQXTreeNode* Node) : FNodes(Nodes), FNode(Node) {
-    if (FNodes) FNodes->FWatches.push_back(&FNode);
+    if (FNodes) FNodes->FWatches.push_back(this);
 }
 
 TQXNodeWatch::~TQXNodeWatch() {
     if (!FNodes) return;
     auto& w = FNodes->FWatches;
-    auto it = std::find(w.rbegin(), w.rend(), &FNode);
+    auto it = std::find(w.rbegin(), w.rend(), this);
     if (it != w.rend()) w.erase(std::next(it).base());
 }
 
 void TQXTreeNodes::NodeFreed(TQXTreeNode* Node) {
-    for (TQXTreeNode** w : FWatches)
-        if (*w == Node) *w = nullptr;
+    for (TQXNodeWatch* w : FWatches)
+        if (w->FNode == Node) w->FNode = nullptr;
 }
 
 // ---------------------------------------------------------------- TQXTreeNode
@@ -442,6 +442,11 @@ TQXTreeNodes::~TQXTreeNodes() {
         Clear();
     } catch (...) {
         // A handler's error cannot leave a destructor; the nodes are gone.
+    }
+    // Watches outliving the collection (its chart freed by a handler) let go.
+    for (TQXNodeWatch* w : FWatches) {
+        w->FNodes = nullptr;
+        w->FNode = nullptr;
     }
 }
 
