@@ -14,7 +14,7 @@ set(QX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qxcomponents)
 set(QX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/QXComponents)
 # The headers through which the platform reaches Qt: never installed, so that a
 # host sees Qt only where it includes it itself.
-set(QX_PRIVATE_HEADERS canvasimpl.h qtplatform.h windowimpl.h)
+set(QX_PRIVATE_HEADERS canvasimpl.h filerimpl.h qtplatform.h windowimpl.h)
 
 set_target_properties(qxplatform PROPERTIES
   EXPORT_NAME platform
