@@ -468,7 +468,7 @@ void TCanvas::DrawFocusRect(const TRect& R) {
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     Changing();
-    const QString s = QString::fromStdString(Text);
+    const QString s = ToQString(Text);
     const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) Touched(this, DrawTextCell(this, p, X, Y, s, w, nullptr));
     FPenPos = {X + w, Y};
@@ -477,7 +477,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
 
 void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text) {
     Changing();
-    const QString s = QString::fromStdString(Text);
+    const QString s = ToQString(Text);
     const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) {
         const QRect r = ToQRect(R).normalized();
@@ -488,7 +488,7 @@ void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& 
     Changed();
 }
 
-int32_t TCanvas::TextWidth(const std::string& Text) { return CanvasImpl::TextWidth(this, QString::fromStdString(Text)); }
+int32_t TCanvas::TextWidth(const std::string& Text) { return CanvasImpl::TextWidth(this, ToQString(Text)); }
 
 int32_t TCanvas::TextHeight(const std::string&) { return LineHeight(Metrics(this)); }
 

@@ -97,7 +97,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     if (Format & DT_EXTERNALLEADING) lineH += std::max(0, fm.leading());
 
     // Prefix characters: "&x" underlines x, "&&" shows "&".
-    QString src = QString::fromStdString(Text);
+    QString src = ToQString(Text);
     QString s;
     int underline = -1;
     if (Format & DT_NOPREFIX) {

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QStringDecoder>
 #include <QImageReader>
 
 #include <cmath>
@@ -123,6 +124,21 @@ TColor StringToColor(const std::string& S) {
     TColor c;
     if (IdentToColor(Trim(S), c)) return c;
     return StrToInt(S);
+}
+
+QString ToQString(std::string_view Bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(Bytes.data(), qsizetype(Bytes.size())));
+    if (!utf8.hasError()) return text;
+    // The characters Windows-1252 puts where Latin-1 has its C1 controls.
+    static const char16_t kC1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.resize(qsizetype(Bytes.size()));
+    QChar* out = text.data();
+    for (unsigned char b : Bytes) *out++ = QChar(b >= 0x80 && b < 0xA0 ? kC1[b - 0x80] : char16_t(b));
+    return text;
 }
 
 QColor ToQColor(TColor Color) {

@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QString>
 
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,11 @@ struct TCanvasDevice {
         return true;
     }
 };
+
+// Text as shown: the platform's strings are UTF-8; bytes that are not (8-bit
+// text from another code page, read from a file) show as Windows-1252, which
+// covers Latin-1, rather than as replacement characters.
+QString ToQString(std::string_view Bytes);
 
 // Colour, font and rectangle conversions.
 QColor ToQColor(TColor Color);

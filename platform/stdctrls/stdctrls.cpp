@@ -20,6 +20,20 @@ struct TCustomEdit::Impl {
     // Inside SetTextBuf: the native edit's change is told after it returns.
     bool Setting = false;
     bool ChangedWhileSetting = false;
+    // The bytes last given and what the native edit showed for them: text
+    // the user has not changed goes back byte for byte (also bytes that are
+    // not UTF-8, and line breaks the edit writes its own way).
+    std::string Given;
+    QString Shown;
+    QString NativeText() const {
+        if (Line) return Line->text();
+        if (Multi) return Multi->toPlainText();
+        return {};
+    }
+    void Remember(const std::string& Bytes) {
+        Given = Bytes;
+        Shown = NativeText();
+    }
 };
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FImpl(std::make_unique<Impl>()) {
@@ -79,13 +93,13 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
         if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
         e->document()->setDefaultTextOption(opt);
         e->document()->setDocumentMargin(1);
-        e->setPlainText(QString::fromStdString(text));
+        e->setPlainText(ToQString(text));
         QObject::connect(e, &QTextEdit::textChanged, e, told);
         FImpl->Multi = e;
         h->Widget = e;
     } else {
         auto* e = new QLineEdit(parentWidget);
-        e->setText(QString::fromStdString(text));
+        e->setText(ToQString(text));
         Qt::Alignment a = (Params.Style & ES_CENTER) ? Qt::AlignHCenter
                           : (Params.Style & ES_RIGHT) ? Qt::AlignRight
                                                       : Qt::AlignLeft;
@@ -97,6 +111,7 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
     }
     h->Widget->setFocusPolicy(Qt::StrongFocus);
     FHandle = std::move(h);
+    FImpl->Remember(text);
     if (FImpl->Multi) InstallInputFilter(FHandle.get(), FImpl->Multi->viewport());
     ApplyLook();
 }
@@ -189,18 +204,19 @@ void TCustomEdit::SetPasswordChar(char Value) {
 }
 
 std::string TCustomEdit::GetTextBuf() const {
-    if (FImpl->Line) return FImpl->Line->text().toStdString();
-    if (FImpl->Multi) return FImpl->Multi->toPlainText().toStdString();
-    return FText;
+    if (!FImpl->Line && !FImpl->Multi) return FText;
+    QString now = FImpl->NativeText();
+    return now == FImpl->Shown ? FImpl->Given : now.toStdString();
 }
 
 void TCustomEdit::SetTextBuf(const std::string& Value) {
     FText = Value;
-    QString q = QString::fromStdString(Value);
+    QString q = ToQString(Value);
     FImpl->Setting = true;
     FImpl->ChangedWhileSetting = false;
     if (FImpl->Line && FImpl->Line->text() != q) FImpl->Line->setText(q);
     if (FImpl->Multi && FImpl->Multi->toPlainText() != q) FImpl->Multi->setPlainText(q);
+    FImpl->Remember(Value);
     FImpl->Setting = false;
     // Out of Qt's frames: what the handler raises reaches whoever set the text.
     if (std::exchange(FImpl->ChangedWhileSetting, false)) {

@@ -3,6 +3,8 @@
 // about, and stale close requests.
 #include "contactstest.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +155,28 @@ TEST(ContactsEdit, EnterStoresEscapeDiscards) {
     EXPECT_EQ(f.T->GetEditor(), nullptr);
     EXPECT_EQ(f.Lines(f.Ann), "Tel=555|note|Mail=ann@example.org|");
     EXPECT_EQ(f.Log.size(), 1u);
+}
+
+// A line read from a file in an 8-bit code page: shown readably, and kept
+// byte for byte unless the user changes it.
+TEST(ContactsEdit, AValueThatIsNotUtf8KeepsItsBytesUntilTheUserChangesIt) {
+    TEditFixture f;
+    TQXContactsTableItem* c = AddCard(f.T, "Cy", {"N1=\xe9/J>"});
+    f.Click(f.OnLine(c, 0));
+    TQXCTEditor* e = f.T->GetEditor();
+    ASSERT_NE(e, nullptr);
+    auto* line = static_cast<QLineEdit*>(e->NativeWidget());
+    EXPECT_EQ(line->text(), QString::fromUtf8("\xc3\xa9/J>"));  // é, not a replacement character
+    InputKey(e, VK_RETURN, {}, "\r");
+    Pump();
+    EXPECT_EQ(c->GetSubItems()->Get(0), "N1=\xe9/J>");
+    // Changed, the value is what the user sees, in UTF-8.
+    ASSERT_TRUE(c->EditSubItem(0));
+    InputKey(f.T->GetEditor(), VK_END);
+    InputKey(f.T->GetEditor(), '1', {}, "1");
+    InputKey(f.T->GetEditor(), VK_RETURN, {}, "\r");
+    Pump();
+    EXPECT_EQ(c->GetSubItems()->Get(0), "N1=\xc3\xa9/J>1");
 }
 
 TEST(ContactsEdit, TypingEditsAndReachesTheTablesKeyPress) {

@@ -3,6 +3,7 @@
 #include "stdctrls/stdctrls.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -223,6 +224,40 @@ TEST(Edit, FreedByItsOwnPressTakesNothingMoreFromQtAndGoesOnceQtIsDone) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu of a window that has gone
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(viewport.isNull());
+    }
+}
+
+// Text the user leaves alone comes back as it was given, whatever the native
+// edit makes of it: bytes of an 8-bit code page (shown as Windows-1252) and
+// line breaks of another convention.
+TEST(Edit, TextTheUserDidNotChangeComesBackByteForByte) {
+    struct TCase {
+        const char* Name;
+        bool Multi;
+        std::string Given;
+        QString Shown;
+    } cases[] = {
+        {"Latin-1 letters", false, "caf\xe9 \xfc", QString::fromUtf8("caf\xc3\xa9 \xc3\xbc")},
+        {"Windows-1252 punctuation", false, "\x93quoted\x94 \x80", QString::fromUtf8("\xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x82\xac")},
+        {"UTF-8 as it is", false, "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},
+        {"a multi-line edit's line breaks", true, "one\r\ntwo", QStringLiteral("one\ntwo")},
+    };
+    TRecorderForm f;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* e = new TTestEdit(f.Form.get());
+        e->Multi = c.Multi;
+        e->SetParent(f.Form.get());
+        e->SetText(c.Given);
+        QString shown = c.Multi ? static_cast<QTextEdit*>(e->NativeWidget())->toPlainText()
+                                : static_cast<QLineEdit*>(e->NativeWidget())->text();
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(e->GetText(), c.Given);
+        e->SetFocus();
+        InputKey(e, VK_END, c.Multi ? TShiftState{ssCtrl} : TShiftState{});
+        InputKey(e, 'X', {ssShift}, "X");
+        EXPECT_EQ(e->GetText(), (c.Shown + "X").toStdString());  // changed: what the user sees
+        FreeObject(e);
     }
 }
 
