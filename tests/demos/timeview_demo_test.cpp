@@ -337,6 +337,33 @@ TEST(TimeViewDemo, ItemCommandsChangeTheSelectedItem) {
     EXPECT_EQ(item->GetColor(), clLime);
 }
 
+// A click selects an item and opens its editor, which covers the whole item:
+// the image buttons end that edit, keeping its text, so their image shows.
+TEST(TimeViewDemo, ImageButtonsEndTheEditThatHidesTheImage) {
+    struct Case {
+        int Button;
+        bool (TQXTimeViewItem::*Flag)() const;
+    };
+    const Case cases[] = {{5, &TQXTimeViewItem::GetPrivateItem}, {6, &TQXTimeViewItem::GetShowReminder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        Demo d;
+        TQXTimeViewItem* item = d.View()->GetItems()->Add("call", Date() + Hours(9), Date() + Hours(10), false);
+        d.View()->SetSelectedItem(item);
+        ASSERT_TRUE(d.View()->EditItem(item, d.View()->GetDay(0)));
+        d.View()->GetEditor()->SetText("call back");
+        ASSERT_TRUE(d.Enabled(d.Form->ItemPrivateAction));
+        TToolButton* b = d.Form->ToolBar1->Buttons(c.Button);
+        InputMouseDown(b, 5, 5);
+        InputMouseUp(b, 5, 5);
+        Pump();
+        EXPECT_TRUE((item->*c.Flag)());
+        EXPECT_EQ(d.View()->GetEditor(), nullptr);
+        EXPECT_EQ(item->GetCaption(), "call back");
+        EXPECT_EQ(d.View()->GetSelectedItem(), item);
+    }
+}
+
 // ---------------------------------------------------------------- working hours
 
 TEST(TimeViewDemo, SetWorkingHoursMakesTheSelectionTheDaysHours) {
@@ -818,3 +845,4 @@ TEST(TimeViewDemo, DrawCaptionGivesBackTheClipItFound) {
     d.Form->QXTimeViewDrawDay(d.View(), day.GetCanvas(), d.View()->GetDay(0), TRect(0, 0, 50, 50), 0);
     EXPECT_EQ(day.GetPixel(25, 25), ColorToRGB(clWhite));
 }
+
