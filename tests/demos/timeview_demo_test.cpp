@@ -404,6 +404,25 @@ TEST(TimeViewDemo, SetWorkingHoursMakesTheSelectionTheDaysHours) {
     }
 }
 
+// The band the command shows stands out from the rest of the day.
+TEST(TimeViewDemo, SetWorkingHoursShowsABandOfItsOwnColour) {
+    Demo d;
+    TQXTimeView* v = d.View();
+    EXPECT_NE(ColorToRGB(v->GetWorkingHoursColor()), ColorToRGB(v->GetColor()));
+    v->ShowTime(Hours(8));
+    v->SelectTime(Date() + Hours(9), Date() + Hours(11));
+    ASSERT_TRUE(d.Enabled(d.Form->MarkWorkingHoursAction));
+    d.Form->MarkWorkingHoursAction->Execute();
+    v->SelectTime(-1, -1);
+    auto shot = Grab(v);
+    TQXTimeviewDay* day = v->GetDay(0);
+    const int x = day->GetClientRect().Right - 4;
+    // A few pixels below an hour line, clear of the time lines.
+    const int inside = v->TimeToPos(Hours(9), 1) + 5, after = v->TimeToPos(Hours(12), 1) + 5;
+    EXPECT_EQ(shot->GetPixel(x, inside), ColorToRGB(v->GetWorkingHoursColor()));
+    EXPECT_EQ(shot->GetPixel(x, after), ColorToRGB(v->GetColor()));
+}
+
 TEST(TimeViewDemo, WorkingHoursCommandsLeaveDaysThatAreNotShownAlone) {
     Demo d;
     TQXTimeviewDay* today = d.View()->GetDay(0);
