@@ -36,7 +36,14 @@ void Flush(std::string& B, TStream* Stream) {
 struct TItemsUpdate {
     TQXContactsTableItems* Items;
     explicit TItemsUpdate(TQXContactsTableItems* I) : Items(I) { Items->BeginUpdate(); }
-    ~TItemsUpdate() { Items->EndUpdate(); }
+    // The closing sort of a Sorted table may run a comparer that raises; an
+    // update ending under an exception must not raise a second one.
+    ~TItemsUpdate() {
+        try {
+            Items->EndUpdate();
+        } catch (...) {
+        }
+    }
     TItemsUpdate(const TItemsUpdate&) = delete;
     TItemsUpdate& operator=(const TItemsUpdate&) = delete;
 };
@@ -401,7 +408,10 @@ void TQXContactsTableItems::BeginUpdate() { ++FUpdateCount; }
 
 void TQXContactsTableItems::EndUpdate() {
     if (FUpdateCount <= 0) return;
-    if (--FUpdateCount == 0) Changed();
+    if (--FUpdateCount > 0) return;
+    // Cards added or renamed inside the update were not placed by the sort.
+    if (FTable && FTable->FSorted) Sort();
+    else Changed();
 }
 
 int TQXContactsTableItems::Compare(TQXContactsTableItem* A, TQXContactsTableItem* B) const {

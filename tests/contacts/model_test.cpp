@@ -281,11 +281,35 @@ TEST(ContactsModel, SortedTablesStaySorted) {
     EXPECT_EQ(Captions(h.Control), "c x z");
     h->GetItems()->Insert(0, "y");
     EXPECT_EQ(Captions(h.Control), "c x y z");
-    // Inside an update nothing moves until the next sort.
-    h->GetItems()->BeginUpdate();
-    h->GetItems()->Add("a");
-    h->GetItems()->EndUpdate();
-    EXPECT_EQ(Captions(h.Control), "c x y z a");
+}
+
+// Cards added inside an update take their places when it ends.
+TEST(ContactsModel, SortedTablesSortWhenTheOutermostUpdateEnds) {
+    auto h = MakeTable(200, 100);
+    h->SetSorted(true);
+    TQXContactsTableItems* items = h->GetItems();
+    AddCard(h.Control, "0");
+    items->BeginUpdate();
+    items->BeginUpdate();
+    for (const char* s : {"d", "b", "a", "c"}) items->Add(s);
+    EXPECT_EQ(Captions(h.Control), "0 d b a c");
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 d b a c");  // still inside the outer update
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 a b c d");
+    // Laid out in the new order.
+    for (int i = 1; i < items->GetCount(); ++i) {
+        TQXContactsTableItem* p = items->GetItemFromIndex(i - 1);
+        TQXContactsTableItem* q = items->GetItemFromIndex(i);
+        EXPECT_TRUE(q->GetColumn() > p->GetColumn() || q->GetTop() > p->GetTop()) << i;
+    }
+
+    // Unsorted tables keep the order they were given.
+    h->SetSorted(false);
+    items->BeginUpdate();
+    items->Add("1");
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 a b c d 1");
 }
 
 TEST(ContactsModel, CustomSortUsesTheHandlerOnlyWhenThereIsOne) {
