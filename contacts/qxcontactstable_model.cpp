@@ -344,6 +344,7 @@ void TQXContactsTableItems::Changed() {
 void TQXContactsTableItems::Place(TQXContactsTableItem* Item, int Index) {
     FList.Insert(Index, Item);
     Item->FInList = true;
+    if (FTable) ++FTable->FListChanges;
     // The first card takes the focus, without an event.
     if (GetCount() == 1 && FTable) FTable->FFocused = Item;
 }
@@ -356,6 +357,7 @@ void TQXContactsTableItems::Remove(TQXContactsTableItem* Item) {
             break;
         }
     Item->FInList = false;
+    if (FTable) ++FTable->FListChanges;
 }
 
 TQXContactsTableItem* TQXContactsTableItems::Add(const std::string& Text) { return AddObject(Text, nullptr); }
@@ -426,6 +428,7 @@ int TQXContactsTableItems::Compare(TQXContactsTableItem* A, TQXContactsTableItem
 }
 
 void TQXContactsTableItems::Sort() {
+    if (FTable) ++FTable->FListChanges;
     try {
         if (GetCount() > 1)
             FList.Sort([this](void* a, void* b) {
