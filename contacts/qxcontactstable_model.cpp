@@ -465,8 +465,15 @@ bool TQXContactsTableItems::StoredData(TFiler* Filer) const {
     auto* ancestor = dynamic_cast<TQXContactsTableItems*>(Filer->GetAncestor());
     if (!ancestor) return GetCount() > 0;
     if (ancestor->GetCount() != GetCount()) return true;
-    for (int i = 0; i < GetCount(); ++i)
-        if (!At(i)->IsEqual(ancestor->At(i))) return true;
+    // Compared as stored, hints included, so no difference the form can hold is lost.
+    std::string own, inherited;
+    for (int i = 0; i < GetCount(); ++i) {
+        own.clear();
+        inherited.clear();
+        At(i)->AppendRecord(own);
+        ancestor->At(i)->AppendRecord(inherited);
+        if (own != inherited) return true;
+    }
     return false;
 }
 

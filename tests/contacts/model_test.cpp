@@ -204,15 +204,21 @@ TEST(ContactsFormFile, DataIsWrittenWhenThereAreCardsAndSortsOnReading) {
     EXPECT_TRUE(t3->GetSorted());
 }
 
-TEST(ContactsFormFile, InheritedFormStoresDataOnlyWhenCardsDiffer) {
+TEST(ContactsFormFile, InheritedFormStoresDataWhenTheStoredCardsDiffer) {
     TOwned<TForm> ancestor, child;
     TQXContactsTable *a, *c;
     FormWith(a, ancestor, 2);
     FormWith(c, child, 2);
     auto stored = [&] { return WriteComponentText(child.get(), ancestor.get()).find("Items.Data") != std::string::npos; };
     EXPECT_FALSE(stored());
-    c->GetItems()->GetItemFromIndex(1)->SetHint("not compared");
+    // Hints go into the stream: a descendant's own hint is stored.
+    c->GetItems()->GetItemFromIndex(1)->SetHint("own hint");
+    EXPECT_TRUE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetHint(a->GetItems()->GetItemFromIndex(1)->GetHint());
     EXPECT_FALSE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetShowHint(!a->GetItems()->GetItemFromIndex(1)->GetShowHint());
+    EXPECT_TRUE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetShowHint(a->GetItems()->GetItemFromIndex(1)->GetShowHint());
     c->GetItems()->GetItemFromIndex(1)->GetSubItems()->Add("x=1");
     EXPECT_TRUE(stored());
     c->GetItems()->GetItemFromIndex(1)->GetSubItems()->Delete(1);
