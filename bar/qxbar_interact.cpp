@@ -326,15 +326,18 @@ bool TQXBarAnimThread::Step(const std::function<void()>& Proc) {
     TQXBar* bar = FBar;
     Synchronize([&] {
         if (link->Released) return;
+        // A handler run by the step may free the bar; its destruction lets go
+        // of the switch, and nothing of the bar is touched after.
+        std::shared_ptr<bool> life = bar->FLife;
         ++bar->FSyncDepth;
         try {
             Proc();
         } catch (...) {
             // A failing handler (painting the captured groups) ends the
             // switch rather than leaving the bar switching for good.
-            if (!link->Released) bar->FinishSwitch(true);
+            if (*life && !link->Released) bar->FinishSwitch(true);
         }
-        --bar->FSyncDepth;
+        if (*life) --bar->FSyncDepth;
     });
     return !FLink->Released;
 }

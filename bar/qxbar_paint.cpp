@@ -68,15 +68,18 @@ void TQXBarGroup::Paint(TCanvas* Canvas) {
         }
         return;
     }
-    // Custom-draw handlers run inside; one that frees this group ends its
-    // painting at once.
+    // Custom-draw handlers run inside; one that frees this group, or the
+    // whole bar, ends its painting at once.
     bar->FPaintingGroups.push_back(this);
     const size_t slot = bar->FPaintingGroups.size() - 1;
     struct TDone {
         std::vector<TQXBarGroup*>& Groups;
-        ~TDone() { Groups.pop_back(); }
-    } done{bar->FPaintingGroups};
-    auto alive = [&] { return bar->FPaintingGroups[slot] == this; };
+        std::shared_ptr<bool> Life;
+        ~TDone() {
+            if (*Life) Groups.pop_back();
+        }
+    } done{bar->FPaintingGroups, bar->FLife};
+    auto alive = [&] { return *done.Life && bar->FPaintingGroups[slot] == this; };
     if (open) {
         PaintClientRect(Canvas);
         if (!alive()) return;

@@ -427,6 +427,9 @@ private:
     TQXContactsTableItem* FFocused = nullptr;
 
     int FColumnCount = 0;
+    // Counts cards entering, leaving or moving in the list, so a pass that
+    // calls handlers notices one that deleted cards under it.
+    uint32_t FListChanges = 0;
     int FContentWidth = 0;
     int FHScrollPosition = 0;
     int FSizeDepth = 0;  // nested size messages while the scroll bar comes and goes

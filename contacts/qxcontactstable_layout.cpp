@@ -20,23 +20,33 @@ void TQXContactsTable::CalcItemsPos() {
     if (!HandleAllocated()) return;
     const int64_t border = FBorderWidth;
     const int64_t bottom = int64_t(GetClientHeight()) - border;
-    int64_t y = border;
-    int64_t column = 0;
-    const int count = FItems->GetCount();
-    for (int i = 0; i < count; ++i) {
-        TQXContactsTableItem* item = FItems->At(i);
-        int64_t h = ItemHeight(item);
-        // A card that does not fit below the last one starts a column, but a
-        // column always takes at least one card, however tall.
-        if (y > border && y + h > bottom) {
-            y = border;
-            ++column;
+    // A height handler may delete cards: the pass then starts over on the
+    // list as it now stands, never touching the card it was handed.
+    for (bool done = false; !done;) {
+        const uint32_t changes = FListChanges;
+        int64_t y = border;
+        int64_t column = 0;
+        const int count = FItems->GetCount();
+        done = true;
+        for (int i = 0; i < count; ++i) {
+            TQXContactsTableItem* item = FItems->At(i);
+            int64_t h = ItemHeight(item);
+            if (FListChanges != changes) {
+                done = false;
+                break;
+            }
+            // A card that does not fit below the last one starts a column, but a
+            // column always takes at least one card, however tall.
+            if (y > border && y + h > bottom) {
+                y = border;
+                ++column;
+            }
+            item->FColumn = SaturateInt32(column);
+            item->FTop = SaturateInt32(y);
+            y = std::clamp<int64_t>(y + h + border, INT32_MIN, INT32_MAX);
         }
-        item->FColumn = SaturateInt32(column);
-        item->FTop = SaturateInt32(y);
-        y = std::clamp<int64_t>(y + h + border, INT32_MIN, INT32_MAX);
+        if (done) FColumnCount = count ? SaturateInt32(column + 1) : 0;
     }
-    FColumnCount = count ? SaturateInt32(column + 1) : 0;
     PlaceEditor();
 }
 
@@ -55,16 +65,21 @@ TRect TQXContactsTable::GetItemClientRect(TQXContactsTableItem* Item) {
     int64_t left = UseRightToLeftAlignment()
                        ? int64_t(FBorderWidth) + FContentWidth - (int64_t(Item->FColumn) + 1) * pitch - FHScrollPosition
                        : int64_t(FBorderWidth) + int64_t(Item->FColumn) * pitch - FHScrollPosition;
-    int64_t top = Item->FTop;
-    return TRect(SaturateInt32(left), Item->FTop, SaturateInt32(left + FColumnWidth),
-                 SaturateInt32(top + ItemHeight(Item)));
+    const int32_t top = Item->FTop;
+    // The height handler may delete the card: nothing of it is read after.
+    const int64_t height = ItemHeight(Item);
+    return TRect(SaturateInt32(left), top, SaturateInt32(left + FColumnWidth), SaturateInt32(int64_t(top) + height));
 }
 
 TQXContactsTableItem* TQXContactsTable::GetItemAt(int X, int Y) {
     const TPoint p(X, Y);
+    const uint32_t changes = FListChanges;
     for (int i = 0; i < FItems->GetCount(); ++i) {
         TQXContactsTableItem* item = FItems->At(i);
-        if (PtInRect(GetItemClientRect(item), p)) return item;
+        const bool hit = PtInRect(GetItemClientRect(item), p);
+        // The height handler changed the cards: look again among those left.
+        if (FListChanges != changes) return GetItemAt(X, Y);
+        if (hit) return item;
     }
     return nullptr;
 }

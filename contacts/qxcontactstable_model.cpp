@@ -36,7 +36,14 @@ void Flush(std::string& B, TStream* Stream) {
 struct TItemsUpdate {
     TQXContactsTableItems* Items;
     explicit TItemsUpdate(TQXContactsTableItems* I) : Items(I) { Items->BeginUpdate(); }
-    ~TItemsUpdate() { Items->EndUpdate(); }
+    // The closing sort of a Sorted table may run a comparer that raises; an
+    // update ending under an exception must not raise a second one.
+    ~TItemsUpdate() {
+        try {
+            Items->EndUpdate();
+        } catch (...) {
+        }
+    }
     TItemsUpdate(const TItemsUpdate&) = delete;
     TItemsUpdate& operator=(const TItemsUpdate&) = delete;
 };
@@ -337,6 +344,7 @@ void TQXContactsTableItems::Changed() {
 void TQXContactsTableItems::Place(TQXContactsTableItem* Item, int Index) {
     FList.Insert(Index, Item);
     Item->FInList = true;
+    if (FTable) ++FTable->FListChanges;
     // The first card takes the focus, without an event.
     if (GetCount() == 1 && FTable) FTable->FFocused = Item;
 }
@@ -349,6 +357,7 @@ void TQXContactsTableItems::Remove(TQXContactsTableItem* Item) {
             break;
         }
     Item->FInList = false;
+    if (FTable) ++FTable->FListChanges;
 }
 
 TQXContactsTableItem* TQXContactsTableItems::Add(const std::string& Text) { return AddObject(Text, nullptr); }
@@ -401,7 +410,10 @@ void TQXContactsTableItems::BeginUpdate() { ++FUpdateCount; }
 
 void TQXContactsTableItems::EndUpdate() {
     if (FUpdateCount <= 0) return;
-    if (--FUpdateCount == 0) Changed();
+    if (--FUpdateCount > 0) return;
+    // Cards added or renamed inside the update were not placed by the sort.
+    if (FTable && FTable->FSorted) Sort();
+    else Changed();
 }
 
 int TQXContactsTableItems::Compare(TQXContactsTableItem* A, TQXContactsTableItem* B) const {
@@ -416,6 +428,7 @@ int TQXContactsTableItems::Compare(TQXContactsTableItem* A, TQXContactsTableItem
 }
 
 void TQXContactsTableItems::Sort() {
+    if (FTable) ++FTable->FListChanges;
     try {
         if (GetCount() > 1)
             FList.Sort([this](void* a, void* b) {
@@ -452,8 +465,15 @@ bool TQXContactsTableItems::StoredData(TFiler* Filer) const {
     auto* ancestor = dynamic_cast<TQXContactsTableItems*>(Filer->GetAncestor());
     if (!ancestor) return GetCount() > 0;
     if (ancestor->GetCount() != GetCount()) return true;
-    for (int i = 0; i < GetCount(); ++i)
-        if (!At(i)->IsEqual(ancestor->At(i))) return true;
+    // Compared as stored, hints included, so no difference the form can hold is lost.
+    std::string own, inherited;
+    for (int i = 0; i < GetCount(); ++i) {
+        own.clear();
+        inherited.clear();
+        At(i)->AppendRecord(own);
+        ancestor->At(i)->AppendRecord(inherited);
+        if (own != inherited) return true;
+    }
     return false;
 }
 

@@ -49,7 +49,9 @@ void TQXContactsTable::PaintItems() {
     const int client = GetClientWidth();
     const int64_t pitch = 2 * int64_t(FBorderWidth) + FColumnWidth;
     const bool rtl = UseRightToLeftAlignment();
-    for (int i = 0; i < FItems->GetCount(); ++i) {
+    // A handler deleting cards ends this paint; the next one draws what is left.
+    const uint32_t changes = FListChanges;
+    for (int i = 0; i < FItems->GetCount() && FListChanges == changes; ++i) {
         TQXContactsTableItem* item = FItems->At(i);
         int64_t left = rtl ? int64_t(FBorderWidth) + FContentWidth - (int64_t(item->FColumn) + 1) * pitch -
                                  FHScrollPosition
@@ -57,9 +59,11 @@ void TQXContactsTable::PaintItems() {
         int64_t right = left + FColumnWidth;
         if (right < 0 || left > client || right <= clip.Left || left >= clip.Right || item->FTop >= clip.Bottom)
             continue;
-        if (int64_t(item->FTop) + ItemHeight(item) <= clip.Top) continue;
+        const int64_t top = item->FTop;
+        if (top + ItemHeight(item) <= clip.Top || FListChanges != changes) continue;
         PaintItem(item);
     }
+    if (FListChanges != changes) Invalidate();
 }
 
 void TQXContactsTable::DrawCellText(const std::string& Text, TRect R) {
@@ -68,8 +72,9 @@ void TQXContactsTable::DrawCellText(const std::string& Text, TRect R) {
 
 void TQXContactsTable::PaintItem(TQXContactsTableItem* Item) {
     TCanvas* c = GetCanvas();
+    const uint32_t changes = FListChanges;
     const TRect r = GetItemClientRect(Item);
-    if (r.Right < 0 || r.Left > GetClientWidth()) return;
+    if (FListChanges != changes || r.Right < 0 || r.Left > GetClientWidth()) return;
     if (FCustomDrawing && FOnDrawItem) {
         FOnDrawItem(this, c, Item, r);
     } else {

@@ -822,6 +822,7 @@ private:
     void FreeDays();
     // The day list changed: items re-attach, the view lays out and repaints.
     void DaysChanged();
+    bool DaysRunFromDate() const;
     // The item lists changed (painting loops watch for it).
     void ItemsChanged() { ++FListChanges; }
     // An item's colour changed; an open editor of it follows.
@@ -844,8 +845,6 @@ private:
     std::unique_ptr<TQXTimeViewItems> FItems;
     std::vector<TQXTimeviewDay*> FDays;
     TDate FDate = 0;
-    // The days are exactly FDate, FDate + 1, ... as SetDateRange built them.
-    bool FDaysAsRange = false;
     // Counts rebuilds of the day list, so a handler's rebuild is noticed.
     uint32_t FDaysGeneration = 0;
     uint32_t FListChanges = 0;

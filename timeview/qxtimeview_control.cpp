@@ -35,7 +35,6 @@ TQXTimeView::TQXTimeView(TComponent* AOwner) : TCustomControl(AOwner) {
     auto* day = new TQXTimeviewDay(this);
     day->FDate = FDate;
     FDays.push_back(day);
-    FDaysAsRange = true;
     FRulerFont = std::make_unique<TFont>();
     FRulerFont->SetName("Arial");
     FRulerFont->OnChange = [this](TObject*) { Invalidate(); };

@@ -460,9 +460,16 @@ void TQXTimeView::FreeDays() {
     }
 }
 
+// Days added, removed, replaced or redated one by one may still be exactly the
+// run a range would build; only then is asking for that range again a no-op.
+bool TQXTimeView::DaysRunFromDate() const {
+    for (size_t i = 0; i < FDays.size(); ++i)
+        if (FDays[i]->FDate != FDate + double(i)) return false;
+    return true;
+}
+
 void TQXTimeView::DaysChanged() {
     ++FDaysGeneration;
-    FDaysAsRange = false;
     FItems->ReattachToDays();
     if (!Live()) return;
     CalcDisplay();
@@ -473,7 +480,7 @@ void TQXTimeView::DaysChanged() {
 void TQXTimeView::SetDateRange(TDateTime ADate, int ADaysCount) {
     int count = std::clamp(ADaysCount, 1, QXTVMaxRangeDays);
     if (!ValidDate(ADate) || std::floor(ADate) + count - 1 > kLastDate) DateError();
-    if (ADate == FDate && count == GetDaysCount() && FDaysAsRange) return;
+    if (ADate == FDate && count == GetDaysCount() && DaysRunFromDate()) return;
     HideItemEditor(true);
     FDate = std::floor(ADate);
     {
@@ -484,7 +491,6 @@ void TQXTimeView::SetDateRange(TDateTime ADate, int ADaysCount) {
             day->FDate = FDate + i;
             FDays.push_back(day);
         }
-        FDaysAsRange = true;
         FItems->ReattachToDays();
     }
     if (!FOnNewDay) return;

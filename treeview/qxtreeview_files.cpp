@@ -91,7 +91,6 @@ void TQXTreeNode::ReadRecord(TStream* Stream, TQXNodeInfo* Info) {
     FImageIndex = Info->ImageIndex;
     FData = reinterpret_cast<void*>(intptr_t(Info->Data));
     FIntData = Info->IntData;
-    if (Info->ChildCount < 0) throw EReadError(SysConsts::SReadError);
 }
 
 void TQXTreeNode::ReadData(TStream* Stream, TQXNodeInfo* Info) {
@@ -99,7 +98,18 @@ void TQXTreeNode::ReadData(TStream* Stream, TQXNodeInfo* Info) {
         TQXTreeNode* Node;
         int32_t Left;
     };
-    ReadRecord(Stream, Info);
+    // A node whose record runs out is removed, the nodes read before it stay;
+    // one read whole but naming a negative child count stays as read.
+    auto read = [&](TQXTreeNode* Node) {
+        try {
+            Node->ReadRecord(Stream, Info);
+        } catch (...) {
+            Node->Delete();
+            throw;
+        }
+        if (Info->ChildCount < 0) throw EReadError(SysConsts::SReadError);
+    };
+    read(this);
     std::vector<TFrame> stack{{this, Info->ChildCount}};
     while (!stack.empty()) {
         if (stack.back().Left == 0) {
@@ -108,7 +118,7 @@ void TQXTreeNode::ReadData(TStream* Stream, TQXNodeInfo* Info) {
         }
         --stack.back().Left;
         TQXTreeNode* child = FOwner->AddChild(stack.back().Node, std::string());
-        child->ReadRecord(Stream, Info);
+        read(child);
         stack.push_back({child, Info->ChildCount});
     }
 }
@@ -137,12 +147,14 @@ void TQXTreeNodes::ReadData(TStream* Stream) {
 
 bool TQXTreeNodes::HasData(TFiler* Filer) {
     auto* ancestor = dynamic_cast<TQXTreeNodes*>(Filer->GetAncestor());
-    if (ancestor && ancestor->FCount == FCount) {
-        for (TQXTreeNode *a = FFirstNode, *b = ancestor->FFirstNode; a && b; a = a->GetNext(), b = b->GetNext())
-            if (!a->IsEqual(b)) return true;
-        return false;
-    }
-    return FCount > 0;
+    if (!ancestor) return FCount > 0;
+    // Any difference the stream carries (images, data, the shape of the tree,
+    // nodes removed) must reach the descendant form.
+    TMemoryStream own, inherited;
+    WriteData(&own);
+    ancestor->WriteData(&inherited);
+    return own.GetSize() != inherited.GetSize() ||
+           !std::equal(own.Memory(), own.Memory() + own.GetSize(), inherited.Memory());
 }
 
 void TQXTreeNodes::DefineProperties(TFiler* Filer) {

@@ -309,6 +309,13 @@ void TMainForm::ItemDeleteActionExecute(TObject*) {
 template <class S> void TMainForm::ToggleItemFlag(TAction* Action, S Set) {
     TQXTimeViewItem* item = QXTimeView->GetSelectedItem();
     if (!item) return;
+    // An open editor covers the whole item, its images too: the edit ends,
+    // keeping the text, so the item shows its new image at once.
+    if (item->GetEdited()) {
+        QXTimeView->HideItemEditor(true);
+        item = QXTimeView->GetSelectedItem();
+        if (!item) return;
+    }
     Action->SetChecked(!Action->GetChecked());
     (item->*Set)(Action->GetChecked());
 }

@@ -438,6 +438,31 @@ TEST(BarSwitchSafety, AHandlerThatFreesAGroupWhileItIsPainted) {
     }
 }
 
+// A custom-draw handler that frees the whole bar while the switch captures
+// its groups: the switch lets go and nothing of the bar is touched after.
+TEST(BarSwitchSafety, AHandlerThatFreesTheBarWhileCapturing) {
+    for (int victim : {0, 1}) {
+        SCOPED_TRACE(victim);
+        auto h = MakeBar(90, 400, 3);
+        TQXBar* bar = h.Control;
+        int deleted = 0, drawn = 0;
+        bar->SetOnGroupDeletion([&](TObject*, TQXBarGroup*) { ++deleted; });
+        bar->SetCustomDrawGroup(true);
+        bar->SetOnDrawGroup([&](TObject* Sender, TCanvas*, TQXBarGroup* Group, const TRect&) {
+            ++drawn;
+            if (Group->GetIndex() == victim) delete static_cast<TQXBar*>(Sender);
+        });
+        bar->SetAnimationStyle(asLinear);
+        bar->SetVisibleGroup(1);
+        ASSERT_TRUE(CheckSynchronize(5000));
+        EXPECT_EQ(deleted, 3);
+        EXPECT_EQ(drawn, victim + 1);
+        EXPECT_FALSE(CheckSynchronize(50));  // the worker asks nothing more
+        EXPECT_EQ(h.Form->ControlCount(), 0);
+        h.Control = nullptr;
+    }
+}
+
 TEST(BarMouse, ItemClickHandlerSeesTheItemStillPressed) {
     auto h = MakeBar(90, 300, 1, 3);
     TQXBar* bar = h.Control;

@@ -98,6 +98,47 @@ TEST(ContactsLayout, LayoutWaitsForTheWindow) {
     lone->SetParent(nullptr);
 }
 
+// A height handler may delete the card it is handed, in whichever pass asks:
+// the pass goes on over the cards that are left and lays them out as if the
+// card had never been there.
+TEST(ContactsLayout, AHeightHandlerDeletingItsCard) {
+    struct TCase {
+        const char* Name;
+        std::function<void(THosted<TQXContactsTable>&)> Pass;
+    };
+    const TCase cases[] = {
+        {"size", [](auto& h) { h->SetClientSize(348, 190); }},
+        {"paint", [](auto& h) { Grab(h.Control); }},
+        {"hit test", [](auto& h) {
+             // Where C3 comes to lie once C1 is gone.
+             TQXContactsTableItem* hit = h->GetItemAt(168, 50);
+             EXPECT_EQ(hit ? hit->GetText() : "none", "C3");
+         }},
+        {"card rectangle", [](auto& h) { h->GetItems()->GetItemFromIndex(1)->GetClientRect(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto h = MakeTable(348, 200);
+        AddCards(h.Control, 5, 4);
+        bool armed = false;
+        h->SetCustomDrawing(true);
+        h->SetOnItemHeight([&](TObject*, TQXContactsTableItem* Item, int& H) {
+            H = 80;
+            if (armed && Item->GetText() == "C1") {
+                armed = false;
+                Item->Delete();
+            }
+        });
+        armed = true;
+        c.Pass(h);
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(Captions(h.Control), "C0 C2 C3 C4");
+        Pump();
+        EXPECT_EQ(Places(h.Control), "0:6 0:92 1:6 1:92");
+        EXPECT_EQ(h->GetColumnCount(), 2);
+    }
+}
+
 TEST(ContactsLayout, WritersClampAndStore) {
     struct TCase {
         const char* Name;

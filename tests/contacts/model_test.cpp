@@ -204,15 +204,21 @@ TEST(ContactsFormFile, DataIsWrittenWhenThereAreCardsAndSortsOnReading) {
     EXPECT_TRUE(t3->GetSorted());
 }
 
-TEST(ContactsFormFile, InheritedFormStoresDataOnlyWhenCardsDiffer) {
+TEST(ContactsFormFile, InheritedFormStoresDataWhenTheStoredCardsDiffer) {
     TOwned<TForm> ancestor, child;
     TQXContactsTable *a, *c;
     FormWith(a, ancestor, 2);
     FormWith(c, child, 2);
     auto stored = [&] { return WriteComponentText(child.get(), ancestor.get()).find("Items.Data") != std::string::npos; };
     EXPECT_FALSE(stored());
-    c->GetItems()->GetItemFromIndex(1)->SetHint("not compared");
+    // Hints go into the stream: a descendant's own hint is stored.
+    c->GetItems()->GetItemFromIndex(1)->SetHint("own hint");
+    EXPECT_TRUE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetHint(a->GetItems()->GetItemFromIndex(1)->GetHint());
     EXPECT_FALSE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetShowHint(!a->GetItems()->GetItemFromIndex(1)->GetShowHint());
+    EXPECT_TRUE(stored());
+    c->GetItems()->GetItemFromIndex(1)->SetShowHint(a->GetItems()->GetItemFromIndex(1)->GetShowHint());
     c->GetItems()->GetItemFromIndex(1)->GetSubItems()->Add("x=1");
     EXPECT_TRUE(stored());
     c->GetItems()->GetItemFromIndex(1)->GetSubItems()->Delete(1);
@@ -281,11 +287,35 @@ TEST(ContactsModel, SortedTablesStaySorted) {
     EXPECT_EQ(Captions(h.Control), "c x z");
     h->GetItems()->Insert(0, "y");
     EXPECT_EQ(Captions(h.Control), "c x y z");
-    // Inside an update nothing moves until the next sort.
-    h->GetItems()->BeginUpdate();
-    h->GetItems()->Add("a");
-    h->GetItems()->EndUpdate();
-    EXPECT_EQ(Captions(h.Control), "c x y z a");
+}
+
+// Cards added inside an update take their places when it ends.
+TEST(ContactsModel, SortedTablesSortWhenTheOutermostUpdateEnds) {
+    auto h = MakeTable(200, 100);
+    h->SetSorted(true);
+    TQXContactsTableItems* items = h->GetItems();
+    AddCard(h.Control, "0");
+    items->BeginUpdate();
+    items->BeginUpdate();
+    for (const char* s : {"d", "b", "a", "c"}) items->Add(s);
+    EXPECT_EQ(Captions(h.Control), "0 d b a c");
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 d b a c");  // still inside the outer update
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 a b c d");
+    // Laid out in the new order.
+    for (int i = 1; i < items->GetCount(); ++i) {
+        TQXContactsTableItem* p = items->GetItemFromIndex(i - 1);
+        TQXContactsTableItem* q = items->GetItemFromIndex(i);
+        EXPECT_TRUE(q->GetColumn() > p->GetColumn() || q->GetTop() > p->GetTop()) << i;
+    }
+
+    // Unsorted tables keep the order they were given.
+    h->SetSorted(false);
+    items->BeginUpdate();
+    items->Add("1");
+    items->EndUpdate();
+    EXPECT_EQ(Captions(h.Control), "0 a b c d 1");
 }
 
 TEST(ContactsModel, CustomSortUsesTheHandlerOnlyWhenThereIsOne) {

@@ -337,6 +337,33 @@ TEST(TimeViewDemo, ItemCommandsChangeTheSelectedItem) {
     EXPECT_EQ(item->GetColor(), clLime);
 }
 
+// A click selects an item and opens its editor, which covers the whole item:
+// the image buttons end that edit, keeping its text, so their image shows.
+TEST(TimeViewDemo, ImageButtonsEndTheEditThatHidesTheImage) {
+    struct Case {
+        int Button;
+        bool (TQXTimeViewItem::*Flag)() const;
+    };
+    const Case cases[] = {{5, &TQXTimeViewItem::GetPrivateItem}, {6, &TQXTimeViewItem::GetShowReminder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        Demo d;
+        TQXTimeViewItem* item = d.View()->GetItems()->Add("call", Date() + Hours(9), Date() + Hours(10), false);
+        d.View()->SetSelectedItem(item);
+        ASSERT_TRUE(d.View()->EditItem(item, d.View()->GetDay(0)));
+        d.View()->GetEditor()->SetText("call back");
+        ASSERT_TRUE(d.Enabled(d.Form->ItemPrivateAction));
+        TToolButton* b = d.Form->ToolBar1->Buttons(c.Button);
+        InputMouseDown(b, 5, 5);
+        InputMouseUp(b, 5, 5);
+        Pump();
+        EXPECT_TRUE((item->*c.Flag)());
+        EXPECT_EQ(d.View()->GetEditor(), nullptr);
+        EXPECT_EQ(item->GetCaption(), "call back");
+        EXPECT_EQ(d.View()->GetSelectedItem(), item);
+    }
+}
+
 // ---------------------------------------------------------------- working hours
 
 TEST(TimeViewDemo, SetWorkingHoursMakesTheSelectionTheDaysHours) {
@@ -375,6 +402,25 @@ TEST(TimeViewDemo, SetWorkingHoursMakesTheSelectionTheDaysHours) {
         d.Form->HideWorkingHoursAction->Execute();
         EXPECT_FALSE(day->GetShowWorkingHours());
     }
+}
+
+// The band the command shows stands out from the rest of the day.
+TEST(TimeViewDemo, SetWorkingHoursShowsABandOfItsOwnColour) {
+    Demo d;
+    TQXTimeView* v = d.View();
+    EXPECT_NE(ColorToRGB(v->GetWorkingHoursColor()), ColorToRGB(v->GetColor()));
+    v->ShowTime(Hours(8));
+    v->SelectTime(Date() + Hours(9), Date() + Hours(11));
+    ASSERT_TRUE(d.Enabled(d.Form->MarkWorkingHoursAction));
+    d.Form->MarkWorkingHoursAction->Execute();
+    v->SelectTime(-1, -1);
+    auto shot = Grab(v);
+    TQXTimeviewDay* day = v->GetDay(0);
+    const int x = day->GetClientRect().Right - 4;
+    // A few pixels below an hour line, clear of the time lines.
+    const int inside = v->TimeToPos(Hours(9), 1) + 5, after = v->TimeToPos(Hours(12), 1) + 5;
+    EXPECT_EQ(shot->GetPixel(x, inside), ColorToRGB(v->GetWorkingHoursColor()));
+    EXPECT_EQ(shot->GetPixel(x, after), ColorToRGB(v->GetColor()));
 }
 
 TEST(TimeViewDemo, WorkingHoursCommandsLeaveDaysThatAreNotShownAlone) {
@@ -818,3 +864,4 @@ TEST(TimeViewDemo, DrawCaptionGivesBackTheClipItFound) {
     d.Form->QXTimeViewDrawDay(d.View(), day.GetCanvas(), d.View()->GetDay(0), TRect(0, 0, 50, 50), 0);
     EXPECT_EQ(day.GetPixel(25, 25), ColorToRGB(clWhite));
 }
+

@@ -63,17 +63,43 @@ TEST_F(DaysFixture, SameRangeDoesNothingButATimeOfDayRebuilds) {
     EXPECT_EQ(View->GetDate(), kMonday);
     EXPECT_EQ(NewDays, (std::vector<TDateTime>{kMonday, kMonday + 1, kMonday + 2}));
     EXPECT_FALSE(View->GetDay(0)->GetShowWorkingHours());
+}
 
-    // After a day was added the same values rebuild.
-    NewDays.clear();
-    View->AddDate(kMonday + 5);
-    NewDays.clear();
-    View->SetDateRange(kMonday, 4);
-    EXPECT_EQ(Dates(), (std::vector<TDateTime>{kMonday, kMonday + 1, kMonday + 2, kMonday + 3}));
-    View->DeleteDate(kMonday + 3);
-    NewDays.clear();
-    View->SetDateRange(kMonday, 3);
-    EXPECT_EQ(NewDays.size(), 3u);
+// Days added or removed one by one: the same date and count rebuild only when
+// the days shown are not the run Date, Date + 1, ...
+TEST_F(DaysFixture, SameRangeAfterSingleDayChangesRebuildsOnlyABrokenRun) {
+    struct Case {
+        const char* name;
+        std::function<void(TQXTimeView*)> change;
+        int count;
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"last day deleted", [](TQXTimeView* v) { v->DeleteDate(kMonday + 2); }, 2, false},
+        {"next day added", [](TQXTimeView* v) { v->AddDate(kMonday + 3); }, 4, false},
+        {"middle day deleted", [](TQXTimeView* v) { v->DeleteDate(kMonday + 1); }, 2, true},
+        {"later day added", [](TQXTimeView* v) { v->AddDate(kMonday + 5); }, 4, true},
+        {"earlier day added", [](TQXTimeView* v) { v->AddDate(kMonday - 1); }, 4, true},
+        {"last day redated", [](TQXTimeView* v) { v->GetDay(2)->SetDate(kMonday + 4); }, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        View->SetDateRange(kMonday + 40, 1);
+        View->SetDateRange(kMonday, 3);
+        c.change(View.get());
+        ASSERT_EQ(View->GetDaysCount(), c.count);
+        TQXTimeviewDay* first = View->GetDay(0);
+        first->SetBeginWork(T(9));
+        first->SetShowWorkingHours(true);
+        NewDays.clear();
+        View->SetDaysCount(c.count);
+        std::vector<TDateTime> run;
+        for (int i = 0; i < c.count; ++i) run.push_back(kMonday + i);
+        EXPECT_EQ(Dates(), run);
+        EXPECT_EQ(NewDays.size(), c.rebuilds ? size_t(c.count) : 0u);
+        EXPECT_EQ(View->GetDay(0)->GetShowWorkingHours(), !c.rebuilds);
+        EXPECT_DOUBLE_EQ(View->GetDay(0)->GetBeginWork(), c.rebuilds ? T(8) : T(9));
+    }
 }
 
 TEST_F(DaysFixture, WorkingHoursReturnToTheirDefaultsUnlessNewDaySetsThem) {

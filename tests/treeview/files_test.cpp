@@ -109,8 +109,19 @@ TEST(TreeBinaryStream, BadStreamsRaiseAndKeepWhatWasRead) {
         {"negative child count", Head(TBytes().I32(1), -1, 0, 0, -3).Str("R").Str("").V, "R"},
         {"text longer than the stream", Head(TBytes().I32(1), -1, 0, 0, 0).I32(0x7FFFFFF0).V, ""},
         {"record size past the end", TBytes().I32(1).I32(0x7FFFFFFF).I32(0).V, ""},
-        {"huge root count", Head(TBytes().I32(0x7FFFFFFF), -1, 0, 0, 0).Str("R").Str("").V, "R "},
-        {"huge child count", Head(TBytes().I32(1), -1, 0, 0, 0x7FFFFFFF).Str("R").Str("").V, "R()"},
+        {"huge root count", Head(TBytes().I32(0x7FFFFFFF), -1, 0, 0, 0).Str("R").Str("").V, "R"},
+        {"huge child count", Head(TBytes().I32(1), -1, 0, 0, 0x7FFFFFFF).Str("R").Str("").V, "R"},
+        {"root cut inside its record",
+         Head(Head(Head(TBytes().I32(0x7FFFFFFF), -1, 0, 0, 0).Str("r0").Str(""), -1, 0, 0, 0).Str("r1").Str(""),
+              -1, 0, 0, 0)
+             .Str("r2")
+             .Str("")
+             .I32(20)
+             .I32(-1)
+             .V,
+         "r0 r1 r2"},
+        {"child cut inside its record",
+         Head(Head(TBytes().I32(1), -1, 0, 0, 2).Str("R").Str(""), -1, 0, 0, 0).Str("A").Str("").I32(20).V, "R(A)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -129,6 +140,10 @@ TEST(TreeBinaryStream, EveryTruncationRaisesAReadError) {
         std::vector<uint8_t> part(full.begin(), full.begin() + long(cut));
         EXPECT_THROW(LoadBinary(copy->GetItems(), part), EReadError) << cut;
         EXPECT_LE(copy->GetItems()->GetCount(), 5);
+        // Only whole records: the nodes left are the first ones of the tree.
+        const std::string kept = Fields(copy->GetItems());
+        for (TQXTreeNode* n = copy->GetItems()->GetFirstNode(); n; n = n->GetNext())
+            EXPECT_FALSE(n->GetText().empty()) << cut << ": " << kept;
     }
 }
 
@@ -165,30 +180,41 @@ TEST(TreeFormFile, ItemsDataIsStoredByTheHasDataRule) {
     ReadComponentText(read.get(), text);
     EXPECT_EQ(Fields(read->GetItems()), Fields(tree->GetItems()));
 
+    // Against an ancestor, whatever the stream carries differently is stored.
     struct TCase {
         const char* Name;
         const char* Ancestor;
+        std::function<void(TQXTreeNodes*)> Change;
         bool Stored;
     };
     const TCase cases[] = {
-        {"equal to the ancestor", "R(A) S", false},
-        {"same count, one text differs", "R(A) T", true},
-        {"same count, another structure", "R A S", false},  // compared node by node in pre-order
-        {"different count", "R(A)", true},
+        {"equal to the ancestor", "R(A) S", nullptr, false},
+        {"same count, one text differs", "R(A) T", nullptr, true},
+        {"same nodes, another structure", "R A S", nullptr, true},
+        {"one image index differs", "R(A) S", [](TQXTreeNodes* N) { Find(N, "S")->SetImageIndex(2); }, true},
+        {"one string data differs", "R(A) S", [](TQXTreeNodes* N) { Find(N, "R")->SetStringData("x"); }, true},
+        {"different count", "R(A)", nullptr, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto ancestor = MakeTree(c.Ancestor);
         ancestor->SetName("Tree1");
         Find(ancestor->GetItems(), "A")->SetIntData(5);
+        if (c.Change) c.Change(ancestor->GetItems());
         const std::string inherited = WriteComponentText(tree.get(), ancestor.get());
         EXPECT_EQ(inherited.find("Items.Data") != std::string::npos, c.Stored);
+        // What was written reads back as the descendant's own tree.
+        auto read = MakeTree(c.Ancestor);
+        ReadComponentText(read.get(), inherited);
+        if (c.Stored) EXPECT_EQ(Fields(read->GetItems()), Fields(tree->GetItems()));
     }
     auto empty = MakeTree();
     empty->SetName("Tree1");
     auto emptyAncestor = MakeTree();
     emptyAncestor->SetName("Tree1");
     EXPECT_EQ(WriteComponentText(empty.get(), emptyAncestor.get()).find("Items.Data"), std::string::npos);
+    // Every node of the ancestor removed: the empty tree is stored.
+    EXPECT_NE(WriteComponentText(empty.get(), tree.get()).find("Items.Data"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- indented text
