@@ -70,13 +70,14 @@ void TQXContactsTable::SetCustomDrawing(bool Value) {
 
 void TQXContactsTable::SetItemLineHeight(int Value) {
     // Lines are found by dividing by this height.
-    Value = std::max(Value, 1);
+    Value = std::clamp(Value, 1, kMaxWindowSide);
     if (FItemLineHeight == Value) return;
     FItemLineHeight = Value;
     ItemsChanged();
 }
 
 void TQXContactsTable::SetCaptionHeight(int Value) {
+    Value = ClampSide(Value);
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
     ItemsChanged();
@@ -93,7 +94,7 @@ void TQXContactsTable::SetCaptionFont(TFont* Value) { FCaptionFont->Assign(Value
 void TQXContactsTable::CaptionFontChanged(TObject*) { Invalidate(); }
 
 void TQXContactsTable::SetColumnWidth(int Value) {
-    Value = std::max(Value, 40);
+    Value = std::clamp(Value, 40, kMaxWindowSide);
     if (FColumnWidth == Value) return;
     FColumnWidth = Value;
     CalcItemsPos();
@@ -102,6 +103,7 @@ void TQXContactsTable::SetColumnWidth(int Value) {
 }
 
 void TQXContactsTable::SetItemTextWidth(int Value) {
+    Value = ClampSide(Value);
     if (FItemTextWidth == Value) return;
     FItemTextWidth = std::min(Value, FColumnWidth);
     PlaceEditor();
@@ -109,6 +111,7 @@ void TQXContactsTable::SetItemTextWidth(int Value) {
 }
 
 void TQXContactsTable::SetBorderWidth(int Value) {
+    Value = ClampSide(Value);
     if (FBorderWidth == Value) return;
     FBorderWidth = Value;
     CalcItemsPos();
@@ -220,13 +223,13 @@ QX_PUBLISHED(TQXContactsTable, TCustomControl) {
     using T = TQXContactsTable;
     P.Object("Items", &T::GetItems);
     P.Bool("CustomDrawing", &T::GetCustomDrawing, &T::SetCustomDrawing, false);
-    P.Int("ItemLineHeight", &T::GetItemLineHeight, &T::SetItemLineHeight, 16);
-    P.Int("CaptionHeight", &T::GetCaptionHeight, &T::SetCaptionHeight, 16);
+    P.Int("ItemLineHeight", &T::GetItemLineHeight, &T::SetItemLineHeight, 16).Pixels();
+    P.Int("CaptionHeight", &T::GetCaptionHeight, &T::SetCaptionHeight, 16).Pixels();
     P.Color("CaptionColor", &T::GetCaptionColor, &T::SetCaptionColor, clSilver);
     P.Object("CaptionFont", &T::GetCaptionFont);
-    P.Int("ColumnWidth", &T::GetColumnWidth, &T::SetColumnWidth, 100);
-    P.Int("ItemTextWidth", &T::GetItemTextWidth, &T::SetItemTextWidth, 70);
-    P.Int("BorderWidth", &T::GetBorderWidth, &T::SetBorderWidth, 6);
+    P.Int("ColumnWidth", &T::GetColumnWidth, &T::SetColumnWidth, 100).Pixels();
+    P.Int("ItemTextWidth", &T::GetItemTextWidth, &T::SetItemTextWidth, 70).Pixels();
+    P.Int("BorderWidth", &T::GetBorderWidth, &T::SetBorderWidth, 6).Pixels();
     P.Enum("BorderStyle", BorderStyleNames(), &T::GetBorderStyle, &T::SetBorderStyle, bsSingle);
     P.String("NoItemsText", &T::GetNoItemsText, &T::SetNoItemsText);
     P.Bool("ShowDividers", &T::GetShowDividers, &T::SetShowDividers, true);
@@ -239,7 +242,7 @@ QX_PUBLISHED(TQXContactsTable, TCustomControl) {
     P.Bool("CustomSort", &T::GetCustomSort, &T::SetCustomSort);
     P.Bool("RightClickSelect", &T::GetRightClickSelect, &T::SetRightClickSelect, true);
     P.Bool("ReadOnly", &T::GetReadOnly, &T::SetReadOnly);
-    P.Int("MaxItemHintWidth", &T::GetMaxItemHintWidth, &T::SetMaxItemHintWidth, 100);
+    P.Int("MaxItemHintWidth", &T::GetMaxItemHintWidth, &T::SetMaxItemHintWidth, 100).Pixels();
     P.Bool("ItemsHints", &T::GetItemsHints, &T::SetItemsHints);
     P.Event("OnDeletion", &T::GetOnDeletion, &T::SetOnDeletion);
     P.Event("OnSortItems", &T::GetOnSortItems, &T::SetOnSortItems);

@@ -110,7 +110,7 @@ void TQXContactsTable::HideHint() {
 
 void TQXContactsTable::SetMaxItemHintWidth(int Value) {
     if (FMaxItemHintWidth == Value) return;
-    FMaxItemHintWidth = std::max(Value, kMinHintWidth);
+    FMaxItemHintWidth = std::clamp(Value, kMinHintWidth, kMaxWindowSide);
 }
 
 void TQXContactsTable::WMTimer(TMessage& Message) {

@@ -50,21 +50,21 @@ void TQXCTButtonsBar::SetBarAlignment(TQXCTBarAlignment Value) {
 }
 
 void TQXCTButtonsBar::SetButtonWidth(int Value) {
-    Value = std::max(Value, 6);
+    Value = std::clamp(Value, 6, kMaxWindowSide);
     if (FButtonWidth == Value) return;
     FButtonWidth = Value;
     Rebuild();
 }
 
 void TQXCTButtonsBar::SetButtonHeight(int Value) {
-    Value = std::max(Value, 6);
+    Value = std::clamp(Value, 6, kMaxWindowSide);
     if (FButtonHeight == Value) return;
     FButtonHeight = Value;
     Rebuild();
 }
 
 void TQXCTButtonsBar::SetBorderWidth(int Value) {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kMaxWindowSide);
     if (FBorderWidth == Value) return;
     FBorderWidth = Value;
     Rebuild();
@@ -226,9 +226,9 @@ QX_PUBLISHED(TQXCTButtonsBar, TCustomControl) {
     using T = TQXCTButtonsBar;
     P.Enum("BarAlignment", TQXCTBarAlignmentNames, &T::GetBarAlignment, &T::SetBarAlignment,
            TQXCTBarAlignment::baVertical);
-    P.Int("ButtonWidth", &T::GetButtonWidth, &T::SetButtonWidth, 30);
-    P.Int("ButtonHeight", &T::GetButtonHeight, &T::SetButtonHeight, 20);
-    P.Int("BorderWidth", &T::GetBorderWidth, &T::SetBorderWidth, 5);
+    P.Int("ButtonWidth", &T::GetButtonWidth, &T::SetButtonWidth, 30).Pixels();
+    P.Int("ButtonHeight", &T::GetButtonHeight, &T::SetButtonHeight, 20).Pixels();
+    P.Int("BorderWidth", &T::GetBorderWidth, &T::SetBorderWidth, 5).Pixels();
     P.Color("ButtonColor", &T::GetButtonColor, &T::SetButtonColor, clBtnFace);
     P.Bool("Show123Button", &T::GetShow123Button, &T::SetShow123Button, true);
     P.Component<TQXContactsTable>("ContactsTable", &T::GetContactsTable, &T::SetContactsTable);

@@ -1,5 +1,6 @@
 // Writes the fuzz targets' seed corpus and regression inputs from the
-// project's own objects: fuzz_seeds <corpus folder> <regressions folder>.
+// project's own objects, and the form target's dictionary from the controls'
+// property tables: fuzz_seeds <corpus folder> <regressions folder> <dictionary folder>.
 #include "fuzzsupport.h"
 #include "core/registry.h"
 #include "filer/filer.h"
@@ -7,6 +8,7 @@
 #include "qxbar.h"
 #include "qxcalendar.h"
 #include "qxcontactstable.h"
+#include "qxctbuttonsbar.h"
 #include "qxtimeview.h"
 #include "qxtreeview.h"
 #include "windows/forms.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-std::string gCorpus, gRegressions;
+std::string gCorpus, gRegressions, gDict;
 
 void Put(const std::string& Folder, const std::string& Target, const std::string& Name, const void* Data,
          size_t Size) {
@@ -103,15 +106,155 @@ std::string FormWith(const std::string& Lines) {
     return "object Form1: TForm\n  Left = 0\n  object Bar1: TQXBar\n" + Lines + "  end\nend\n";
 }
 
+// A form with each of the six controls holding data, an image list shared by
+// those that draw images, and the alphabet bar linked to the table.
+TForm* SampleForm(bool All) {
+    TForm* form = CreateForm<TForm>(nullptr);
+    form->SetName("Form1");
+    TQXBar* bar = SampleBar(form);
+    bar->SetParent(form);
+    bar->SetBounds(8, 8, 120, 240);
+    auto* cal = new TQXCalendar(form);
+    cal->SetName("Cal1");
+    cal->SetParent(form);
+    cal->SetMonthsInWidth(2);
+    cal->SetShowWeekNumbers(true);
+    if (!All) return form;
+
+    auto* images = new TImageList(form);
+    images->SetName("Images1");
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap pic(8, 8);
+    pic.SetPixel(3, 3, clBlue);
+    images->Add(&pic, nullptr);
+    images->Add(&pic, nullptr);
+    bar->SetLargeImages(images);
+    bar->SetSmallImages(images);
+
+    auto* view = new TQXTimeView(form);
+    view->SetName("View1");
+    view->SetParent(form);
+    view->SetBounds(140, 8, 250, 200);
+    view->SetImages(images);
+    const TDateTime day = EncodeDate(2001, 1, 18);
+    view->SetDateRange(day, 2);
+    view->GetItems()->Add("Meeting", day + 9.0 / 24, day + 10.5 / 24, false);
+    view->GetItems()->Add("Overlap", day + 10.0 / 24, day + 11.0 / 24, false);
+    view->GetItems()->Add("Holiday", day, day + 2, true);
+
+    auto* tree = new TQXTreeView(form);
+    tree->SetName("Tree1");
+    tree->SetParent(form);
+    tree->SetBounds(8, 250, 250, 150);
+    tree->SetImages(images);
+    TQXTreeNode* root = tree->GetItems()->Add(nullptr, "Board");
+    TQXTreeNode* sales = tree->GetItems()->AddChild(root, "Sales");
+    sales->SetImageIndex(1);
+    tree->GetItems()->AddChild(root, "Research");
+    tree->GetItems()->AddChild(sales, "North");
+    tree->GetItems()->Add(nullptr, "Works council");
+    root->SetExpanded(true);
+
+    auto* table = new TQXContactsTable(form);
+    table->SetName("Table1");
+    table->SetParent(form);
+    table->SetBounds(260, 250, 200, 150);
+    TQXContactsTableItem* ann = table->GetItems()->Add("Ann Archer");
+    ann->GetSubItems()->Add("Phone=555 0101");
+    ann->GetSubItems()->Add("a plain line");
+    table->GetItems()->Add("Bob Baker")->GetSubItems()->Add("Mail=bob@example.org");
+
+    auto* letters = new TQXCTButtonsBar(form);
+    letters->SetName("Letters1");
+    letters->SetParent(form);
+    letters->SetBounds(470, 250, 40, 150);
+    letters->SetContactsTable(table);
+    return form;
+}
+
+// The form target's dictionary: the words of the text format, then every
+// published property name, sub-property path, enumeration and set value of
+// the six controls, as their property tables declare them.
+std::string FormDictionary() {
+    std::vector<std::string> words = {"object", "inherited", "end", "item", " = ", "\\x0a", "'", "''", "#39", "+",
+                                      "(", ")", "[", "]", "{", "}", "<", ">", "True", "False", "nil", "TForm",
+                                      "TPanel", "TImageList", "clBtnFace", "clRed", "$00FF00FF", "0", "-1", "32767",
+                                      "-32767", "32768", "-32768", "1073741824", "2147483647", "-2147483648",
+                                      "64000000", "6E000000", "C8000000", "02000000", "01", "FF", "Groups.Data",
+                                      "Items.Data", "Data", "Images1", "Table1"};
+    std::set<std::string> seen(words.begin(), words.end());
+    auto add = [&](const std::string& W) {
+        if (seen.insert(W).second) words.push_back(W);
+    };
+    auto walk = [&](auto&& Self, TPersistent* Instance, const std::string& Prefix, int Depth) -> void {
+        for (const TPropInfo* p : GetPropList(Instance)) {
+            if (p->Hidden) continue;
+            add(p->Name);
+            if (!Prefix.empty()) add(Prefix + p->Name);
+            for (const std::string& e : p->EnumNames) {
+                add(e);
+                if (p->Kind == pkSet) add("[" + e + "]");
+            }
+            if ((p->Kind == pkObject || p->Kind == pkCollection) && p->GetObject && Depth < 3)
+                if (TPersistent* sub = p->GetObject(Instance)) Self(Self, sub, Prefix + p->Name + ".", Depth + 1);
+        }
+    };
+    TForm* form = SampleForm(true);
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        TComponent* c = form->Components(i);
+        if (dynamic_cast<TImageList*>(c)) continue;
+        add(c->ClassName());
+        walk(walk, c, "", 0);
+    }
+    FreeObject(form);
+    std::string text = "# Form-file words and values for the form target (written by fuzz_seeds).\n";
+    for (const std::string& w : words) text += "\"" + w + "\"\n";
+    return text;
+}
+
+// The ways a form file can hand a control a size beyond the window side: each
+// geometry property at 2^31 - 1 (refused while read), and all of a control's
+// at once at +32767 and at -32767 (read, laid out and painted).
+void GeometryRegressions() {
+    const struct {
+        const char* Class;
+        const char* File;
+        std::vector<const char*> Props;
+    } controls[] = {
+        {"TQXTimeView", "timeview", {"RulerMarkHeight", "CaptionHeight", "RulerWidth", "DaysGapWidth"}},
+        {"TQXTreeView", "tree", {"NodeWidth", "NodeHeight", "HorzSpacing", "VertSpacing", "ButtonSize"}},
+        {"TQXContactsTable",
+         "contacts",
+         {"ItemLineHeight", "CaptionHeight", "ColumnWidth", "ItemTextWidth", "BorderWidth", "MaxItemHintWidth"}},
+        {"TQXCTButtonsBar", "buttonsbar", {"ButtonWidth", "ButtonHeight", "BorderWidth"}},
+    };
+    auto form = [](const std::string& Class, const std::string& Lines) {
+        return "object Form1: TForm\n  object Control1: " + Class + "\n" + Lines + "  end\nend\n";
+    };
+    for (const auto& c : controls) {
+        std::string largest, smallest;
+        for (const char* p : c.Props) {
+            Regression("form", std::string(c.File) + "_" + p + ".dfm",
+                       form(c.Class, std::string("    ") + p + " = 2147483647\n"));
+            largest += std::string("    ") + p + " = 32767\n";
+            smallest += std::string("    ") + p + " = -32767\n";
+        }
+        Regression("form", std::string(c.File) + "_largest.dfm", form(c.Class, largest));
+        Regression("form", std::string(c.File) + "_smallest.dfm", form(c.Class, smallest));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <regressions folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <regressions folder> <dictionary folder>\n");
         return 2;
     }
     gCorpus = argv[1];
     gRegressions = argv[2];
+    gDict = argv[3];
     FuzzInit();
 
     // The bar stream.
@@ -198,19 +341,15 @@ int main(int argc, char** argv) {
     }
 
     // Form files.
-    {
-        TForm* form = CreateForm<TForm>(nullptr);
-        form->SetName("Form1");
-        TQXBar* bar = SampleBar(form);
-        bar->SetParent(form);
-        bar->SetBounds(8, 8, 120, 240);
-        auto* cal = new TQXCalendar(form);
-        cal->SetName("Cal1");
-        cal->SetParent(form);
-        cal->SetMonthsInWidth(2);
-        cal->SetShowWeekNumbers(true);
-        Seed("form", "bar_and_calendar.dfm", WriteComponentText(form));
+    for (bool all : {false, true}) {
+        TForm* form = SampleForm(all);
+        Seed("form", all ? "all_controls.dfm" : "bar_and_calendar.dfm", WriteComponentText(form));
         FreeObject(form);
+    }
+    {
+        fs::create_directories(gDict);
+        std::ofstream out(fs::path(gDict) / "form.dict", std::ios::binary);
+        out << FormDictionary();
     }
 
     // The registry store.
@@ -256,6 +395,7 @@ int main(int argc, char** argv) {
                "object Form1: TForm\n  object Cal1: TQXCalendar\n    MonthsInWidth = 10\n    MonthsInHeight = 10\n"
                "    DayWidth = 32767\n    DayHeight = -32767\n    CaptionHeight = 32767\n    BorderWidth = 32767\n"
                "    PopupListDays = 32767\n  end\nend\n");
+    GeometryRegressions();
     Regression("form", "calendar_day_width.dfm",
                "object Form1: TForm\n  object Cal1: TQXCalendar\n    DayWidth = 1000000000\n  end\nend\n");
     {

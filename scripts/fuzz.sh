@@ -2,8 +2,9 @@
 # Fuzz campaigns with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 #   scripts/fuzz.sh [target ...]     run each target (all by default) for
 #                                    FUZZ_SECONDS seconds (default 60)
-#   scripts/fuzz.sh --seeds          write the seed corpus and regression
-#                                    inputs anew with the normal build
+#   scripts/fuzz.sh --seeds          write the seed corpus, regression inputs
+#                                    and the form dictionary anew with the
+#                                    normal build
 # Campaigns build in build-fuzz/ with clang (installed when missing) and work
 # on a copy of fuzz/corpus/<target> in build-fuzz/work/; inputs that fail are
 # left in build-fuzz/artifacts/<target>/. Keep each one as a regression input:
@@ -18,7 +19,7 @@ TARGETS=(bar_stream bmp imagelist form registry dates)
 if [ "${1:-}" = "--seeds" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build build --target fuzz_seeds
-  QT_QPA_PLATFORM=offscreen build/fuzz/fuzz_seeds fuzz/corpus fuzz/regressions
+  QT_QPA_PLATFORM=offscreen build/fuzz/fuzz_seeds fuzz/corpus fuzz/regressions fuzz/dict
   exit 0
 fi
 

@@ -251,12 +251,12 @@ QX_PUBLISHED(TQXTimeView, TCustomControl) {
     // Time scale and scrolling.
     P.Enum("RulerMarkMinutes", TQXTVRulerMarkMinutesNames, &TQXTimeView::GetRulerMarkMinutes,
            &TQXTimeView::SetRulerMarkMinutes, rmm30Minutes);
-    P.Int("RulerMarkHeight", &TQXTimeView::GetRulerMarkHeight, &TQXTimeView::SetRulerMarkHeight, 20);
-    P.Int("CaptionHeight", &TQXTimeView::GetCaptionHeight, &TQXTimeView::SetCaptionHeight, 22);
+    P.Int("RulerMarkHeight", &TQXTimeView::GetRulerMarkHeight, &TQXTimeView::SetRulerMarkHeight, 20).Pixels();
+    P.Int("CaptionHeight", &TQXTimeView::GetCaptionHeight, &TQXTimeView::SetCaptionHeight, 22).Pixels();
     P.Bool("ShowRuler", &TQXTimeView::GetShowRuler, &TQXTimeView::SetShowRuler, true);
-    P.Int("RulerWidth", &TQXTimeView::GetRulerWidth, &TQXTimeView::SetRulerWidth, 50);
+    P.Int("RulerWidth", &TQXTimeView::GetRulerWidth, &TQXTimeView::SetRulerWidth, 50).Pixels();
     P.Bool("ShowTopSpace", &TQXTimeView::GetShowTopSpace, &TQXTimeView::SetShowTopSpace, true);
-    P.Int("DaysGapWidth", &TQXTimeView::GetDaysGapWidth, &TQXTimeView::SetDaysGapWidth, 6);
+    P.Int("DaysGapWidth", &TQXTimeView::GetDaysGapWidth, &TQXTimeView::SetDaysGapWidth, 6).Pixels();
     P.Bool("SmoothScroll", &TQXTimeView::GetSmoothScroll, &TQXTimeView::SetSmoothScroll, true);
     P.Int("VScrollPosition", &TQXTimeView::GetVScrollPosition, &TQXTimeView::SetVScrollPosition, 0);
     P.Set("Options", TQXTVOptionNames, &TQXTimeView::GetOptions, &TQXTimeView::SetOptions, QXTVDefaultOptions);

@@ -95,7 +95,7 @@ void TQXTimeView::SetRulerMarkHeight(int Value) {
 }
 
 void TQXTimeView::SetCaptionHeight(int Value) {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kMaxWindowSide);
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
     CalcDisplay();
@@ -119,7 +119,7 @@ void TQXTimeView::SetShowRuler(bool Value) {
 }
 
 void TQXTimeView::SetRulerWidth(int Value) {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kMaxWindowSide);
     if (FRulerWidth == Value) return;
     FRulerWidth = Value;
     CalcDisplay();
@@ -127,7 +127,7 @@ void TQXTimeView::SetRulerWidth(int Value) {
 }
 
 void TQXTimeView::SetDaysGapWidth(int Value) {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kMaxWindowSide);
     if (FDaysGapWidth == Value) return;
     FDaysGapWidth = Value;
     CalcDisplay();

@@ -179,10 +179,10 @@ void TCustomQXTreeView::FullCollapse() {
 
 // ---------------------------------------------------------------- settings
 
-void TCustomQXTreeView::SetNodeWidth(int32_t Value) { Setting(FNodeWidth, Value); }
-void TCustomQXTreeView::SetNodeHeight(int32_t Value) { Setting(FNodeHeight, Value); }
-void TCustomQXTreeView::SetHorzSpacing(int32_t Value) { Setting(FHorzSpacing, Value); }
-void TCustomQXTreeView::SetVertSpacing(int32_t Value) { Setting(FVertSpacing, Value); }
+void TCustomQXTreeView::SetNodeWidth(int32_t Value) { Setting(FNodeWidth, ClampSide(Value)); }
+void TCustomQXTreeView::SetNodeHeight(int32_t Value) { Setting(FNodeHeight, ClampSide(Value)); }
+void TCustomQXTreeView::SetHorzSpacing(int32_t Value) { Setting(FHorzSpacing, ClampSide(Value)); }
+void TCustomQXTreeView::SetVertSpacing(int32_t Value) { Setting(FVertSpacing, ClampSide(Value)); }
 void TCustomQXTreeView::SetButtonSize(int32_t Value) { Setting(FButtonSize, std::clamp(Value, 2, 20)); }
 void TCustomQXTreeView::SetShowRoot(bool Value) { Setting(FShowRoot, Value); }
 void TCustomQXTreeView::SetNodeColor(TColor Value) { Setting(FNodeColor, Value); }
@@ -266,11 +266,11 @@ QX_PUBLISHED(TCustomQXTreeView, TCustomControl) {}
 
 QX_PUBLISHED(TQXTreeView, TCustomQXTreeView) {
     P.Object("Items", &TQXTreeView::GetItems);
-    P.Int("NodeWidth", &TQXTreeView::GetNodeWidth, &TQXTreeView::SetNodeWidth, 60);
-    P.Int("NodeHeight", &TQXTreeView::GetNodeHeight, &TQXTreeView::SetNodeHeight, 30);
-    P.Int("HorzSpacing", &TQXTreeView::GetHorzSpacing, &TQXTreeView::SetHorzSpacing, 20);
-    P.Int("VertSpacing", &TQXTreeView::GetVertSpacing, &TQXTreeView::SetVertSpacing, 20);
-    P.Int("ButtonSize", &TQXTreeView::GetButtonSize, &TQXTreeView::SetButtonSize, 5);
+    P.Int("NodeWidth", &TQXTreeView::GetNodeWidth, &TQXTreeView::SetNodeWidth, 60).Pixels();
+    P.Int("NodeHeight", &TQXTreeView::GetNodeHeight, &TQXTreeView::SetNodeHeight, 30).Pixels();
+    P.Int("HorzSpacing", &TQXTreeView::GetHorzSpacing, &TQXTreeView::SetHorzSpacing, 20).Pixels();
+    P.Int("VertSpacing", &TQXTreeView::GetVertSpacing, &TQXTreeView::SetVertSpacing, 20).Pixels();
+    P.Int("ButtonSize", &TQXTreeView::GetButtonSize, &TQXTreeView::SetButtonSize, 5).Pixels();
     P.Bool("ShowRoot", &TQXTreeView::GetShowRoot, &TQXTreeView::SetShowRoot, true);
     P.Bool("RightToLeft", &TQXTreeView::GetRightToLeft, &TQXTreeView::SetRightToLeft, false);
     P.Color("NodeColor", &TQXTreeView::GetNodeColor, &TQXTreeView::SetNodeColor, clYellow);

@@ -1,15 +1,16 @@
 // Layout: each laid-out node's place in the organisation chart, the size of
 // the drawing, the scroll ranges and the offsets that centre or scroll it.
-// Values are computed in 64 bits and stored saturated to 32, so that no size
-// or forest overflows; every halving truncates toward zero.
+// The sizes and spacings are held to the window side by their setters; what
+// adds them up over a forest is computed in 64 bits and brought back within
+// the coordinate limit, so that no forest overflows and the difference of two
+// coordinates still fits; every halving truncates toward zero.
 #include "qxtreeview.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
-int32_t Sat(int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+int32_t Sat(int64_t V) { return ClampCoord(V); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // pressing and tracking, the link to a contacts table, and form files.
 #include "contactstest.h"
 #include "filer/filer.h"
+#include "limitstest.h"
 #include "qxctbuttonsbar.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,25 @@ TEST(ButtonsBarLayout, HorizontalSmallAndFullBars) {
 }
 
 // ---------------------------------------------------------------- painting
+
+TEST(ButtonsBarLayout, GeometryPropertiesHoldToTheWindowSide) {
+    for (TQXCTBarAlignment align : {TQXCTBarAlignment::baVertical, TQXCTBarAlignment::baHorizontal}) {
+        SCOPED_TRACE(int(align));
+        ExpectGeometryHeldToTheWindowSide(
+            "TQXCTButtonsBar", {{"ButtonWidth", 6}, {"ButtonHeight", 6}, {"BorderWidth", 0}}, [align](TForm* Form) {
+                auto* table = new TQXContactsTable(Form);
+                table->SetParent(Form);
+                table->SetBounds(100, 0, 200, 200);
+                AddCards(table, 5, 2);
+                auto* bar = new TQXCTButtonsBar(Form);
+                bar->SetParent(Form);
+                bar->SetBounds(0, 0, 90, 160);
+                bar->SetBarAlignment(align);
+                bar->SetContactsTable(table);
+                return bar;
+            });
+    }
+}
 
 TEST(ButtonsBarPaint, PressedAndReleasedFrames) {
     auto h = MakeBar(60, 160);

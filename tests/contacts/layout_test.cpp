@@ -1,6 +1,7 @@
 // Column layout, geometry, property clamps, horizontal scrolling, column
 // sizing, right-to-left mirroring, the border, and embedding in Qt layouts.
 #include "contactstest.h"
+#include "limitstest.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -397,6 +398,24 @@ TEST(ContactsRightToLeft, TheViewKeepsItsDistanceFromTheRightEnd) {
 }
 
 // ---------------------------------------------------------------- extremes
+
+TEST(ContactsLayoutBadInput, GeometryPropertiesHoldToTheWindowSide) {
+    ExpectGeometryHeldToTheWindowSide("TQXContactsTable",
+                                      {{"ItemLineHeight", 1},
+                                       {"CaptionHeight"},
+                                       {"ColumnWidth", 40},
+                                       {"ItemTextWidth", -kMaxWindowSide, 100},  // never wider than the column
+                                       {"BorderWidth"},
+                                       {"MaxItemHintWidth", 20}},
+                                      [](TForm* Form) {
+                                          auto* t = new TQXContactsTable(Form);
+                                          t->SetParent(Form);
+                                          t->SetBounds(0, 0, 300, 200);
+                                          AddCards(t, 30, 4);
+                                          t->SetSelected(t->GetItems()->GetFirstItem());
+                                          return t;
+                                      });
+}
 
 TEST(ContactsLayoutBadInput, ExtremeHeightsWidthsAndBordersStayInRange) {
     struct TCase {

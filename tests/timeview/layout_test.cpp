@@ -1,5 +1,6 @@
 // Geometry: the time scale, day columns, item columns and rows, hit tests,
 // scrolling, auto-scrolling and the time scale's setters.
+#include "limitstest.h"
 #include "timeviewtest.h"
 
 #include <QApplication>
@@ -99,6 +100,26 @@ TEST_F(LayoutFixture, SettersLimitTheirValues) {
     EXPECT_EQ(V->GetRulerWidth(), 0);
     EXPECT_EQ(V->GetDaysGapWidth(), 0);
     EXPECT_EQ(V->GetBottomSpace(), 0);
+}
+
+// The pixel properties against the window side; VScrollPosition is left out:
+// it is a distance into a day that may be taller than a window.
+TEST(TimeViewLimits, GeometryPropertiesHoldToTheWindowSide) {
+    ExpectGeometryHeldToTheWindowSide(
+        "TQXTimeView",
+        {{"RulerMarkHeight", 1, 1000}, {"CaptionHeight", 0}, {"RulerWidth", 0}, {"DaysGapWidth", 0}},
+        [](TForm* Form) {
+            auto* v = new TQXTimeView(Form);
+            v->SetParent(Form);
+            v->SetBounds(0, 0, 300, 200);
+            v->SetDateRange(kMonday, 3);
+            TQXTimeViewItems* items = v->GetItems();
+            items->Add("a", kMonday + T(9), kMonday + T(11), false);
+            items->Add("b", kMonday + T(10), kMonday + T(12), false);
+            items->Add("c", kMonday + 1 + T(0), kMonday + 1 + T(24), false);
+            items->Add("all day", kMonday, kMonday + 2, true);
+            return v;
+        });
 }
 
 TEST_F(LayoutFixture, TimeScaleAdjustsTheResolutionsAndTellsOnce) {

@@ -1,4 +1,5 @@
 // Layout: node boxes, the drawing's size, ranges and offsets, buttons.
+#include "limitstest.h"
 #include "treeviewtest.h"
 
 #include <gtest/gtest.h>
@@ -146,18 +147,39 @@ TEST(TreeLayout, HalvingTruncatesTowardZeroOnNegativeCoordinates) {
     EXPECT_EQ(r->ButtonRect().Right, 4);
 }
 
-TEST(TreeLayout, HugeValuesSaturateInsteadOfOverflowing) {
-    auto h = HostTree(400, 300, "R(A B) S");
+TEST(TreeLayout, GeometryPropertiesHoldToTheWindowSide) {
+    ExpectGeometryHeldToTheWindowSide(
+        "TQXTreeView", {{"NodeWidth"}, {"NodeHeight"}, {"HorzSpacing"}, {"VertSpacing"}, {"ButtonSize", 2, 20}},
+        [](TForm* Form) {
+            auto* tree = new TQXTreeView(Form);
+            tree->SetParent(Form);
+            tree->SetBounds(0, 0, 300, 200);
+            Build(tree->GetItems(), "R(A(B C) D) S(E)");
+            tree->FullExpand();
+            return tree;
+        });
+}
+
+// Sizes held to the window side still add up past 32 bits over a wide
+// forest: the drawing's size saturates at the coordinate limit, so that the
+// difference of two coordinates still fits.
+TEST(TreeLayout, AForestWiderThanThirtyTwoBitsSaturates) {
+    auto h = HostTree(400, 300, "R(A B)");
     TQXTreeView* tree = h.Control;
+    tree->GetItems()->BeginUpdate();
+    for (int i = 0; i < 20000; ++i) tree->GetItems()->Add(nullptr, "S");
+    tree->GetItems()->EndUpdate();
     tree->FullExpand();
-    tree->SetNodeWidth(INT32_MAX);
-    tree->SetHorzSpacing(INT32_MAX);
-    tree->SetVertSpacing(INT32_MIN);
-    tree->SetNodeHeight(INT32_MAX);
+    tree->SetNodeWidth(kMaxWindowSide);
+    tree->SetHorzSpacing(kMaxWindowSide);
+    tree->SetVertSpacing(-kMaxWindowSide);
+    tree->SetNodeHeight(kMaxWindowSide);
     TShot shot(tree, "layout_huge");
-    EXPECT_EQ(tree->GetTreeWidth(), INT32_MAX);
-    EXPECT_EQ(tree->GetHorzScrollBar()->GetRange(), INT32_MAX);
+    EXPECT_EQ(tree->GetTreeWidth(), kMaxCoord);
+    EXPECT_EQ(tree->GetHorzScrollBar()->GetRange(), kMaxCoord);
     EXPECT_EQ(tree->GetVertScrollBar()->GetRange(), 0);
+    tree->Perform(WM_HSCROLL, SB_RIGHT, 0);
+    TShot right(tree, "layout_huge_right");
 }
 
 TEST(TreeLayout, PrintingCentresInThePageOrStartsAtItsCorner) {
