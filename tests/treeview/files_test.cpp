@@ -206,7 +206,9 @@ TEST(TreeFormFile, ItemsDataIsStoredByTheHasDataRule) {
         // What was written reads back as the descendant's own tree.
         auto read = MakeTree(c.Ancestor);
         ReadComponentText(read.get(), inherited);
-        if (c.Stored) EXPECT_EQ(Fields(read->GetItems()), Fields(tree->GetItems()));
+        if (c.Stored) {
+            EXPECT_EQ(Fields(read->GetItems()), Fields(tree->GetItems()));
+        }
     }
     auto empty = MakeTree();
     empty->SetName("Tree1");
