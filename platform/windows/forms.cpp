@@ -577,7 +577,19 @@ std::string TApplication::ScreenshotRequest(int argc, char** argv) {
 }
 
 namespace {
-bool ControlShowsHint(TControl* c) { return c && c->GetShowHint() && !c->GetHint().empty(); }
+// A control that takes its parent's ShowHint follows it as it is now.
+bool ShowsHints(TControl* C) {
+    while (C->GetParentShowHint() && C->GetParent()) C = C->GetParent();
+    return C->GetShowHint();
+}
+// A control without a hint of its own shows its parent's: a radio group's
+// buttons show the group's.
+std::string HintOf(TControl* C) {
+    for (; C; C = C->GetParent())
+        if (!C->GetHint().empty()) return C->GetHint();
+    return {};
+}
+bool ControlShowsHint(TControl* c) { return c && ShowsHints(c) && !HintOf(c).empty(); }
 }  // namespace
 
 void TApplication::HintMouseMessage(TControl* Control, TPoint) {
@@ -591,11 +603,12 @@ void TApplication::ShowHintFor(TControl* Control) {
     if (!ControlShowsHint(Control)) return;
     if (!FHintWindow) FHintWindow = new THintWindow(this);
     FHintWindow->SetColor(FHintColor);
-    TRect r = FHintWindow->CalcHintRect(300, Control->GetHint(), nullptr);
+    const std::string hint = HintOf(Control);
+    TRect r = FHintWindow->CalcHintRect(300, hint, nullptr);
     TPoint p;
     GetCursorPos(p);
     OffsetRect(r, p.X, p.Y + 20);
-    FHintWindow->ActivateHint(r, Control->GetHint());
+    FHintWindow->ActivateHint(r, hint);
     FHintTimer->Hide.start(FHintHidePause);
 }
 

@@ -237,6 +237,8 @@ public:
     TColor GetHintColor() const { return FHintColor; }
     void SetHintColor(TColor Value) { FHintColor = Value; }
     void CancelHint();
+    // The window the application shows control hints in; none before the first.
+    THintWindow* GetHintWindow() const { return FHintWindow; }
     // Hints: called by the mouse router for the control under the pointer.
     void HintMouseMessage(TControl* Control, TPoint ScreenPos);
     // A control going away is forgotten by the hint machinery.
