@@ -487,8 +487,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() { EnsurePlatform(); }
 
 void TApplication::SetTitle(const std::string& Value) {
+    // Only ours: given to Qt as the display name, it would be appended to
+    // every window's title.
     FTitle = Value;
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(Value));
 }
 
 void TApplication::Run() {
