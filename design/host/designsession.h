@@ -98,7 +98,9 @@ void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int 
                      bool ByName = false);
 
 // A file written under a temporary name beside its destination and renamed
-// into place by Commit; destroyed uncommitted, it leaves nothing behind.
+// into place by Commit; destroyed uncommitted, it leaves nothing behind. A
+// destination that is a symbolic link stays one: the file it points to is
+// the one replaced.
 class TStagedFile {
 public:
     TStagedFile(const std::string& FileName, const std::string& Contents);
@@ -108,7 +110,7 @@ public:
     void Commit();
     const std::string& FileName() const { return FFileName; }
 private:
-    std::string FFileName, FTemporary;
+    std::string FFileName, FTarget, FTemporary;
     bool FCommitted = false;
 };
 
