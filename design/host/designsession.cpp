@@ -1,5 +1,6 @@
 #include "designsession.h"
 
+#include "core/threads.h"
 #include "filer/filer.h"
 
 #include <algorithm>
@@ -375,8 +376,16 @@ std::vector<std::string> TDesignSession::Selection() {
     return lines;
 }
 
+void TDesignSession::Settle() {
+    do {
+        CheckSynchronize(5);
+        ProcessPostedMessages();
+    } while (RunningThreadCount() > 0);
+}
+
 std::string TDesignSession::FormText() {
     if (!FForm) throw EDesignError("No form is open");
+    Settle();
     return WriteComponentText(FForm);
 }
 

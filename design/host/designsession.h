@@ -74,6 +74,10 @@ public:
     void Edit(const std::string& Name);
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
+    // Waits for what the last command set going to end (a bar's animated
+    // switch of its open group), running what it asks of this thread.
+    void Settle();
+    // The form file's text, once what runs has ended.
     std::string FormText();
     // Writes the form file whole or not at all, and remembers the name.
     void Save(const std::string& FileName);

@@ -240,6 +240,21 @@ TEST(QXDesign, AWriteReplacesTheFileWholeAndAFailedRunLeavesTheOldOne) {
     EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"out.form"});
 }
 
+// Picking the open group animates the switch, as at run time; the next
+// command and the written form see the switch done.
+TEST(QXDesign, ACommandsAnimatedEffectIsFinishedBeforeTheNextCommand) {
+    TempDir dir;
+    const std::string form = dir.File("bar.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--verb", "QXBar1", "2", "--verb", "QXBar1", "3",
+                     "--verb", "QXBar1", "2", "--set", "QXBar1.Groups[0].Caption=Inbox",
+                     "--set", "QXBar1.VisibleGroupObject=New Group", "--props", "QXBar1", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(Has(r.Out, "\nAnimationStyle = asAccelerate\n")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "\nVisibleGroup = 1\n")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "\nVisibleGroupObject = New Group\n")) << r.Out;
+    EXPECT_TRUE(Has(Slurp(form), "    VisibleGroup = 1\n")) << Slurp(form);
+}
+
 TEST(QXDesign, AWriteThroughASymbolicLinkReplacesWhatItPointsToAndKeepsTheLink) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("forms"));
