@@ -170,7 +170,7 @@ void TDesignerWindow::AttachDesigner() {
         Close();
     });
     designer->SelectComponent(form);
-    form->Show();
+    form->ShowDesigned();
     UpdateCaption();
 }
 

@@ -281,6 +281,10 @@ void TCustomForm::PlaceOnScreen() {
 }
 
 void TCustomForm::SetVisible(bool Value) {
+    if (FDesignShown) {
+        FDesignVisible = Value;
+        return;
+    }
     if (GetVisible() == Value) return;
     TControl::SetVisible(Value);
     HandleNeeded();
@@ -312,6 +316,14 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::ShowDesigned() {
+    const bool designed = GetDesignedVisible();
+    FDesignShown = false;
+    Show();
+    FDesignVisible = designed;
+    FDesignShown = true;
+}
 
 bool TCustomForm::CloseQuery() {
     bool can = true;
@@ -403,7 +415,9 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (IsDestroying()) return false;
-    FActiveControl = Control;
+    // A designed form's active control is the one the form file names, not
+    // the one the designer's clicks focus.
+    if (!IsDesigning()) FActiveControl = Control;
     if (FFocusedControl == Control) return true;
     TWinControl* old = FFocusedControl;
     FFocusedControl = Control;

@@ -94,6 +94,12 @@ public:
 
     void Show();
     void Hide();
+    // Shows the window of a form being designed, for the designer. Until it
+    // goes, Visible is only the value the form file holds: setting it moves
+    // no window, and showing the window did not change it.
+    void ShowDesigned();
+    // Visible as the form file holds it.
+    bool GetDesignedVisible() const { return FDesignShown ? FDesignVisible : GetVisible(); }
     void Close();
     // Runs a nested event loop until ModalResult is set; returns it.
     virtual TModalResult ShowModal();
@@ -175,6 +181,7 @@ private:
     bool FCreated = false;
     bool FModal = false;
     bool FShownOnce = false;
+    bool FDesignShown = false, FDesignVisible = false;
     int32_t FTextHeight = 13;
     TModalResult FModalResult = mrNone;
     TControlScrollBar FHorzScrollBar, FVertScrollBar;

@@ -293,3 +293,53 @@ TEST(DesignerWindow, OpenAndExitAskBeforeLosingChanges) {
     EXPECT_TRUE(w.Window->CloseQuery());
     EXPECT_EQ(Slurp(second), "object Other: TOtherForm\n  OnCreate = OtherCreate\nend\n");
 }
+
+// The window's own state is none of the form's: a click that focuses a
+// control, and the window shown for the designer, leave the saved form as a
+// headless write of the same form has it.
+TEST(DesignerWindow, SaveWritesWhatAHeadlessWriteOfTheSameFormWrites) {
+    TempDir dir;
+    const std::string file = dir.File("bars.form");
+    std::ofstream(file) << "object Form1: TForm\n"
+                           "  Left = 300\n"
+                           "  Top = 120\n"
+                           "  Width = 320\n"
+                           "  Height = 280\n"
+                           "  Caption = 'Bars'\n"
+                           "  Visible = False\n"
+                           "  object QXBar1: TQXBar\n"
+                           "    Left = 8\n"
+                           "    Top = 8\n"
+                           "    Width = 90\n"
+                           "    Height = 200\n"
+                           "  end\n"
+                           "  object QXBar2: TQXBar\n"
+                           "    Left = 120\n"
+                           "    Top = 8\n"
+                           "    Width = 90\n"
+                           "    Height = 200\n"
+                           "  end\n"
+                           "end\n";
+    LoadPackages();
+    std::string headless;
+    {
+        TDesignSession s;
+        s.OpenForm(file);
+        headless = s.FormText();
+    }
+    ASSERT_NE(headless.find("  Visible = False\n"), std::string::npos) << headless;
+
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile());
+    ASSERT_TRUE(w.Form()->HandleAllocated());
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar2"));
+    ASSERT_NE(bar, nullptr);
+    w.Click(bar, 40, 150);
+    // The window system's click gives the control the focus too.
+    static_cast<TWinControl*>(bar)->SetFocus();
+    Pump();
+    EXPECT_EQ(w.Session.GetDesigner()->GetSelections(), std::vector<TPersistent*>{bar});
+    w.Window->GetSaveItem()->Click();
+    EXPECT_EQ(Slurp(file), headless);
+}
