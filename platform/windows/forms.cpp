@@ -266,6 +266,8 @@ void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
 }
 
 void TCustomForm::PlaceOnScreen() {
+    // A form being designed stays where its file puts it.
+    if (IsDesigning()) return;
     if (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
         FPosition == poOwnerFormCenter) {
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);

@@ -295,8 +295,9 @@ TEST(DesignerWindow, OpenAndExitAskBeforeLosingChanges) {
 }
 
 // The window's own state is none of the form's: a click that focuses a
-// control, and the window shown for the designer, leave the saved form as a
-// headless write of the same form has it.
+// control, and the window shown for the designer (where the form's Position
+// would place it at run time), leave the saved form as a headless write of
+// the same form has it.
 TEST(DesignerWindow, SaveWritesWhatAHeadlessWriteOfTheSameFormWrites) {
     TempDir dir;
     const std::string file = dir.File("bars.form");
@@ -306,6 +307,7 @@ TEST(DesignerWindow, SaveWritesWhatAHeadlessWriteOfTheSameFormWrites) {
                            "  Width = 320\n"
                            "  Height = 280\n"
                            "  Caption = 'Bars'\n"
+                           "  Position = poScreenCenter\n"
                            "  Visible = False\n"
                            "  object QXBar1: TQXBar\n"
                            "    Left = 8\n"
