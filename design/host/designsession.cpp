@@ -386,7 +386,18 @@ void TDesignSession::Settle() {
 std::string TDesignSession::FormText() {
     if (!FForm) throw EDesignError("No form is open");
     Settle();
-    return WriteComponentText(FForm);
+    // The controls as the form has them, not as the designer scrolled them.
+    const TPoint scrolled = FForm->GetDesignScroll();
+    FForm->SetDesignScroll(TPoint(0, 0));
+    std::string text;
+    try {
+        text = WriteComponentText(FForm);
+    } catch (...) {
+        FForm->SetDesignScroll(scrolled);
+        throw;
+    }
+    FForm->SetDesignScroll(scrolled);
+    return text;
 }
 
 void TDesignSession::Save(const std::string& FileName) {

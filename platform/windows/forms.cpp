@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -325,6 +326,7 @@ void TCustomForm::ShowDesigned() {
     Show();
     FDesignVisible = designed;
     FDesignShown = true;
+    UpdateDesignScrollBars();
 }
 
 bool TCustomForm::CloseQuery() {
@@ -462,6 +464,92 @@ void TCustomForm::WMSize(TMessage& Message) {
         if (auto* bar = FHandle->Widget->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly))
             bar->setGeometry(0, 0, FHandle->Widget->width(), FHandle->TopInset);
     TWinControl::WMSize(Message);
+    UpdateDesignScrollBars();
+}
+
+// ---------------------------------------------------------------- scrolling a designed form
+
+TPoint TCustomForm::DesignExtent() const {
+    // Where the controls reach, as the form file has them.
+    TPoint extent;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->GetAlign() != alNone) continue;
+        extent.X = std::max(extent.X, c->GetLeft() + c->GetWidth() + FDesignScroll.X);
+        extent.Y = std::max(extent.Y, c->GetTop() + c->GetHeight() + FDesignScroll.Y);
+    }
+    return extent;
+}
+
+void TCustomForm::UpdateDesignScrollBars() {
+    if (!IsDesigning() || !FHandle || FUpdatingScroll || IsDestroying()) return;
+    FUpdatingScroll = true;
+    // A bar that shows takes from the client area, which may call for the
+    // other one: a second pass settles both.
+    for (int pass = 0; pass < 2; ++pass) {
+        const TPoint extent = DesignExtent();
+        const int page[2] = {GetClientWidth(), GetClientHeight()};
+        const int reach[2] = {extent.X, extent.Y};
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            TScrollInfo si;
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            si.nMax = std::max(reach[bar], page[bar]) - 1;
+            si.nPage = uint32_t(std::max(page[bar], 0));
+            si.nPos = bar == SB_HORZ ? FDesignScroll.X : FDesignScroll.Y;
+            SetScrollInfo(this, bar, si, true);
+        }
+    }
+    FUpdatingScroll = false;
+    // Controls that moved back inside, or a larger window, need less scroll.
+    SetDesignScroll(FDesignScroll);
+}
+
+void TCustomForm::SetDesignScroll(TPoint Value) {
+    const TPoint extent = DesignExtent();
+    Value.X = std::clamp(Value.X, 0, std::max(0, extent.X - GetClientWidth()));
+    Value.Y = std::clamp(Value.Y, 0, std::max(0, extent.Y - GetClientHeight()));
+    const int dx = FDesignScroll.X - Value.X, dy = FDesignScroll.Y - Value.Y;
+    if (dx == 0 && dy == 0) return;
+    FDesignScroll = Value;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->GetAlign() == alNone) c->SetBounds(c->GetLeft() + dx, c->GetTop() + dy, c->GetWidth(), c->GetHeight());
+    }
+    if (FHandle) {
+        SetScrollPos(this, SB_HORZ, Value.X, true);
+        SetScrollPos(this, SB_VERT, Value.Y, true);
+    }
+}
+
+void TCustomForm::DesignScrollMessage(int Bar, TMessage& Message) {
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    if (!GetScrollInfo(this, Bar, si)) return;
+    const int page = int(si.nPage), last = std::max(0, si.nMax - page + 1);
+    int pos = si.nPos;
+    switch (int(Message.WParam & 0xFFFF)) {
+    case SB_LINEUP: pos -= 16; break;
+    case SB_LINEDOWN: pos += 16; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = int((Message.WParam >> 16) & 0xFFFF); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = last; break;
+    default: return;
+    }
+    pos = std::clamp(pos, 0, last);
+    SetDesignScroll(Bar == SB_HORZ ? TPoint(pos, FDesignScroll.Y) : TPoint(FDesignScroll.X, pos));
+}
+
+void TCustomForm::WMHScroll(TMessage& Message) {
+    if (IsDesigning()) DesignScrollMessage(SB_HORZ, Message);
+    else TWinControl::WMHScroll(Message);
+}
+
+void TCustomForm::WMVScroll(TMessage& Message) {
+    if (IsDesigning()) DesignScrollMessage(SB_VERT, Message);
+    else TWinControl::WMVScroll(Message);
 }
 
 void TCustomForm::WndProc(TMessage& Message) {
