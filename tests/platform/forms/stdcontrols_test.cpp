@@ -452,6 +452,11 @@ TEST(StdHints, StandardControlsShowTheirHintAfterTheApplicationsPause) {
         EXPECT_EQ(HintShown(), "(none)");  // not before the pause
         Application->ProcessMessagesFor(150);
         EXPECT_EQ(HintShown(), c.Hint);
+        // Its window holds the whole line below the text's top margin.
+        THintWindow* h = Application->GetHintWindow();
+        ASSERT_NE(h, nullptr);
+        h->GetCanvas()->SetFont(h->GetFont());
+        EXPECT_GE(h->GetClientHeight(), 2 + h->GetCanvas()->TextHeight(c.Hint));
         RealMove(c.Window, c.At.X + 1, c.At.Y);  // a small move keeps it
         EXPECT_EQ(HintShown(), c.Hint);
         Application->CancelHint();
