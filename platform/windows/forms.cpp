@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,12 +145,31 @@ Qt::WindowFlags FormFlags(TFormBorderStyle Style, TFormStyle FormStyle, TBorderI
 }
 }  // namespace
 
+namespace {
+// A window manager may draw a minimise button the form did not ask for (some
+// never take buttons away); a form without one is not minimised by it.
+class TNoMinimize : public QObject {
+public:
+    TNoMinimize(TCustomForm* Form, QObject* Parent) : QObject(Parent), FForm(Form) {}
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override {
+        if (E->type() == QEvent::WindowStateChange && !FForm->GetBorderIcons().Contains(biMinimize))
+            if (auto* w = qobject_cast<QWidget*>(Watched); w && w->isWindow() && (w->windowState() & Qt::WindowMinimized))
+                QTimer::singleShot(0, w, [w] { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
+        return false;
+    }
+private:
+    TCustomForm* FForm;
+};
+}  // namespace
+
 void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     auto h = std::make_unique<TWindowHandle>(this);
     h->Params = Params;
     h->TopLevel = true;
     h->Frame = true;
     QWidget* w = CreateSurfaceWidget(h.get(), nullptr, FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
+    w->installEventFilter(new TNoMinimize(this, w));
     w->setWindowTitle(QString::fromStdString(GetText()));
     h->Widget = w;
     FHandle = std::move(h);
