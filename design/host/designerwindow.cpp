@@ -9,6 +9,8 @@
 #include "stdctrls/notebook.h"
 #include "stdctrls/toolbar.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kFormFilter = "Form files (*.form)|*.form|All files (*.*)|*";
@@ -170,8 +172,24 @@ void TDesignerWindow::AttachDesigner() {
         Close();
     });
     designer->SelectComponent(form);
-    form->Show();
+    form->ShowDesigned();
+    PlaceBesideForm();
     UpdateCaption();
+}
+
+void TDesignerWindow::PlaceBesideForm() {
+    // The form stays where its file puts it; the window moves to its left
+    // when there is room, else to its right, else to the screen's side with
+    // more room.
+    const TForm* form = FSession->GetForm();
+    const int gap = 8, w = GetWidth(), sw = Screen->GetWidth(), sh = Screen->GetHeight();
+    const int formLeft = form->GetLeft(), formRight = form->GetLeft() + form->GetWidth();
+    int left = 0;
+    if (formLeft - gap - w >= 0) left = formLeft - gap - w;
+    else if (formRight + gap + w <= sw) left = formRight + gap;
+    else left = formLeft >= sw - formRight ? 0 : sw - w;
+    const int top = std::clamp(form->GetTop(), 0, std::max(0, sh - GetHeight()));
+    SetBounds(left, top, w, GetHeight());
 }
 
 void TDesignerWindow::ShowSelection() {

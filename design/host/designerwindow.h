@@ -59,6 +59,8 @@ private:
     void ShowSelection();
     void ShowSelectionName();
     void UpdateCaption();
+    // Puts the window beside the designed form, not over it.
+    void PlaceBesideForm();
 
     TDesignSession* FSession = nullptr;
     TToolBar* FTabs = nullptr;

@@ -93,6 +93,8 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
     } else if (n == "--write") {
         Writes.push_back(std::make_unique<TStagedFile>(C.Args[0], Session.FormText()));
     }
+    // The next command sees this one's effect whole.
+    Session.Settle();
     std::cout.flush();
 }
 

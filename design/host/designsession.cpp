@@ -1,5 +1,6 @@
 #include "designsession.h"
 
+#include "core/threads.h"
 #include "filer/filer.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -101,10 +103,30 @@ std::string ReadTextFile(const std::string& FileName) {
 
 // ---------------------------------------------------------------- TStagedFile
 
-TStagedFile::TStagedFile(const std::string& FileName, const std::string& Contents) : FFileName(FileName) {
-    const size_t slash = FileName.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : FileName.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+namespace {
+
+// The file a name leads to through any symbolic links (the name itself when
+// it is none, or names nothing yet).
+std::string LinkTarget(const std::string& FileName) {
+    namespace fs = std::filesystem;
+    fs::path p = FileName;
+    std::error_code ec;
+    // As many links as the system itself follows before it calls it a loop.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p.string();
+}
+
+}  // namespace
+
+TStagedFile::TStagedFile(const std::string& FileName, const std::string& Contents)
+    : FFileName(FileName), FTarget(LinkTarget(FileName)) {
+    const size_t slash = FTarget.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : FTarget.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? FTarget : FTarget.substr(slash + 1);
     if (base.empty()) throw EFCreateError("Cannot create file " + FileName + ": no file name");
     std::string temp = dir + "." + base + ".XXXXXX";
     const int fd = mkstemp(temp.data());
@@ -137,7 +159,7 @@ TStagedFile::~TStagedFile() {
 
 void TStagedFile::Commit() {
     if (FCommitted) return;
-    if (std::rename(FTemporary.c_str(), FFileName.c_str()) != 0)
+    if (std::rename(FTemporary.c_str(), FTarget.c_str()) != 0)
         throw EFCreateError("Cannot create file " + FFileName + ": " + std::strerror(errno));
     FCommitted = true;
 }
@@ -354,9 +376,28 @@ std::vector<std::string> TDesignSession::Selection() {
     return lines;
 }
 
+void TDesignSession::Settle() {
+    do {
+        CheckSynchronize(5);
+        ProcessPostedMessages();
+    } while (RunningThreadCount() > 0);
+}
+
 std::string TDesignSession::FormText() {
     if (!FForm) throw EDesignError("No form is open");
-    return WriteComponentText(FForm);
+    Settle();
+    // The controls as the form has them, not as the designer scrolled them.
+    const TPoint scrolled = FForm->GetDesignScroll();
+    FForm->SetDesignScroll(TPoint(0, 0));
+    std::string text;
+    try {
+        text = WriteComponentText(FForm);
+    } catch (...) {
+        FForm->SetDesignScroll(scrolled);
+        throw;
+    }
+    FForm->SetDesignScroll(scrolled);
+    return text;
 }
 
 void TDesignSession::Save(const std::string& FileName) {

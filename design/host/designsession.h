@@ -74,6 +74,10 @@ public:
     void Edit(const std::string& Name);
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
+    // Waits for what the last command set going to end (a bar's animated
+    // switch of its open group), running what it asks of this thread.
+    void Settle();
+    // The form file's text, once what runs has ended.
     std::string FormText();
     // Writes the form file whole or not at all, and remembers the name.
     void Save(const std::string& FileName);
@@ -98,7 +102,9 @@ void ForEachProperty(std::vector<std::unique_ptr<TPropertyEditor>> Editors, int 
                      bool ByName = false);
 
 // A file written under a temporary name beside its destination and renamed
-// into place by Commit; destroyed uncommitted, it leaves nothing behind.
+// into place by Commit; destroyed uncommitted, it leaves nothing behind. A
+// destination that is a symbolic link stays one: the file it points to is
+// the one replaced.
 class TStagedFile {
 public:
     TStagedFile(const std::string& FileName, const std::string& Contents);
@@ -108,7 +114,7 @@ public:
     void Commit();
     const std::string& FileName() const { return FFileName; }
 private:
-    std::string FFileName, FTemporary;
+    std::string FFileName, FTarget, FTemporary;
     bool FCommitted = false;
 };
 

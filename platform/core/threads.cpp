@@ -21,8 +21,11 @@ std::condition_variable gSyncQueued;  // a request was queued, or a thread finis
 std::condition_variable gSyncDone;    // a request ran
 std::deque<SyncRequest*> gSyncQueue;
 std::function<void()> gWakeMainThread;
+std::atomic<int> gRunning{0};  // threads started whose Execute has not returned
 
 }  // namespace
+
+int RunningThreadCount() { return gRunning.load(); }
 
 struct TThread::State {
     std::thread Worker;
@@ -105,6 +108,7 @@ void TThread::Start() {
     if (FState->Started) return;
     std::shared_ptr<State> state = FState;
     std::lock_guard<std::mutex> published(state->StartLock);
+    ++gRunning;
     state->Worker = std::thread([this, state] {
         { std::lock_guard<std::mutex> wait(state->StartLock); }
         Run();
@@ -131,6 +135,7 @@ void TThread::Run() {
         std::lock_guard<std::mutex> lock(gSyncMutex);
         state->Finished = true;
     }
+    --gRunning;
     gSyncQueued.notify_all();
 }
 

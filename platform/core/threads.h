@@ -47,5 +47,8 @@ private:
 // Runs the synchronised calls that worker threads are waiting on. Returns true
 // when at least one ran. Waits up to TimeoutMs for a request when none is queued.
 bool CheckSynchronize(int TimeoutMs = 0);
+// How many worker threads are running (started, their Execute not yet
+// returned and their end not yet told).
+int RunningThreadCount();
 // Lets the application's event loop learn that a synchronised call is waiting.
 void SetWakeMainThread(std::function<void()> Wake);

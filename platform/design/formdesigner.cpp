@@ -36,6 +36,8 @@ void TFormDesigner::Forget(TPersistent* Instance) {
 void TFormDesigner::Modified() {
     if (!FRoot || FRoot->IsLoading() || FRoot->IsDestroying()) return;
     ++FModifiedCount;
+    // A control dropped, moved or resized past the form's edge can be scrolled to.
+    FRoot->UpdateDesignScrollBars();
     if (OnModified) OnModified();
 }
 

@@ -1,4 +1,5 @@
 #include "stdctrls/comctrls.h"
+#include "stdctrls/nativelook.h"
 
 #include "filer/filer.h"
 #include "graphics/imagelist.h"
@@ -50,6 +51,7 @@ void TTrackBar::CreateWindowHandle(const TCreateParams& Params) {
         FPosition = v;
         ReportExceptions([this] { Changed(); });
     });
+    PrepareNativeWidget(s);
     AdoptNativeWindow(s, Params);
     Sync();
 }
@@ -422,6 +424,7 @@ void TCustomListView::CreateWindowHandle(const TCreateParams& Params) {
     QObject::connect(t->header(), &QHeaderView::sectionResized, t, [this](int section, int, int size) {
         if (!FSyncing && section >= 0 && section < FColumns->Count()) FColumns->GetItem(section)->FWidth = size;
     });
+    PrepareNativeWidget(t);
     AdoptNativeWindow(t, Params);
     InstallInputFilter(FHandle.get(), t->viewport());
     ApplyLook();

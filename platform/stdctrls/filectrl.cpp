@@ -128,6 +128,25 @@ void TDirectoryListBox::SetDirectory(const std::string& Value) {
 
 void TDirectoryListBox::Rescan() { ReadDirectory(FDirectory); }
 
+void TDirectoryListBox::Resize() {
+    TCustomListBox::Resize();
+    ShowCurrent();
+}
+
+void TDirectoryListBox::Loaded() {
+    TCustomListBox::Loaded();
+    ShowCurrent();
+}
+
+void TDirectoryListBox::ShowCurrent() {
+    // The list reads its folder before its form gives it its size: the
+    // current folder stays in view at any size.
+    const int i = GetItemIndex(), rows = std::max(1, GetClientHeight() / GetItemHeight());
+    if (i < 0) return;
+    if (i < GetTopIndex()) SetTopIndex(i);
+    else if (i >= GetTopIndex() + rows) SetTopIndex(i - rows + 1);
+}
+
 std::string TDirectoryListBox::GetItemPath(int Index) const {
     int count = int(FPathParts.size() + FSubDirs.size());
     if (Index < 0 || Index >= count) TList::Error(Index);

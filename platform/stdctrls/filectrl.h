@@ -69,9 +69,12 @@ public:
     void DblClick() override;
 protected:
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void Resize() override;
+    void Loaded() override;
     virtual void Change();
 private:
     void ReadDirectory(const std::string& Path);
+    void ShowCurrent();
     std::string FDirectory;
     std::vector<std::string> FPathParts;  // "/" then the names down to the directory
     std::vector<std::string> FSubDirs;

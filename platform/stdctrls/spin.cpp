@@ -1,4 +1,5 @@
 #include "stdctrls/spin.h"
+#include "stdctrls/nativelook.h"
 
 #include "filer/filer.h"
 #include "windows/windowimpl.h"
@@ -60,6 +61,7 @@ void TSpinEdit::CreateWindowHandle(const TCreateParams& Params) {
     };
     QObject::connect(b, &QSpinBox::textChanged, b, report);
     if (edit) QObject::connect(edit, &QLineEdit::textChanged, b, report);
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
 }
 

@@ -1,6 +1,7 @@
 // Labels, buttons, check boxes, radio buttons, group boxes, combo boxes and
 // scroll bars.
 #include "stdctrls/stdctrls.h"
+#include "stdctrls/nativelook.h"
 #include "windows/forms.h"
 #include "windows/windowimpl.h"
 
@@ -156,6 +157,7 @@ void TButton::CreateWindowHandle(const TCreateParams& Params) {
     b->setDefault(FDefault);
     b->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(b, &QPushButton::clicked, b, [this] { ReportExceptions([this] { Click(); }); });
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
 }
 
@@ -208,6 +210,7 @@ void TCheckBox::CreateWindowHandle(const TCreateParams& Params) {
         FState = s == Qt::Checked ? cbChecked : s == Qt::PartiallyChecked ? cbGrayed : cbUnchecked;
         ReportExceptions([this] { Click(); });
     });
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
     Sync();
 }
@@ -263,6 +266,7 @@ void TRadioButton::CreateWindowHandle(const TCreateParams& Params) {
         }
         ReportExceptions([this] { SetChecked(true); });
     });
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
 }
 
@@ -377,6 +381,7 @@ void TCustomComboBox::CreateWindowHandle(const TCreateParams& Params) {
             FItemIndex = -1;
             ReportExceptions([this] { Change(); });
         });
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
     FillNative();
 }
@@ -474,6 +479,7 @@ void TScrollBar::CreateWindowHandle(const TCreateParams& Params) {
             SetPosition(pos);
         });
     });
+    PrepareNativeWidget(b);
     AdoptNativeWindow(b, Params);
     Sync();
 }

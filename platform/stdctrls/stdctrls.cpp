@@ -1,4 +1,5 @@
 #include "stdctrls/stdctrls.h"
+#include "stdctrls/nativelook.h"
 
 #include "windows/forms.h"
 #include "windows/windowimpl.h"
@@ -110,6 +111,7 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
         h->Widget = e;
     }
     h->Widget->setFocusPolicy(Qt::StrongFocus);
+    PrepareNativeWidget(h->Widget.data());
     FHandle = std::move(h);
     FImpl->Remember(text);
     if (FImpl->Multi) InstallInputFilter(FHandle.get(), FImpl->Multi->viewport());
@@ -139,9 +141,10 @@ void TCustomEdit::ApplyLook() {
     QString kind = FImpl->Multi ? "QTextEdit" : "QLineEdit";
     if (!FImpl->Multi && (flat || FBorderStyle == bsNone)) {
         QColor bg = ToQColor(GetColor()), fg = ToQColor(GetFont()->GetColor());
-        sheet = QString("%1 { border: %2; background: %3; color: %4; padding: 0px; }")
+        sheet = QString("%1 { border: %2; background: %3; color: %4; padding: 0px; }"
+                        " %1:disabled { background: %5; color: %6; }")
                     .arg(kind, flat ? QString("1px solid %1").arg(ToQColor(clWindowFrame).name()) : QString("none"),
-                         bg.name(), fg.name());
+                         bg.name(), fg.name(), ToQColor(clBtnFace).name(), ToQColor(clGrayText).name());
     }
     if (sheet != w->styleSheet()) w->setStyleSheet(sheet);
     if (FImpl->Line) {

@@ -149,6 +149,9 @@ QX_PUBLISHED(TCustomForm, TWinControl) {
     P.Int("TextHeight", &TCustomForm::GetTextHeight, &TCustomForm::SetTextHeight)
         .Stored([](TCustomForm*) { return false; });
     P.Object("VertScrollBar", &TCustomForm::GetVertScrollBar);
+    // What the form file holds, also while the designer shows the window.
+    P.Bool("Visible", &TCustomForm::GetDesignedVisible,
+           [](TCustomForm* f, bool v) { static_cast<TControl*>(f)->SetVisible(v); }, true);
     P.Enum("WindowState", kWindowStateNames, &TCustomForm::GetWindowState, &TCustomForm::SetWindowState, wsNormal);
     P.Event("OnActivate", &TCustomForm::GetOnActivate, &TCustomForm::SetOnActivate);
     P.Event("OnClose", &TCustomForm::GetOnClose, &TCustomForm::SetOnClose);

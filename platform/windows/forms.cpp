@@ -17,7 +17,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -143,12 +145,31 @@ Qt::WindowFlags FormFlags(TFormBorderStyle Style, TFormStyle FormStyle, TBorderI
 }
 }  // namespace
 
+namespace {
+// A window manager may draw a minimise button the form did not ask for (some
+// never take buttons away); a form without one is not minimised by it.
+class TNoMinimize : public QObject {
+public:
+    TNoMinimize(TCustomForm* Form, QObject* Parent) : QObject(Parent), FForm(Form) {}
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override {
+        if (E->type() == QEvent::WindowStateChange && !FForm->GetBorderIcons().Contains(biMinimize))
+            if (auto* w = qobject_cast<QWidget*>(Watched); w && w->isWindow() && (w->windowState() & Qt::WindowMinimized))
+                QTimer::singleShot(0, w, [w] { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); });
+        return false;
+    }
+private:
+    TCustomForm* FForm;
+};
+}  // namespace
+
 void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     auto h = std::make_unique<TWindowHandle>(this);
     h->Params = Params;
     h->TopLevel = true;
     h->Frame = true;
     QWidget* w = CreateSurfaceWidget(h.get(), nullptr, FormFlags(FBorderStyle, FFormStyle, FBorderIcons));
+    w->installEventFilter(new TNoMinimize(this, w));
     w->setWindowTitle(QString::fromStdString(GetText()));
     h->Widget = w;
     FHandle = std::move(h);
@@ -266,6 +287,8 @@ void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
 }
 
 void TCustomForm::PlaceOnScreen() {
+    // A form being designed stays where its file puts it.
+    if (IsDesigning()) return;
     if (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
         FPosition == poOwnerFormCenter) {
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -281,6 +304,10 @@ void TCustomForm::PlaceOnScreen() {
 }
 
 void TCustomForm::SetVisible(bool Value) {
+    if (FDesignShown) {
+        FDesignVisible = Value;
+        return;
+    }
     if (GetVisible() == Value) return;
     TControl::SetVisible(Value);
     HandleNeeded();
@@ -312,6 +339,15 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::ShowDesigned() {
+    const bool designed = GetDesignedVisible();
+    FDesignShown = false;
+    Show();
+    FDesignVisible = designed;
+    FDesignShown = true;
+    UpdateDesignScrollBars();
+}
 
 bool TCustomForm::CloseQuery() {
     bool can = true;
@@ -403,7 +439,9 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (IsDestroying()) return false;
-    FActiveControl = Control;
+    // A designed form's active control is the one the form file names, not
+    // the one the designer's clicks focus.
+    if (!IsDesigning()) FActiveControl = Control;
     if (FFocusedControl == Control) return true;
     TWinControl* old = FFocusedControl;
     FFocusedControl = Control;
@@ -446,6 +484,92 @@ void TCustomForm::WMSize(TMessage& Message) {
         if (auto* bar = FHandle->Widget->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly))
             bar->setGeometry(0, 0, FHandle->Widget->width(), FHandle->TopInset);
     TWinControl::WMSize(Message);
+    UpdateDesignScrollBars();
+}
+
+// ---------------------------------------------------------------- scrolling a designed form
+
+TPoint TCustomForm::DesignExtent() const {
+    // Where the controls reach, as the form file has them.
+    TPoint extent;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->GetAlign() != alNone) continue;
+        extent.X = std::max(extent.X, c->GetLeft() + c->GetWidth() + FDesignScroll.X);
+        extent.Y = std::max(extent.Y, c->GetTop() + c->GetHeight() + FDesignScroll.Y);
+    }
+    return extent;
+}
+
+void TCustomForm::UpdateDesignScrollBars() {
+    if (!IsDesigning() || !FHandle || FUpdatingScroll || IsDestroying()) return;
+    FUpdatingScroll = true;
+    // A bar that shows takes from the client area, which may call for the
+    // other one: a second pass settles both.
+    for (int pass = 0; pass < 2; ++pass) {
+        const TPoint extent = DesignExtent();
+        const int page[2] = {GetClientWidth(), GetClientHeight()};
+        const int reach[2] = {extent.X, extent.Y};
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            TScrollInfo si;
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            si.nMax = std::max(reach[bar], page[bar]) - 1;
+            si.nPage = uint32_t(std::max(page[bar], 0));
+            si.nPos = bar == SB_HORZ ? FDesignScroll.X : FDesignScroll.Y;
+            SetScrollInfo(this, bar, si, true);
+        }
+    }
+    FUpdatingScroll = false;
+    // Controls that moved back inside, or a larger window, need less scroll.
+    SetDesignScroll(FDesignScroll);
+}
+
+void TCustomForm::SetDesignScroll(TPoint Value) {
+    const TPoint extent = DesignExtent();
+    Value.X = std::clamp(Value.X, 0, std::max(0, extent.X - GetClientWidth()));
+    Value.Y = std::clamp(Value.Y, 0, std::max(0, extent.Y - GetClientHeight()));
+    const int dx = FDesignScroll.X - Value.X, dy = FDesignScroll.Y - Value.Y;
+    if (dx == 0 && dy == 0) return;
+    FDesignScroll = Value;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->GetAlign() == alNone) c->SetBounds(c->GetLeft() + dx, c->GetTop() + dy, c->GetWidth(), c->GetHeight());
+    }
+    if (FHandle) {
+        SetScrollPos(this, SB_HORZ, Value.X, true);
+        SetScrollPos(this, SB_VERT, Value.Y, true);
+    }
+}
+
+void TCustomForm::DesignScrollMessage(int Bar, TMessage& Message) {
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    if (!GetScrollInfo(this, Bar, si)) return;
+    const int page = int(si.nPage), last = std::max(0, si.nMax - page + 1);
+    int pos = si.nPos;
+    switch (int(Message.WParam & 0xFFFF)) {
+    case SB_LINEUP: pos -= 16; break;
+    case SB_LINEDOWN: pos += 16; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = int((Message.WParam >> 16) & 0xFFFF); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = last; break;
+    default: return;
+    }
+    pos = std::clamp(pos, 0, last);
+    SetDesignScroll(Bar == SB_HORZ ? TPoint(pos, FDesignScroll.Y) : TPoint(FDesignScroll.X, pos));
+}
+
+void TCustomForm::WMHScroll(TMessage& Message) {
+    if (IsDesigning()) DesignScrollMessage(SB_HORZ, Message);
+    else TWinControl::WMHScroll(Message);
+}
+
+void TCustomForm::WMVScroll(TMessage& Message) {
+    if (IsDesigning()) DesignScrollMessage(SB_VERT, Message);
+    else TWinControl::WMVScroll(Message);
 }
 
 void TCustomForm::WndProc(TMessage& Message) {
@@ -487,8 +611,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() { EnsurePlatform(); }
 
 void TApplication::SetTitle(const std::string& Value) {
+    // Only ours: given to Qt as the display name, it would be appended to
+    // every window's title.
     FTitle = Value;
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(Value));
 }
 
 void TApplication::Run() {
@@ -577,7 +702,19 @@ std::string TApplication::ScreenshotRequest(int argc, char** argv) {
 }
 
 namespace {
-bool ControlShowsHint(TControl* c) { return c && c->GetShowHint() && !c->GetHint().empty(); }
+// A control that takes its parent's ShowHint follows it as it is now.
+bool ShowsHints(TControl* C) {
+    while (C->GetParentShowHint() && C->GetParent()) C = C->GetParent();
+    return C->GetShowHint();
+}
+// A control without a hint of its own shows its parent's: a radio group's
+// buttons show the group's.
+std::string HintOf(TControl* C) {
+    for (; C; C = C->GetParent())
+        if (!C->GetHint().empty()) return C->GetHint();
+    return {};
+}
+bool ControlShowsHint(TControl* c) { return c && ShowsHints(c) && !HintOf(c).empty(); }
 }  // namespace
 
 void TApplication::HintMouseMessage(TControl* Control, TPoint) {
@@ -591,11 +728,12 @@ void TApplication::ShowHintFor(TControl* Control) {
     if (!ControlShowsHint(Control)) return;
     if (!FHintWindow) FHintWindow = new THintWindow(this);
     FHintWindow->SetColor(FHintColor);
-    TRect r = FHintWindow->CalcHintRect(300, Control->GetHint(), nullptr);
+    const std::string hint = HintOf(Control);
+    TRect r = FHintWindow->CalcHintRect(300, hint, nullptr);
     TPoint p;
     GetCursorPos(p);
     OffsetRect(r, p.X, p.Y + 20);
-    FHintWindow->ActivateHint(r, Control->GetHint());
+    FHintWindow->ActivateHint(r, hint);
     FHintTimer->Hide.start(FHintHidePause);
 }
 

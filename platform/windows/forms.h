@@ -94,6 +94,20 @@ public:
 
     void Show();
     void Hide();
+    // Shows the window of a form being designed, for the designer. Until it
+    // goes, Visible is only the value the form file holds: setting it moves
+    // no window, and showing the window did not change it.
+    void ShowDesigned();
+    // Visible as the form file holds it.
+    bool GetDesignedVisible() const { return FDesignShown ? FDesignVisible : GetVisible(); }
+    // A form being designed whose controls reach past its client area shows
+    // scroll bars that scroll its controls into view; its designer calls this
+    // when the controls change. How far they are scrolled: (0, 0) is where
+    // the form file has them.
+    void UpdateDesignScrollBars();
+    TPoint GetDesignScroll() const { return FDesignScroll; }
+    // Moves the controls to the given scroll (clamped to what there is to see).
+    void SetDesignScroll(TPoint Value);
     void Close();
     // Runs a nested event loop until ModalResult is set; returns it.
     virtual TModalResult ShowModal();
@@ -155,6 +169,8 @@ protected:
     void Loaded() override;
     void SetVisible(bool Value) override;
     void WMSize(TMessage& Message) override;
+    void WMHScroll(TMessage& Message) override;
+    void WMVScroll(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
 public:
@@ -175,6 +191,11 @@ private:
     bool FCreated = false;
     bool FModal = false;
     bool FShownOnce = false;
+    bool FDesignShown = false, FDesignVisible = false;
+    TPoint FDesignScroll;
+    bool FUpdatingScroll = false;
+    TPoint DesignExtent() const;
+    void DesignScrollMessage(int Bar, TMessage& Message);
     int32_t FTextHeight = 13;
     TModalResult FModalResult = mrNone;
     TControlScrollBar FHorzScrollBar, FVertScrollBar;
@@ -237,6 +258,8 @@ public:
     TColor GetHintColor() const { return FHintColor; }
     void SetHintColor(TColor Value) { FHintColor = Value; }
     void CancelHint();
+    // The window the application shows control hints in; none before the first.
+    THintWindow* GetHintWindow() const { return FHintWindow; }
     // Hints: called by the mouse router for the control under the pointer.
     void HintMouseMessage(TControl* Control, TPoint ScreenPos);
     // A control going away is forgotten by the hint machinery.

@@ -22,7 +22,7 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void*) {
     GetCanvas()->SetFont(GetFont());
     DrawText(GetCanvas(), AHint, r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly());
     r.Right += 6;
-    r.Bottom += 2;
+    r.Bottom += 4;  // the border and the text's top margin, so no line is cut
     return r;
 }
 

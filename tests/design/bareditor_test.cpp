@@ -163,7 +163,9 @@ TEST(BarEditorForm, ReadsItsControlsFromTheFormFile) {
             {f->ItemEditTextButton, Bounds(192, 20, 77, 25), "Edit text"},
             {f->ItemTextEdit, Bounds(40, 52, 229, 21), ""},
             {f->ItemImageSpinEdit, Bounds(76, 76, 53, 21), ""},
-            {f->ItemOverImageSpinEdit, Bounds(220, 76, 49, 21), ""},
+            // Four pixels narrower than drawn for the original font, whose
+            // label text is narrower: the right edge stays in line.
+            {f->ItemOverImageSpinEdit, Bounds(224, 76, 45, 21), ""},
             {f->TagSpinEdit, Bounds(76, 100, 53, 21), ""},
         };
         for (const TCase& c : cases) {
@@ -205,6 +207,39 @@ TEST(BarEditorForm, ReadsItsControlsFromTheFormFile) {
         EXPECT_EQ(f->OpenPictureDialog->GetFilter(), "Bitmaps (*.bmp)|*.bmp");
         EXPECT_NE(f->ColorDialog, nullptr);
         SavePng(Grab(f->Bar).get(), "bareditor_empty_bar");
+    });
+}
+
+// Every label's text ends before the field beside it: a field is a window
+// and would hide what of the label runs under it.
+TEST(BarEditorForm, EveryLabelEndsBeforeTheFieldBesideIt) {
+    TDesignedBar d;
+    d.Edit([](TQXBarEditorForm* f) {
+        std::vector<TLabel*> labels;
+        std::function<void(TWinControl*)> collect = [&](TWinControl* Parent) {
+            for (int i = 0; i < Parent->ControlCount(); ++i) {
+                if (auto* l = dynamic_cast<TLabel*>(Parent->Controls(i))) labels.push_back(l);
+                if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i))) collect(w);
+            }
+        };
+        collect(f);
+        ASSERT_GE(labels.size(), 12u);
+        for (TLabel* l : labels) {
+            SCOPED_TRACE(l->GetName() + " \"" + l->GetCaption() + "\"");
+            TCanvas measure;
+            measure.SetFont(l->GetFont());
+            const int right = l->GetLeft() + measure.TextWidth(l->GetCaption());
+            TWinControl* parent = l->GetParent();
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                auto* field = dynamic_cast<TWinControl*>(parent->Controls(i));
+                if (!field || !field->GetVisible()) continue;
+                const bool sameRow = field->GetTop() < l->GetTop() + l->GetHeight() &&
+                                     l->GetTop() < field->GetTop() + field->GetHeight();
+                if (sameRow && field->GetLeft() > l->GetLeft()) {
+                    EXPECT_LE(right, field->GetLeft()) << field->GetName();
+                }
+            }
+        }
     });
 }
 

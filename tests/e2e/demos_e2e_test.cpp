@@ -625,3 +625,60 @@ int main(int argc, char** argv) {
     ::testing::AddGlobalTestEnvironment(new TDisplay);
     return RUN_ALL_TESTS();
 }
+
+// ---------------------------------------------------------------- hints and titles
+
+namespace {
+// The name the window system shows on a window's title bar.
+std::string WindowName(const QString& Window) {
+    QProcess p;
+    p.start("xdotool", {"getwindowname", Window});
+    p.waitForFinished(5000);
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+bool HintShows(const Lines& S, const std::string& Text) {
+    for (const std::string& l : S)
+        if (l.find(" THintWindow ") != std::string::npos && l.find("visible=1") != std::string::npos &&
+            l.find(Text) != std::string::npos)
+            return true;
+    return false;
+}
+}  // namespace
+
+// The pointer resting on a check box, or on a radio group's button, shows its
+// hint; the title bar shows the form's caption and nothing after it.
+TEST(TreeViewDemoE2E, StandardControlsShowTheirHintsAndTheTitleIsTheCaption) {
+    TDemo d(kTreeViewDemo, "QXTreeView Demo - tree chart component");
+    EXPECT_EQ(WindowName(d.Window()), "QXTreeView Demo - tree chart component");
+    struct TCase {
+        std::string Control, Hint;
+    };
+    for (const TCase& c : std::vector<TCase>{{"ShowLinesCheckBox", "Show or hide the line connecting nodes"},
+                                             {"LineStyleRadioGroup", "Change the style of the connecting"}}) {
+        SCOPED_TRACE(c.Control);
+        auto control = d.Control(c.Control);
+        ASSERT_TRUE(control) << d.Last();
+        // On the check box's caption; on the group's second button.
+        const TPos at{control->X + 30, c.Control == "ShowLinesCheckBox" ? control->Centre().Y : control->Y + 38};
+        d.MoveTo({at.X - 3, at.Y});
+        d.MoveTo(at);
+        EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return HintShows(S, c.Hint); }, 5000)) << d.Last();
+        auto tree = d.Control("TreeView");
+        ASSERT_TRUE(tree);
+        d.MoveTo(tree->Centre());  // away, until the next one
+        EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return !HintShows(S, c.Hint); }, 5000)) << d.Last();
+    }
+    d.QuitCleanly();
+}
+
+// A message box's title bar shows its own title alone.
+TEST(BarDemoE2E, AMessageBoxIsTitledByItsKindAlone) {
+    TDemo d(kBarDemo, "QXBar component demo");
+    EXPECT_EQ(WindowName(d.Window()), "QXBar component demo");
+    d.Click(At(d.Line("item \"Inbox\"")));
+    std::string modal;
+    ASSERT_TRUE(d.WaitFor([&](const Lines& S) { return !(modal = TDemo::Line(S, "modal ")).empty(); })) << d.Last();
+    EXPECT_EQ(WindowName(QString::fromStdString(Field(modal, "window"))), "Information");
+    d.AnswerModal({"Return"});
+    d.QuitCleanly();
+}

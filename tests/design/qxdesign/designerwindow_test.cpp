@@ -293,3 +293,132 @@ TEST(DesignerWindow, OpenAndExitAskBeforeLosingChanges) {
     EXPECT_TRUE(w.Window->CloseQuery());
     EXPECT_EQ(Slurp(second), "object Other: TOtherForm\n  OnCreate = OtherCreate\nend\n");
 }
+
+// The window's own state is none of the form's: a click that focuses a
+// control, and the window shown for the designer (where the form's Position
+// would place it at run time), leave the saved form as a headless write of
+// the same form has it.
+TEST(DesignerWindow, SaveWritesWhatAHeadlessWriteOfTheSameFormWrites) {
+    TempDir dir;
+    const std::string file = dir.File("bars.form");
+    std::ofstream(file) << "object Form1: TForm\n"
+                           "  Left = 300\n"
+                           "  Top = 120\n"
+                           "  Width = 320\n"
+                           "  Height = 280\n"
+                           "  Caption = 'Bars'\n"
+                           "  Position = poScreenCenter\n"
+                           "  Visible = False\n"
+                           "  object QXBar1: TQXBar\n"
+                           "    Left = 8\n"
+                           "    Top = 8\n"
+                           "    Width = 90\n"
+                           "    Height = 200\n"
+                           "  end\n"
+                           "  object QXBar2: TQXBar\n"
+                           "    Left = 120\n"
+                           "    Top = 8\n"
+                           "    Width = 90\n"
+                           "    Height = 200\n"
+                           "  end\n"
+                           "end\n";
+    LoadPackages();
+    std::string headless;
+    {
+        TDesignSession s;
+        s.OpenForm(file);
+        headless = s.FormText();
+    }
+    ASSERT_NE(headless.find("  Visible = False\n"), std::string::npos) << headless;
+
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile());
+    ASSERT_TRUE(w.Form()->HandleAllocated());
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar2"));
+    ASSERT_NE(bar, nullptr);
+    w.Click(bar, 40, 150);
+    // The window system's click gives the control the focus too.
+    static_cast<TWinControl*>(bar)->SetFocus();
+    Pump();
+    EXPECT_EQ(w.Session.GetDesigner()->GetSelections(), std::vector<TPersistent*>{bar});
+    w.Window->GetSaveItem()->Click();
+    EXPECT_EQ(Slurp(file), headless);
+}
+
+namespace {
+bool Overlap(const TRect& A, const TRect& B) {
+    TRect both;
+    return IntersectRect(both, A, B);
+}
+std::string FormAt(int Left, int Top, int Width, int Height, const std::string& Controls = "") {
+    return "object Form1: TForm\n  Left = " + std::to_string(Left) + "\n  Top = " + std::to_string(Top) +
+           "\n  Width = " + std::to_string(Width) + "\n  Height = " + std::to_string(Height) + "\n" + Controls +
+           "end\n";
+}
+}  // namespace
+
+// The window opens beside the form it designs, never over it.
+TEST(DesignerWindow, OpensBesideTheFormItDesigns) {
+    TempDir dir;
+    struct TCase {
+        int Left, Top;
+    };
+    // Room on the right of the form, on its left, and on the right of a form
+    // at the screen's corner (the offscreen screen is 800 wide).
+    ASSERT_GE(Screen->GetWidth(), 800);
+    for (const TCase& c : std::vector<TCase>{{100, 100}, {450, 40}, {0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.Left) + "," + std::to_string(c.Top));
+        const std::string file = dir.File("at" + std::to_string(c.Left) + ".form");
+        std::ofstream(file) << FormAt(c.Left, c.Top, 320, 240);
+        TWindow w;
+        EXPECT_FALSE(Overlap(w.Window->GetBoundsRect(), w.Form()->GetBoundsRect()));  // a new form
+        TDialogAnswers::PushFileName(file);
+        ASSERT_TRUE(w.Window->OpenFile());
+        EXPECT_EQ(w.Form()->GetLeft(), c.Left);  // the form stays where its file has it
+        EXPECT_EQ(w.Form()->GetTop(), c.Top);
+        EXPECT_FALSE(Overlap(w.Window->GetBoundsRect(), w.Form()->GetBoundsRect()))
+            << w.Window->GetLeft() << "," << w.Window->GetTop();
+    }
+}
+
+// A form smaller than its controls scrolls to them; the file keeps where
+// the controls are, however far the view was scrolled.
+TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
+    TempDir dir;
+    const std::string file = dir.File("tall.form");
+    std::ofstream(file) << FormAt(400, 60, 320, 240,
+                                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n"
+                                  "    Height = 300\n  end\n");
+    LoadPackages();
+    std::string headless;
+    {
+        TDesignSession s;
+        s.OpenForm(file);
+        headless = s.FormText();
+    }
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile());
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_LT(w.Form()->GetClientHeight(), 308);
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(w.Form(), SB_VERT, si));
+    EXPECT_EQ(si.nMax, 307);  // down to the bar's bottom
+    EXPECT_EQ(int(si.nPage), w.Form()->GetClientHeight());
+    w.Form()->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(bar->GetTop() + bar->GetHeight(), w.Form()->GetClientHeight());  // its rest in view
+    EXPECT_EQ(GetScrollPos(w.Form(), SB_VERT), 308 - w.Form()->GetClientHeight());
+    w.Window->GetSaveItem()->Click();
+    EXPECT_EQ(Slurp(file), headless);
+    w.Form()->Perform(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(bar->GetTop(), 8);
+    // Moved back inside, the control needs no scrolling: the bar goes.
+    bar->SetBounds(8, 8, 120, 100);
+    w.Session.GetDesigner()->Modified();
+    si.fMask = SIF_ALL;
+    GetScrollInfo(w.Form(), SB_VERT, si);
+    EXPECT_LE(si.nMax + 1, int(si.nPage));
+}

@@ -240,6 +240,38 @@ TEST(QXDesign, AWriteReplacesTheFileWholeAndAFailedRunLeavesTheOldOne) {
     EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"out.form"});
 }
 
+// Picking the open group animates the switch, as at run time; the next
+// command and the written form see the switch done.
+TEST(QXDesign, ACommandsAnimatedEffectIsFinishedBeforeTheNextCommand) {
+    TempDir dir;
+    const std::string form = dir.File("bar.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--verb", "QXBar1", "2", "--verb", "QXBar1", "3",
+                     "--verb", "QXBar1", "2", "--set", "QXBar1.Groups[0].Caption=Inbox",
+                     "--set", "QXBar1.VisibleGroupObject=New Group", "--props", "QXBar1", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(Has(r.Out, "\nAnimationStyle = asAccelerate\n")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "\nVisibleGroup = 1\n")) << r.Out;
+    EXPECT_TRUE(Has(r.Out, "\nVisibleGroupObject = New Group\n")) << r.Out;
+    EXPECT_TRUE(Has(Slurp(form), "    VisibleGroup = 1\n")) << Slurp(form);
+}
+
+TEST(QXDesign, AWriteThroughASymbolicLinkReplacesWhatItPointsToAndKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("forms"));
+    const std::string target = dir.File("forms/main.form");
+    Spit(target, "the old form\n");
+    // A link to a link, the first one relative to its own folder.
+    std::filesystem::create_symlink("forms/main.form", dir.File("inner.form"));
+    std::filesystem::create_symlink(dir.File("inner.form"), dir.File("outer.form"));
+    TRun r = Design({"--new", "TForm", "Form1", "--write", dir.File("outer.form")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("outer.form")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("inner.form")));
+    EXPECT_EQ(Slurp(target).rfind("object Form1: TForm\n", 0), 0u) << Slurp(target);
+    EXPECT_EQ(Files(dir.Path()), (std::vector<std::string>{"forms", "inner.form", "outer.form"}));
+    EXPECT_EQ(Files(dir.File("forms")), std::vector<std::string>{"main.form"});  // no temporary left
+}
+
 // ---------------------------------------------------------------- scripts
 
 namespace {

@@ -5,6 +5,9 @@
 #include "stdctrls/stdctrls.h"
 #include "testsupport.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 TEST(Dialogs, MessageBoxesTakeQueuedResultsOrTheirFirstButton) {
@@ -90,4 +93,19 @@ TEST(Dialogs, ModalFormsRunTheirQueuedDriveOrAreCancelled) {
     TDialogAnswers::PushModal([](TCustomForm*) {});
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+// A window's title is its form's caption, a message box's its own title: the
+// window system is given nothing to append to them (Qt appends the
+// application's display name to every title when one is set).
+TEST(Titles, TheApplicationTitleIsAppendedToNoWindowTitle) {
+    const std::string before = Application->GetTitle();
+    Application->SetTitle("QXBar Demo");
+    EXPECT_EQ(Application->GetTitle(), "QXBar Demo");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), QCoreApplication::applicationName().toStdString());
+    auto form = MakeTestForm(200, 100);
+    form->SetCaption("QXBar component demo");
+    form->Show();
+    EXPECT_EQ(static_cast<QWidget*>(form->NativeWidget())->windowTitle().toStdString(), "QXBar component demo");
+    Application->SetTitle(before);
 }

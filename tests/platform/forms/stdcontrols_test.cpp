@@ -2,6 +2,7 @@
 #include "controltest.h"
 #include "filer/filer.h"
 #include "stdctrls/extctrls.h"
+#include "stdctrls/toolbar.h"
 #include "stdctrls/stdctrls.h"
 
 #include <QApplication>
@@ -294,6 +295,49 @@ TEST(StdLook, TheFocusedButtonShowsADottedRectangle) {
     }
 }
 
+// A disabled control draws as the classic look does: grey text, and a grey
+// background in an edit, whatever font colour and colour the control has.
+TEST(StdLook, DisabledControlsDrawGreyed) {
+    auto form = MakeTestForm(300, 200);
+    auto* button = new TButton(form.get());
+    auto* box = new TCheckBox(form.get());
+    auto* edit = new TEdit(form.get());
+    auto* flat = new TEdit(form.get());
+    flat->SetCtl3D(false);  // a flat border: drawn by a style of its own
+    std::vector<TWinControl*> controls = {button, box, edit, flat};
+    int y = 5;
+    for (TWinControl* c : controls) {
+        c->SetParent(form.get());
+        c->SetBounds(10, y, 120, 25);
+        c->SetText("Delete item");
+        y += 30;
+    }
+    Pump();
+    const TRect inside(20, 8, 100, 18);
+    for (TWinControl* c : controls) {
+        SCOPED_TRACE(std::string(c->ClassName()) + (c == flat ? " flat" : ""));
+        const bool isEdit = dynamic_cast<TEdit*>(c) != nullptr;
+        c->SetEnabled(true);
+        auto on = Grab(c);
+        EXPECT_GT(CountNear(on.get(), inside, clWindowText, 0x30), 10);
+        if (isEdit) {
+            EXPECT_GT(CountNear(on.get(), inside, clWindow, 0), 200);
+        }
+        c->SetEnabled(false);
+        auto off = Grab(c);
+        EXPECT_EQ(CountNear(off.get(), inside, clWindowText, 0x30), 0) << SavePng(off.get(), "disabled");
+        EXPECT_GT(CountNear(off.get(), inside, clGrayText, 0x20), 10) << SavePng(off.get(), "disabled");
+        if (isEdit) {
+            EXPECT_EQ(CountNear(off.get(), inside, clWindow, 0), 0) << SavePng(off.get(), "disabled");
+            EXPECT_GT(CountNear(off.get(), inside, clBtnFace, 0), 200);
+        }
+        // A colour set later does not bring the enabled look back.
+        c->GetFont()->SetColor(clBlack);
+        auto still = Grab(c);
+        EXPECT_EQ(CountNear(still.get(), inside, clWindowText, 0x30), 0) << SavePng(still.get(), "disabled-recoloured");
+    }
+}
+
 // A real click of the window system on a radio button or check box checks it
 // and reaches the control's click, as a click through the message path does.
 TEST(StdControls, RealClicksOnNativeButtons) {
@@ -342,4 +386,80 @@ TEST(StdControls, TabLeavesAMemoThatWantsNoTabs) {
     memo->SetFocus();
     InputKey(memo, VK_TAB);
     EXPECT_TRUE(memo->Focused());
+}
+
+// ---------------------------------------------------------------- hints
+
+namespace {
+// The pointer moved by the window system over a control's window.
+void RealMove(TWinControl* Window, int X, int Y) {
+    auto* w = static_cast<QWidget*>(Window->NativeWidget());
+    const QPoint local(X, Y), global = w->mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+std::string HintShown() {
+    THintWindow* h = Application->GetHintWindow();
+    return h && h->IsHintShowing() ? h->GetCaption() : std::string("(none)");
+}
+}  // namespace
+
+// The pointer resting on a standard control shows its hint after the
+// application's pause: on a check box's own window, on a tool bar's button,
+// and on a radio group's buttons, which show the group's hint.
+TEST(StdHints, StandardControlsShowTheirHintAfterTheApplicationsPause) {
+    auto form = MakeTestForm(300, 200);
+    static_cast<QWidget*>(form->NativeWidget())->activateWindow();
+    auto* box = new TCheckBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 120, 20);
+    box->SetCaption("Default drawing");
+    box->SetHint("Enable or disable default drawing");
+    box->SetShowHint(true);
+    auto* bar = new TToolBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetShowHint(true);
+    auto* button = new TToolButton(form.get());
+    button->SetParent(bar);
+    button->SetHint("Open a new events file");
+    auto* group = new TRadioGroup(form.get());
+    group->SetParent(form.get());
+    group->SetBounds(10, 100, 150, 70);
+    group->GetItems()->Add("Simple");
+    group->GetItems()->Add("Shadow");
+    group->SetHint("Change the style of the node");
+    group->SetShowHint(true);  // after its buttons were made
+    Pump();
+    ASSERT_GT(group->ControlCount(), 1);
+    auto* radio = dynamic_cast<TWinControl*>(group->Controls(1));
+    ASSERT_NE(radio, nullptr);
+
+    const int pause = Application->GetHintPause();
+    Application->SetHintPause(30);
+    struct TCase {
+        TWinControl* Window;
+        TPoint At;
+        std::string Hint;
+    };
+    const std::vector<TCase> cases = {
+        {box, TPoint(20, 10), box->GetHint()},
+        {bar, TPoint(button->GetLeft() + 5, button->GetTop() + 5), button->GetHint()},
+        {radio, TPoint(10, 5), group->GetHint()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Hint);
+        RealMove(c.Window, c.At.X, c.At.Y);
+        EXPECT_EQ(HintShown(), "(none)");  // not before the pause
+        Application->ProcessMessagesFor(150);
+        EXPECT_EQ(HintShown(), c.Hint);
+        // Its window holds the whole line below the text's top margin.
+        THintWindow* h = Application->GetHintWindow();
+        ASSERT_NE(h, nullptr);
+        h->GetCanvas()->SetFont(h->GetFont());
+        EXPECT_GE(h->GetClientHeight(), 2 + h->GetCanvas()->TextHeight(c.Hint));
+        RealMove(c.Window, c.At.X + 1, c.At.Y);  // a small move keeps it
+        EXPECT_EQ(HintShown(), c.Hint);
+        Application->CancelHint();
+    }
+    Application->SetHintPause(pause);
 }

@@ -61,6 +61,27 @@ struct TDirFixture {
 };
 }  // namespace
 
+// A program started deep down shows its folder: a list smaller than the
+// path scrolls to the selected entry, also when the form sizes it after
+// the list read the folder.
+TEST(DirectoryListBox, OpensScrolledToTheCurrentFolder) {
+    TempDir temp;
+    QDir(QString::fromStdString(temp.Path())).mkpath("one/two/three/four/five/six");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(temp.File("one/two/three/four/five/six"))));
+    std::string small = kDirForm;
+    small.replace(small.find("Height = 160"), 12, "Height = 65");
+    TOwned<TStdForm> form = LoadForm(small);
+    QDir::setCurrent(before);
+    auto* dirs = Find<TDirectoryListBox>(form.get(), "DirectoryListBox");
+    Pump();
+    const int selected = dirs->GetItemIndex();
+    ASSERT_EQ(dirs->GetItems()->Get(selected), "six");
+    const int rows = dirs->GetClientHeight() / dirs->GetItemHeight();
+    EXPECT_GE(selected, dirs->GetTopIndex());
+    EXPECT_LT(selected, dirs->GetTopIndex() + rows);
+}
+
 TEST(DirectoryListBox, ShowsThePathThenTheSubdirectoriesWithTheirFullPaths) {
     TDirFixture t;
     int n = t.Dirs->PathCount();

@@ -27,3 +27,18 @@ TEST(BorderIcons, ASystemMenuOnlyFormHasNoMinimizeOrMaximizeButton) {
     EXPECT_FALSE(after.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->GetVisible());
 }
+
+// Some window managers draw a minimise button whatever the window asks for;
+// a form without one stays up when it is pressed.
+TEST(BorderIcons, AFormWithoutAMinimizeButtonIsNotMinimized) {
+    for (bool minimize : {false, true}) {
+        SCOPED_TRACE(minimize);
+        TOwned<TForm> form(CreateForm<TForm>(nullptr));
+        form->SetBorderIcons(minimize ? TBorderIcons{biSystemMenu, biMinimize} : TBorderIcons{biSystemMenu});
+        form->Show();
+        auto* w = static_cast<QWidget*>(form->NativeWidget());
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        Pump();
+        EXPECT_EQ(bool(w->windowState() & Qt::WindowMinimized), minimize);
+    }
+}
