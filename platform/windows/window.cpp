@@ -55,6 +55,23 @@ struct BusyGuard {
 
 bool IsBusy(QObject* o) { return gBusy.contains(o); }
 
+// Whether a control still has the window it had when a handler was called:
+// the handler may have freed the control (whose widget Qt may still hold
+// for a while) or made it a new window.
+class TWindowWatch {
+public:
+    explicit TWindowWatch(TWinControl* Control)
+        : FControl(Control), FWatch(Control), FWidget(WidgetOf(Control)) {}
+    explicit operator bool() const { return FWatch && FWidget && WidgetOf(FControl) == FWidget.data(); }
+private:
+    static QWidget* WidgetOf(TWinControl* C) {
+        return C && C->WindowHandle() ? C->WindowHandle()->Widget.data() : nullptr;
+    }
+    TWinControl* FControl;
+    TComponentWatch FWatch;
+    QPointer<QWidget> FWidget;
+};
+
 
 // The control window of a parentless control that the application put into a
 // Qt layout of its own, or null.
@@ -731,7 +748,7 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
     // hover state is never stale under a press.
     if ((Kind == TMouseKind::Down || Kind == TMouseKind::DblClick) && !gCapture &&
         (target != gLastMoveTarget || global != gLastMovePos)) {
-        QPointer<QObject> alive(Window->WindowHandle() ? Window->WindowHandle()->Widget.data() : nullptr);
+        TWindowWatch alive(Window);
         const Qt::MouseButton pressed = Button == mbLeft    ? Qt::LeftButton
                                         : Button == mbRight ? Qt::RightButton
                                                             : Qt::MiddleButton;
@@ -823,9 +840,9 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
     }
     if (TDragManager::Key(VirtualKey)) return true;
     if (Application) Application->CancelHint();
-    QPointer<QWidget> target(Target->WindowHandle()->Widget.data());
+    TWindowWatch alive(Target);
     if (TCustomForm* form = Target->GetParentForm(); form && form->IsShortCut(VirtualKey, Shift)) return true;
-    if (!target) return true;
+    if (!alive) return true;
     // The keys a dialog handles unless the control asks for them: Tab by
     // DLGC_WANTTAB, the arrows by DLGC_WANTARROWS, Enter and Escape by
     // DLGC_WANTALLKEYS (a multi-line edit wants every key but Tab).
@@ -840,7 +857,6 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
     case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
     default: break;
     }
-    QPointer<QWidget> alive(Target->WindowHandle()->Widget.data());
     if (mask) {
         bool wanted = Target->Perform(CM_WANTSPECIALKEY, VirtualKey, 0) != 0 ||
                       (Target->Perform(WM_GETDLGCODE, 0, 0) & mask) != 0;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -144,6 +145,9 @@ struct TTargetCase {
     // How the controls store a value: the contacts table keeps a pair's name.
     std::string (*Stored)(const std::string& Typed, char Which);
 };
+
+// Names the control in test output, not its bytes.
+void PrintTo(const TTargetCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 std::string Plain(const std::string& Typed, char) { return Typed; }
 std::string Pair(const std::string& Typed, char) { return "Tel=" + Typed; }
