@@ -619,6 +619,43 @@ TEST(TimeViewDemoE2E, SelectTypeMenuShortcutResizeAndIdle) {
     d.QuitCleanly();
 }
 
+// A right press on an item whose editor the click-to-edit timer has just
+// opened ends the edit; the program goes on (it used to crash on the context
+// menu Qt sends the freed editor after the press).
+TEST(TimeViewDemoE2E, ARightPressOnAnItemWhoseEditorJustOpenedEndsTheEdit) {
+    TDemo d(kTimeViewDemo, "QXTimeView Demo");
+    auto view = d.Control("QXTimeView");
+    ASSERT_TRUE(view) << d.Last();
+    const int x = view->X + view->W / 2;
+    d.Click({x, view->Y + 400});
+    d.MoveTo({x, view->Y + 200});
+    d.Down();
+    d.MoveTo({x, view->Y + 230});
+    d.MoveTo({x, view->Y + 262});
+    d.Up();
+    d.Type("Lunch");
+    d.Key({"Return"});
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=1"); })) << d.Last();
+    auto editorOpen = [](const Lines& S) {
+        for (const std::string& l : S)
+            if (l.find(" TQXTVEditor ") != std::string::npos && l.find("visible=1") != std::string::npos) return true;
+        return false;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        d.Click({x, view->Y + 240});
+        ASSERT_TRUE(d.WaitFor(editorOpen)) << "the click did not open the editor" << d.Last();
+        d.Click({x, view->Y + 240}, 3);
+        Sleep(300);
+        ASSERT_TRUE(d.Running()) << "the demo died" << d.Last();
+        d.Key({"Escape"});  // the menu the release opened, if any
+        EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=1") && !Has(S, "popup open"); }))
+            << d.Last();
+    }
+    IdleSleeps(d);
+    d.QuitCleanly();
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
