@@ -584,20 +584,26 @@ TEST(TreeViewDemoE2E, OpenDrawSelectEditResizeTabAndIdle) {
 
 // ---------------------------------------------------------------- the planner demo
 
+// A drag down a stretch of the day selects it; typing makes an item there,
+// over the view's rows 200 to 262 in its middle.
+bool TypeLunch(TDemo& D, const TControlLine& View) {
+    const int x = View.X + View.W / 2;
+    D.MoveTo({x, View.Y + 200});
+    D.Down();
+    D.MoveTo({x, View.Y + 230});
+    D.MoveTo({x, View.Y + 262});
+    D.Up();
+    D.Type("Lunch");
+    D.Key({"Return"});
+    return D.WaitFor([](const Lines& S) { return Has(S, "items=1"); });
+}
+
 TEST(TimeViewDemoE2E, SelectTypeMenuShortcutResizeAndIdle) {
     TDemo d(kTimeViewDemo, "QXTimeView Demo");
     auto view = d.Control("QXTimeView");
     ASSERT_TRUE(view) << d.Last();
-    // A drag down a stretch of the day selects it; typing makes an item there.
     const int x = view->X + view->W / 2;
-    d.MoveTo({x, view->Y + 200});
-    d.Down();
-    d.MoveTo({x, view->Y + 230});
-    d.MoveTo({x, view->Y + 262});
-    d.Up();
-    d.Type("Lunch");
-    d.Key({"Return"});
-    EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=1"); })) << d.Last();
+    EXPECT_TRUE(TypeLunch(d, *view)) << d.Last();
     // A click selects it; the context menu opens over it and closes.
     d.Click({x, view->Y + 240});
     EXPECT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "selected=1"); })) << d.Last();
@@ -627,15 +633,7 @@ TEST(TimeViewDemoE2E, ARightPressOnAnItemWhoseEditorJustOpenedEndsTheEdit) {
     auto view = d.Control("QXTimeView");
     ASSERT_TRUE(view) << d.Last();
     const int x = view->X + view->W / 2;
-    d.Click({x, view->Y + 400});
-    d.MoveTo({x, view->Y + 200});
-    d.Down();
-    d.MoveTo({x, view->Y + 230});
-    d.MoveTo({x, view->Y + 262});
-    d.Up();
-    d.Type("Lunch");
-    d.Key({"Return"});
-    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "items=1"); })) << d.Last();
+    ASSERT_TRUE(TypeLunch(d, *view)) << d.Last();
     auto editorOpen = [](const Lines& S) {
         for (const std::string& l : S)
             if (l.find(" TQXTVEditor ") != std::string::npos && l.find("visible=1") != std::string::npos) return true;
