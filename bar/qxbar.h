@@ -681,9 +681,6 @@ private:
     // Groups being painted, innermost last. A handler that frees one of them
     // clears its entry, and its painting stops there.
     std::vector<TQXBarGroup*> FPaintingGroups;
-    // False once the bar is being destroyed: code that ran a handler which
-    // may free the bar holds a copy and touches nothing of it after that.
-    std::shared_ptr<bool> FLife = std::make_shared<bool>(true);
 
     // Editing.
     TQXBEditor* FEditor = nullptr;

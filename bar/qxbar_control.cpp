@@ -44,7 +44,6 @@ TQXBar::TQXBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TQXBar::~TQXBar() {
-    *FLife = false;
     // A running switch lets go of the bar before anything is released.
     FinishSwitch(false);
     TInplaceEdit::Release(std::exchange(FEditor, nullptr));

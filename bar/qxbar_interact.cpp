@@ -328,16 +328,16 @@ bool TQXBarAnimThread::Step(const std::function<void()>& Proc) {
         if (link->Released) return;
         // A handler run by the step may free the bar; its destruction lets go
         // of the switch, and nothing of the bar is touched after.
-        std::shared_ptr<bool> life = bar->FLife;
+        TComponentWatch life(bar);
         ++bar->FSyncDepth;
         try {
             Proc();
         } catch (...) {
             // A failing handler (painting the captured groups) ends the
             // switch rather than leaving the bar switching for good.
-            if (*life && !link->Released) bar->FinishSwitch(true);
+            if (life && !link->Released) bar->FinishSwitch(true);
         }
-        if (*life) --bar->FSyncDepth;
+        if (life) --bar->FSyncDepth;
     });
     return !FLink->Released;
 }

@@ -602,8 +602,9 @@ void TQXBarGroups::Clear() {
 
 void TQXBarGroups::Paint(TCanvas* Canvas) {
     // By index: a handler run while painting may free groups, or the bar.
-    std::shared_ptr<bool> life = FBar ? FBar->FLife : std::make_shared<bool>(true);
-    for (size_t i = 0; *life && i < FList.size(); ++i) FList[i]->Paint(Canvas);
+    const bool unowned = !FBar;
+    TComponentWatch bar(FBar);
+    for (size_t i = 0; (unowned || bar) && i < FList.size(); ++i) FList[i]->Paint(Canvas);
 }
 
 void TQXBarGroups::Assign(TPersistent* Source) {

@@ -72,14 +72,15 @@ void TQXBarGroup::Paint(TCanvas* Canvas) {
     // whole bar, ends its painting at once.
     bar->FPaintingGroups.push_back(this);
     const size_t slot = bar->FPaintingGroups.size() - 1;
+    TComponentWatch life(bar);
     struct TDone {
         std::vector<TQXBarGroup*>& Groups;
-        std::shared_ptr<bool> Life;
+        const TComponentWatch& Life;
         ~TDone() {
-            if (*Life) Groups.pop_back();
+            if (Life) Groups.pop_back();
         }
-    } done{bar->FPaintingGroups, bar->FLife};
-    auto alive = [&] { return *done.Life && bar->FPaintingGroups[slot] == this; };
+    } done{bar->FPaintingGroups, life};
+    auto alive = [&] { return life && bar->FPaintingGroups[slot] == this; };
     if (open) {
         PaintClientRect(Canvas);
         if (!alive()) return;
