@@ -289,7 +289,7 @@ void TQXBEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    TCustomEdit::KeyDown(Key, Shift);
+    TInplaceEdit::KeyDown(Key, Shift);
 }
 
 void TQXBEditor::KeyPress(char& Key) {
@@ -298,12 +298,12 @@ void TQXBEditor::KeyPress(char& Key) {
         PostClose(true);
         Key = 0;
     }
-    TCustomEdit::KeyPress(Key);
+    TInplaceEdit::KeyPress(Key);
     if (bar && bar->GetOnKeyPress()) bar->GetOnKeyPress()(bar, Key);
 }
 
 void TQXBEditor::Change() {
-    TCustomEdit::Change();
+    TInplaceEdit::Change();
     TQXBar* bar = Bar();
     if (!HandleAllocated() || !EditsLargeItem(bar)) return;
     TCanvas* canvas = bar->FMeasure.get();

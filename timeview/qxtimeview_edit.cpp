@@ -110,7 +110,7 @@ TQXTVEditor::TQXTVEditor(TComponent* AOwner) : TInplaceEdit(dynamic_cast<TWinCon
 TQXTimeView* TQXTVEditor::View() const { return dynamic_cast<TQXTimeView*>(GetHost()); }
 
 void TQXTVEditor::CreateParams(TCreateParams& Params) {
-    TCustomEdit::CreateParams(Params);
+    TInplaceEdit::CreateParams(Params);
     TQXTimeView* view = View();
     if (view && view->UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
     // Long captions wrap inside the item.
@@ -125,7 +125,7 @@ void TQXTVEditor::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    TCustomEdit::KeyDown(Key, Shift);
+    TInplaceEdit::KeyDown(Key, Shift);
 }
 
 void TQXTVEditor::KeyPress(char& Key) {
@@ -134,11 +134,11 @@ void TQXTVEditor::KeyPress(char& Key) {
         PostClose(true);
         Key = 0;
     }
-    TCustomEdit::KeyPress(Key);
+    TInplaceEdit::KeyPress(Key);
     // The application sees the keys typed into the editor as the view's.
     if (view && view->GetOnKeyPress()) view->GetOnKeyPress()(view, Key);
 }
 
 // The edit control's own answer: Enter, Escape and the arrows stay here
 // instead of reaching the form's default and cancel buttons.
-void TQXTVEditor::WMGetDlgCode(TMessage& Message) { TCustomEdit::WMGetDlgCode(Message); }
+void TQXTVEditor::WMGetDlgCode(TMessage& Message) { TInplaceEdit::WMGetDlgCode(Message); }
