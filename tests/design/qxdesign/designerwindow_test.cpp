@@ -14,6 +14,8 @@
 
 #include <QProcess>
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +134,25 @@ TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
     EXPECT_FALSE(button->GetDown());
     w.Click(w.Form(), 300, 200);
     EXPECT_EQ(w.Form()->ComponentCount(), 1);
+}
+
+// A value in an 8-bit code page (read from an old form) shows readably and
+// keeps its bytes when the user leaves it as it is.
+TEST(DesignerWindow, TheInspectorKeepsTheBytesOfAValueTheUserDidNotChange) {
+    TWindow w;
+    TControl* calendar = w.Drop("TQXCalendar", 10, 10);
+    ASSERT_NE(calendar, nullptr);
+    calendar->SetHint("caf\xe9");
+    w.Inspector()->UpdateValues();
+    w.Inspector()->SetRow(w.Inspector()->FindRow("Hint"));
+    const TRect r = w.Inspector()->RowRect(w.Inspector()->FindRow("Hint"));
+    w.Click(w.Inspector(), r.Right - 20, r.Top + 5);
+    TEdit* edit = w.Inspector()->GetValueEdit();
+    ASSERT_TRUE(edit->GetVisible());
+    EXPECT_EQ(static_cast<QLineEdit*>(edit->NativeWidget())->text(), QString::fromUtf8("caf\xc3\xa9"));
+    InputKey(edit, VK_RETURN, {}, "\r");
+    EXPECT_EQ(calendar->GetHint(), "caf\xe9");
+    EXPECT_EQ(w.Value("Hint"), "caf\xe9");
 }
 
 TEST(DesignerWindow, TheInspectorTakesTypedTextListsValuesAndIndentsSubProperties) {
