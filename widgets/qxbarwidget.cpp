@@ -1,0 +1,44 @@
+#include "qxcomponents/widgets/qxbarwidget.h"
+
+#include "core/streams.h"
+
+QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr), parent) {
+    TQXBar* bar = control();
+    auto groupIndex = [](TQXBarGroup* Group) { return Group ? Group->GetIndex() : -1; };
+    bar->SetOnItemClick([this](TObject*, TQXBarItem* Item) {
+        emit itemClick(Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1, Item->GetIndex());
+    });
+    bar->SetOnGroupClick([this, groupIndex](TObject*, TQXBarGroup* Group) { emit groupClick(groupIndex(Group)); });
+    bar->SetOnGroupCanClick(
+        [this, groupIndex](TObject*, TQXBarGroup* Group, bool& Allow) { emit groupCanClick(groupIndex(Group), &Allow); });
+    bar->SetOnEditingItem([this](TObject*, TQXBarItem* Item, bool& CanEdit) {
+        emit editingItem(Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1, Item->GetIndex(), &CanEdit);
+    });
+    bar->SetOnEditedItem([this](TObject*, TQXBarItem* Item, std::string& NewText) {
+        QString text = toQString(NewText);
+        emit editedItem(Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1, Item->GetIndex(), &text);
+        NewText = toStdString(text);
+    });
+    bar->SetOnEditingGroup(
+        [this, groupIndex](TObject*, TQXBarGroup* Group, bool& CanEdit) { emit editingGroup(groupIndex(Group), &CanEdit); });
+    bar->SetOnEditedGroup([this, groupIndex](TObject*, TQXBarGroup* Group, std::string& NewText) {
+        QString text = toQString(NewText);
+        emit editedGroup(groupIndex(Group), &text);
+        NewText = toStdString(text);
+    });
+}
+
+QXBarWidget::~QXBarWidget() { releaseControl(); }
+
+QByteArray QXBarWidget::collectionData() const {
+    TMemoryStream stream;
+    control()->GetGroups()->WriteData(&stream);
+    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
+}
+
+void QXBarWidget::setCollectionData(const QByteArray& Bytes) {
+    TMemoryStream stream;
+    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
+    stream.Seek(0, soBeginning);
+    control()->GetGroups()->ReadData(&stream);
+}

@@ -1,0 +1,46 @@
+#include "qxcomponents/widgets/qxcontactstablewidget.h"
+
+#include "core/streams.h"
+
+namespace {
+int IndexOf(TQXContactsTableItem* Item) { return Item ? Item->GetIndex() : -1; }
+}  // namespace
+
+QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
+    : QXControlWidget(new TQXContactsTable(nullptr), parent) {
+    TQXContactsTable* table = control();
+    table->SetOnChange([this](TObject*, TQXContactsTableItem* Item) { emit change(IndexOf(Item)); });
+    table->SetOnChanging(
+        [this](TObject*, TQXContactsTableItem* Item, bool& Allow) { emit changing(IndexOf(Item), &Allow); });
+    table->SetOnColumnSized([this](TObject*, int NewSize) { emit columnSized(NewSize); });
+    table->SetOnEditingSubItem([this](TObject*, TQXContactsTableItem* Item, int SubItem, bool& CanEdit) {
+        emit editingSubItem(IndexOf(Item), SubItem, &CanEdit);
+    });
+    table->SetOnEditedSubItem([this](TObject*, TQXContactsTableItem* Item, int SubItem, std::string& NewText) {
+        QString text = toQString(NewText);
+        emit editedSubItem(IndexOf(Item), SubItem, &text);
+        NewText = toStdString(text);
+    });
+}
+
+QXContactsTableWidget::~QXContactsTableWidget() { releaseControl(); }
+
+int QXContactsTableWidget::selected() const { return IndexOf(control()->GetSelected()); }
+
+void QXContactsTableWidget::setSelected(int Index) {
+    TQXContactsTableItems* items = control()->GetItems();
+    control()->SetSelected(Index >= 0 && Index < items->GetCount() ? items->GetItemFromIndex(Index) : nullptr);
+}
+
+QByteArray QXContactsTableWidget::collectionData() const {
+    TMemoryStream stream;
+    control()->GetItems()->WriteData(&stream);
+    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
+}
+
+void QXContactsTableWidget::setCollectionData(const QByteArray& Bytes) {
+    TMemoryStream stream;
+    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
+    stream.Seek(0, soBeginning);
+    control()->GetItems()->ReadData(&stream);
+}
