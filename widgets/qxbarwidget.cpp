@@ -1,7 +1,5 @@
 #include "qxcomponents/widgets/qxbarwidget.h"
 
-#include "core/streams.h"
-
 QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr), parent) {
     TQXBar* bar = control();
     auto groupIndex = [](TQXBarGroup* Group) { return Group ? Group->GetIndex() : -1; };
@@ -30,15 +28,6 @@ QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr),
 
 QXBarWidget::~QXBarWidget() { releaseControl(); }
 
-QByteArray QXBarWidget::collectionData() const {
-    TMemoryStream stream;
-    control()->GetGroups()->WriteData(&stream);
-    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
-}
+QByteArray QXBarWidget::collectionData() const { return writeCollection(control()->GetGroups()); }
 
-void QXBarWidget::setCollectionData(const QByteArray& Bytes) {
-    TMemoryStream stream;
-    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
-    stream.Seek(0, soBeginning);
-    control()->GetGroups()->ReadData(&stream);
-}
+void QXBarWidget::setCollectionData(const QByteArray& Bytes) { readCollection(control()->GetGroups(), Bytes); }

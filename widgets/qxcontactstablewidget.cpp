@@ -1,7 +1,5 @@
 #include "qxcomponents/widgets/qxcontactstablewidget.h"
 
-#include "core/streams.h"
-
 namespace {
 int IndexOf(TQXContactsTableItem* Item) { return Item ? Item->GetIndex() : -1; }
 }  // namespace
@@ -32,15 +30,6 @@ void QXContactsTableWidget::setSelected(int Index) {
     control()->SetSelected(Index >= 0 && Index < items->GetCount() ? items->GetItemFromIndex(Index) : nullptr);
 }
 
-QByteArray QXContactsTableWidget::collectionData() const {
-    TMemoryStream stream;
-    control()->GetItems()->WriteData(&stream);
-    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
-}
+QByteArray QXContactsTableWidget::collectionData() const { return writeCollection(control()->GetItems()); }
 
-void QXContactsTableWidget::setCollectionData(const QByteArray& Bytes) {
-    TMemoryStream stream;
-    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
-    stream.Seek(0, soBeginning);
-    control()->GetItems()->ReadData(&stream);
-}
+void QXContactsTableWidget::setCollectionData(const QByteArray& Bytes) { readCollection(control()->GetItems(), Bytes); }

@@ -1,7 +1,5 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 
-#include "core/streams.h"
-
 QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTimeView(nullptr), parent) {
     TQXTimeView* view = control();
     view->SetOnSelectionChanged([this](TObject*, TDateTime Start, TDateTime End) {
@@ -23,15 +21,6 @@ QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTim
 
 QXTimeViewWidget::~QXTimeViewWidget() { releaseControl(); }
 
-QByteArray QXTimeViewWidget::collectionData() const {
-    TMemoryStream stream;
-    control()->GetItems()->WriteData(&stream);
-    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
-}
+QByteArray QXTimeViewWidget::collectionData() const { return writeCollection(control()->GetItems()); }
 
-void QXTimeViewWidget::setCollectionData(const QByteArray& Bytes) {
-    TMemoryStream stream;
-    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
-    stream.Seek(0, soBeginning);
-    control()->GetItems()->ReadData(&stream);
-}
+void QXTimeViewWidget::setCollectionData(const QByteArray& Bytes) { readCollection(control()->GetItems(), Bytes); }

@@ -1,7 +1,5 @@
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
-#include "core/streams.h"
-
 QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTreeView(nullptr), parent) {
     TQXTreeView* tree = control();
     tree->SetOnChange([this](TObject*, TQXTreeNode* Node) { emit change(Node); });
@@ -20,15 +18,6 @@ QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTre
 
 QXTreeViewWidget::~QXTreeViewWidget() { releaseControl(); }
 
-QByteArray QXTreeViewWidget::collectionData() const {
-    TMemoryStream stream;
-    control()->GetItems()->WriteData(&stream);
-    return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
-}
+QByteArray QXTreeViewWidget::collectionData() const { return writeCollection(control()->GetItems()); }
 
-void QXTreeViewWidget::setCollectionData(const QByteArray& Bytes) {
-    TMemoryStream stream;
-    stream.Write(Bytes.constData(), int32_t(Bytes.size()));
-    stream.Seek(0, soBeginning);
-    control()->GetItems()->ReadData(&stream);
-}
+void QXTreeViewWidget::setCollectionData(const QByteArray& Bytes) { readCollection(control()->GetItems(), Bytes); }

@@ -3,6 +3,7 @@
 // Qt layouts, focus and ownership reach it like any other child widget.
 #pragma once
 
+#include "core/streams.h"
 #include "core/sysutils.h"
 #include "graphics/graphics.h"
 
@@ -46,6 +47,26 @@ public:
 protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
 
+    // A collection's "Data" stream, and reading one into it. A stream the
+    // collection refuses (cut short, corrupt) raises its error and leaves the
+    // collection as it was.
+    template <class C>
+    static QByteArray writeCollection(C* Collection) {
+        TMemoryStream stream;
+        Collection->WriteData(&stream);
+        return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
+    }
+    template <class C>
+    static void readCollection(C* Collection, const QByteArray& Bytes) {
+        const QByteArray previous = writeCollection(Collection);
+        try {
+            readStream(Collection, Bytes);
+        } catch (...) {
+            readStream(Collection, previous);
+            throw;
+        }
+    }
+
     // Sets a published property of the control back to its declared default.
     void resetPublished(const char* Name);
     // Frees the control while the widget is still whole: a subclass calls it
@@ -56,6 +77,14 @@ protected:
     TWinControl* FWinControl;
 
 private:
+    template <class C>
+    static void readStream(C* Collection, const QByteArray& Bytes) {
+        TMemoryStream stream;
+        stream.Write(Bytes.constData(), int32_t(Bytes.size()));
+        stream.Seek(0, soBeginning);
+        Collection->ReadData(&stream);
+    }
+
     QWidget* FInner;
     QSize FDefaultSize;
 };
