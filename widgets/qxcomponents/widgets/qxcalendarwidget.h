@@ -119,8 +119,9 @@ public:
     void setSelectionFromDate(QDate Value) { control()->SetSelectionFromDate(toTDate(Value)); }
     QDate selectionToDate() const { return toQDate(control()->GetSelectionToDate()); }
     void setSelectionToDate(QDate Value) { control()->SetSelectionToDate(toTDate(Value)); }
-    /// Selects the days from `from` to `to`.
-    void setSelection(QDate from, QDate to) { control()->SetSelection(toTDate(from), toTDate(to)); }
+    /// Selects the days from `from` to `to` (the range `selectionFromDate` and
+    /// `selectionToDate` report).
+    void selectDates(QDate from, QDate to) { control()->SelectDates(toTDate(from), toTDate(to)); }
 
 Q_SIGNALS:
     /// The selection changed.
