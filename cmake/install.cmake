@@ -70,6 +70,15 @@ install(TARGETS qxwidgets EXPORT QXComponentsTargets ARCHIVE DESTINATION ${CMAKE
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/widgets/qxcomponents/widgets DESTINATION ${QX_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
 
+# The Qt Designer plugin, in Qt's designer plugin folder under the prefix; it
+# finds the platform library through its run path.
+if(TARGET qxdesignerplugin)
+  set(QX_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
+  file(RELATIVE_PATH plugin_to_lib "/${QX_DESIGNER_PLUGIN_DIR}" "/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(qxdesignerplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_lib}")
+  install(TARGETS qxdesignerplugin LIBRARY DESTINATION ${QX_DESIGNER_PLUGIN_DIR})
+endif()
+
 install(EXPORT QXComponentsTargets NAMESPACE QXComponents:: DESTINATION ${QX_INSTALL_CMAKEDIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QXComponentsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/QXComponentsConfig.cmake
