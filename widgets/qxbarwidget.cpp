@@ -15,14 +15,16 @@ QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr),
     bar->SetOnEditedItem([this](TObject*, TQXBarItem* Item, std::string& NewText) {
         QString text = toQString(NewText);
         emit editedItem(Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1, Item->GetIndex(), &text);
-        NewText = toStdString(text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(NewText)) NewText = toStdString(text);
     });
     bar->SetOnEditingGroup(
         [this, groupIndex](TObject*, TQXBarGroup* Group, bool& CanEdit) { emit editingGroup(groupIndex(Group), &CanEdit); });
     bar->SetOnEditedGroup([this, groupIndex](TObject*, TQXBarGroup* Group, std::string& NewText) {
         QString text = toQString(NewText);
         emit editedGroup(groupIndex(Group), &text);
-        NewText = toStdString(text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(NewText)) NewText = toStdString(text);
     });
 }
 

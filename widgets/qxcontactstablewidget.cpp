@@ -17,7 +17,8 @@ QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
     table->SetOnEditedSubItem([this](TObject*, TQXContactsTableItem* Item, int SubItem, std::string& NewText) {
         QString text = toQString(NewText);
         emit editedSubItem(IndexOf(Item), SubItem, &text);
-        NewText = toStdString(text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(NewText)) NewText = toStdString(text);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "windows/qxwidget.h"
 
 #include <cmath>
+#include <QEvent>
 #include <QVBoxLayout>
 
 QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
@@ -17,9 +18,16 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     layout->addWidget(inner);
     setFocusPolicy(Control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     setFocusProxy(inner);
+    setToolTip(toQString(Control->GetHint()));
 }
 
 QXControlWidget::~QXControlWidget() { releaseControl(); }
+
+bool QXControlWidget::event(QEvent* Event) {
+    if (Event->type() == QEvent::ToolTip) return true;
+    if (Event->type() == QEvent::ToolTipChange && FWinControl) FWinControl->SetHint(toStdString(toolTip()));
+    return QWidget::event(Event);
+}
 
 void QXControlWidget::releaseControl() {
     if (!FInner) return;

@@ -14,7 +14,8 @@ QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTim
     view->SetOnEditedItem([this](TObject*, TQXTimeViewItem* Item, std::string& NewText) {
         QString text = toQString(NewText);
         emit editedItem(Item, &text);
-        NewText = toStdString(text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(NewText)) NewText = toStdString(text);
     });
     view->SetOnTimeScaleChanged([this](TObject*) { emit timeScaleChanged(); });
 }

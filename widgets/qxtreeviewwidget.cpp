@@ -12,7 +12,8 @@ QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTre
     tree->SetOnEdited([this](TObject*, TQXTreeNode* Node, std::string& S) {
         QString text = toQString(S);
         emit edited(Node, &text);
-        S = toStdString(text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(S)) S = toStdString(text);
     });
 }
 

@@ -201,6 +201,15 @@ TEST_P(WidgetProperties, OwnTheirControl) {
     EXPECT_TRUE(inner.isNull());
 }
 
+// QWidget's toolTip is the control's Hint.
+TEST_P(WidgetProperties, ToolTipIsTheHint) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    widget->setProperty("toolTip", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ(ControlOf(widget.get())->GetHint(), "Gr\xc3\xbc\xc3\x9f" "e");
+    widget->setToolTip(QString());
+    EXPECT_EQ(ControlOf(widget.get())->GetHint(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
                          [](const testing::TestParamInfo<TWidgetCase>& I) { return std::string(I.param.Name); });
 

@@ -47,6 +47,10 @@ public:
 protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
 
+    // toolTip is the control's Hint; the control shows it in its own hint
+    // window (when ShowHint is set), so Qt's tool tip stays away.
+    bool event(QEvent* Event) override;
+
     // A collection's "Data" stream, and reading one into it. A stream the
     // collection refuses (cut short, corrupt) raises its error and leaves the
     // collection as it was.
