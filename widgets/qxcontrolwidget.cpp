@@ -50,6 +50,30 @@ TColor QXControlWidget::toTColor(const QColor& Color, TColor Current) {
     return value;
 }
 
+QFont QXControlWidget::toQFont(const TFont* Font) {
+    QFont f(toQString(Font->GetName()));
+    const int height = Font->GetHeight();
+    if (height != 0) f.setPixelSize(std::abs(height));
+    const TFontStyles style = Font->GetStyle();
+    f.setBold(style.Contains(fsBold));
+    f.setItalic(style.Contains(fsItalic));
+    f.setUnderline(style.Contains(fsUnderline));
+    f.setStrikeOut(style.Contains(fsStrikeOut));
+    return f;
+}
+
+void QXControlWidget::assignFont(TFont* Font, const QFont& Value) {
+    Font->SetName(toStdString(Value.family()));
+    if (Value.pixelSize() > 0) Font->SetHeight(-Value.pixelSize());
+    else if (Value.pointSize() > 0) Font->SetSize(Value.pointSize());
+    TFontStyles style;
+    if (Value.bold()) style.Include(fsBold);
+    if (Value.italic()) style.Include(fsItalic);
+    if (Value.underline()) style.Include(fsUnderline);
+    if (Value.strikeOut()) style.Include(fsStrikeOut);
+    Font->SetStyle(style);
+}
+
 namespace {
 // Day 0 of TDateTime.
 const QDate kEpoch(1899, 12, 30);

@@ -10,6 +10,7 @@
 #include "filer/filer_props.h"
 #include "windows/qxwidget.h"
 
+#include <QFont>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QPointer>
@@ -126,6 +127,23 @@ TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
             ASSERT_EQ(info->Kind, pkInteger);
             ASSERT_TRUE(info->IntToIdent) << "a colour property";
             value = QColor(0x12, 0x34, 0x56);
+        } else if (p.metaType().id() == QMetaType::QFont) {
+            ASSERT_EQ(info->Kind, pkObject);
+            ASSERT_EQ(info->TypeName, "TFont");
+            QFont font("DejaVu Serif");
+            font.setPixelSize(17);
+            font.setItalic(true);
+            ASSERT_TRUE(widget->setProperty(p.name(), font));
+            auto* f = static_cast<TFont*>(info->GetObject(control));
+            EXPECT_EQ(f->GetName(), "DejaVu Serif");
+            EXPECT_EQ(f->GetHeight(), -17);
+            EXPECT_EQ(f->GetStyle(), TFontStyles().Include(fsItalic));
+            const QFont back = widget->property(p.name()).value<QFont>();
+            EXPECT_EQ(back.family(), "DejaVu Serif");
+            EXPECT_EQ(back.pixelSize(), 17);
+            EXPECT_TRUE(back.italic());
+            EXPECT_FALSE(back.bold());
+            continue;
         } else if (p.metaType().id() == QMetaType::Int) {
             ASSERT_EQ(info->Kind, pkInteger);
             value = before.toInt() + 1;

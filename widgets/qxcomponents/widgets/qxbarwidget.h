@@ -39,11 +39,14 @@ public:
     /// The groups and their items: the "Data" stream as hexadecimal digits.
     Q_PROPERTY(QString data READ data WRITE setData)
 
+    Q_PROPERTY(QFont groupsFont READ groupsFont WRITE setGroupsFont)
     explicit QXBarWidget(QWidget* parent = nullptr);
     ~QXBarWidget() override;
 
     /// The control, for everything the properties do not cover.
     TQXBar* control() const { return static_cast<TQXBar*>(FWinControl); }
+
+    QX_WIDGET_FONT(groupsFont, setGroupsFont, GroupsFont)
 
     QX_WIDGET_ENUM(TBorderStyle, ::TBorderStyle, borderStyle, setBorderStyle, resetBorderStyle, BorderStyle)
     QX_WIDGET_ENUM(TQXBAlignment, ::TQXBAlignment, alignment, setAlignment, resetAlignment, Alignment)

@@ -66,11 +66,14 @@ public:
     Q_PROPERTY(QDate selectionFromDate READ selectionFromDate WRITE setSelectionFromDate NOTIFY selectionChange STORED false)
     Q_PROPERTY(QDate selectionToDate READ selectionToDate WRITE setSelectionToDate NOTIFY selectionChange STORED false)
 
+    Q_PROPERTY(QFont weekNumbersFont READ weekNumbersFont WRITE setWeekNumbersFont)
     explicit QXCalendarWidget(QWidget* parent = nullptr);
     ~QXCalendarWidget() override;
 
     /// The control, for everything the properties do not cover.
     TQXCalendar* control() const { return static_cast<TQXCalendar*>(FWinControl); }
+
+    QX_WIDGET_FONT(weekNumbersFont, setWeekNumbersFont, WeekNumbersFont)
 
     QX_WIDGET_ENUM(TQXCFirstWeekDay, ::TQXCFirstWeekDay, firstWeekDay, setFirstWeekDay, resetFirstWeekDay, FirstWeekDay)
     QX_WIDGET_INT(year, setYear, resetYear, Year)

@@ -43,11 +43,14 @@ public:
     /// The cards: the "Data" stream as hexadecimal digits.
     Q_PROPERTY(QString data READ data WRITE setData)
 
+    Q_PROPERTY(QFont captionFont READ captionFont WRITE setCaptionFont)
     explicit QXContactsTableWidget(QWidget* parent = nullptr);
     ~QXContactsTableWidget() override;
 
     /// The control, for everything the properties do not cover.
     TQXContactsTable* control() const { return static_cast<TQXContactsTable*>(FWinControl); }
+
+    QX_WIDGET_FONT(captionFont, setCaptionFont, CaptionFont)
 
     QX_WIDGET_BOOL(customDrawing, setCustomDrawing, resetCustomDrawing, CustomDrawing)
     QX_WIDGET_INT(itemLineHeight, setItemLineHeight, resetItemLineHeight, ItemLineHeight)

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -35,6 +36,9 @@ public:
     static TColor toTColor(const QColor& Color, TColor Current);
     static QString toQString(const std::string& S) { return QString::fromUtf8(S.data(), qsizetype(S.size())); }
     static std::string toStdString(const QString& S) { return S.toUtf8().toStdString(); }
+    // A font's face, pixel height and styles; its colour stays the control's.
+    static QFont toQFont(const TFont* Font);
+    static void assignFont(TFont* Font, const QFont& Value);
     static QDate toQDate(TDateTime D);
     static TDateTime toTDate(QDate D);
     static QDateTime toQDateTime(TDateTime D);
@@ -120,3 +124,6 @@ private:
     QtFlags get() const { return QtFlags::fromInt(int(control()->Get##Name().Bits())); }           \
     void set(QtFlags Value) { control()->Set##Name(CtlSet::FromBits(uint64_t(uint32_t(Value.toInt())))); } \
     void reset() { resetPublished(#Name); }
+#define QX_WIDGET_FONT(get, set, Name)                              \
+    QFont get() const { return toQFont(control()->Get##Name()); }   \
+    void set(const QFont& Value) { assignFont(control()->Get##Name(), Value); }

@@ -114,11 +114,14 @@ public:
     /// The items: the "Data" stream as hexadecimal digits.
     Q_PROPERTY(QString data READ data WRITE setData)
 
+    Q_PROPERTY(QFont rulerFont READ rulerFont WRITE setRulerFont)
     explicit QXTimeViewWidget(QWidget* parent = nullptr);
     ~QXTimeViewWidget() override;
 
     /// The control, for everything the properties do not cover.
     TQXTimeView* control() const { return static_cast<TQXTimeView*>(FWinControl); }
+
+    QX_WIDGET_FONT(rulerFont, setRulerFont, RulerFont)
 
     QDate date() const { return toQDate(control()->GetDate()); }
     void setDate(QDate Value) { control()->SetDate(toTDate(Value)); }
