@@ -16,12 +16,33 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     // The control's widget becomes our child: deleting us frees the control.
     QWidget* inner = FInner;
     layout->addWidget(inner);
-    setFocusPolicy(Control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    setTabStop(Control->GetTabStop());
     setFocusProxy(inner);
     setToolTip(toQString(Control->GetHint()));
 }
 
 QXControlWidget::~QXControlWidget() { releaseControl(); }
+
+int QXControlWidget::tag() const { return FWinControl->GetTag(); }
+void QXControlWidget::setTag(int Value) { FWinControl->SetTag(Value); }
+bool QXControlWidget::parentColor() const { return FWinControl->GetParentColor(); }
+void QXControlWidget::setParentColor(bool Value) { FWinControl->SetParentColor(Value); }
+bool QXControlWidget::parentFont() const { return FWinControl->GetParentFont(); }
+void QXControlWidget::setParentFont(bool Value) { FWinControl->SetParentFont(Value); }
+bool QXControlWidget::showHint() const { return FWinControl->GetShowHint(); }
+void QXControlWidget::setShowHint(bool Value) { FWinControl->SetShowHint(Value); }
+bool QXControlWidget::parentShowHint() const { return FWinControl->GetParentShowHint(); }
+void QXControlWidget::setParentShowHint(bool Value) { FWinControl->SetParentShowHint(Value); }
+bool QXControlWidget::ctl3D() const { return FWinControl->GetCtl3D(); }
+void QXControlWidget::setCtl3D(bool Value) { FWinControl->SetCtl3D(Value); }
+bool QXControlWidget::parentCtl3D() const { return FWinControl->GetParentCtl3D(); }
+void QXControlWidget::setParentCtl3D(bool Value) { FWinControl->SetParentCtl3D(Value); }
+bool QXControlWidget::tabStop() const { return FWinControl->GetTabStop(); }
+
+void QXControlWidget::setTabStop(bool Value) {
+    FWinControl->SetTabStop(Value);
+    setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 bool QXControlWidget::event(QEvent* Event) {
     if (Event->type() == QEvent::ToolTip) return true;

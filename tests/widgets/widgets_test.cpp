@@ -89,10 +89,11 @@ TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
     ASSERT_NE(control, nullptr);
     const QMetaObject* meta = widget->metaObject();
     int checked = 0;
-    for (int i = QXControlWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         QMetaProperty p = meta->property(i);
         const QString name = QString::fromLatin1(p.name());
-        if (NotPublished(name)) continue;
+        // A widget may declare a shared property again, with its own default.
+        if (NotPublished(name) || meta->indexOfProperty(p.name()) != i) continue;
         SCOPED_TRACE(name.toStdString());
         const TPropInfo* info = GetPropInfo(control, Published(name));
         ASSERT_NE(info, nullptr) << "no published property for the Qt property";
@@ -185,7 +186,7 @@ TEST_P(WidgetProperties, SystemColoursSurviveARoundTrip) {
     std::unique_ptr<QXControlWidget> widget(GetParam().Make());
     TWinControl* control = ControlOf(widget.get());
     const QMetaObject* meta = widget->metaObject();
-    for (int i = QXControlWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         QMetaProperty p = meta->property(i);
         if (p.metaType().id() != QMetaType::QColor) continue;
         SCOPED_TRACE(p.name());
@@ -210,6 +211,8 @@ TEST_P(WidgetProperties, OwnTheirControl) {
     widget->setParent(&parent);
     TWinControl* control = ControlOf(widget);
     EXPECT_EQ(widget->sizeHint(), QSize(control->GetWidth(), control->GetHeight()));
+    EXPECT_EQ(widget->focusPolicy(), control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    widget->setProperty("tabStop", !control->GetTabStop());
     EXPECT_EQ(widget->focusPolicy(), control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     TComponentWatch watch(control);
     QPointer<QWidget> inner = QXWidget(control);

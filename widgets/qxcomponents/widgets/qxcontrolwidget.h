@@ -22,8 +22,40 @@ class TPersistent;
 
 class QXControlWidget : public QWidget {
     Q_OBJECT
+    // Published by every control.
+    Q_PROPERTY(int tag READ tag WRITE setTag RESET resetTag)
+    Q_PROPERTY(bool parentColor READ parentColor WRITE setParentColor RESET resetParentColor)
+    Q_PROPERTY(bool parentFont READ parentFont WRITE setParentFont RESET resetParentFont)
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    Q_PROPERTY(bool parentShowHint READ parentShowHint WRITE setParentShowHint RESET resetParentShowHint)
+    Q_PROPERTY(bool ctl3D READ ctl3D WRITE setCtl3D)
+    Q_PROPERTY(bool parentCtl3D READ parentCtl3D WRITE setParentCtl3D RESET resetParentCtl3D)
+    /// Whether Tab stops at the control; the widget's focus policy follows.
+    Q_PROPERTY(bool tabStop READ tabStop WRITE setTabStop)
 public:
     ~QXControlWidget() override;
+
+    int tag() const;
+    void setTag(int Value);
+    void resetTag() { resetPublished("Tag"); }
+    bool parentColor() const;
+    void setParentColor(bool Value);
+    void resetParentColor() { resetPublished("ParentColor"); }
+    bool parentFont() const;
+    void setParentFont(bool Value);
+    void resetParentFont() { resetPublished("ParentFont"); }
+    bool showHint() const;
+    void setShowHint(bool Value);
+    bool parentShowHint() const;
+    void setParentShowHint(bool Value);
+    void resetParentShowHint() { resetPublished("ParentShowHint"); }
+    bool ctl3D() const;
+    void setCtl3D(bool Value);
+    bool parentCtl3D() const;
+    void setParentCtl3D(bool Value);
+    void resetParentCtl3D() { resetPublished("ParentCtl3D"); }
+    bool tabStop() const;
+    void setTabStop(bool Value);
 
     // The control's default size, as it has it when created.
     QSize sizeHint() const override { return FDefaultSize; }

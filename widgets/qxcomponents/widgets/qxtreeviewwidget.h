@@ -43,7 +43,6 @@ public:
     Q_PROPERTY(bool defaultDrawing READ defaultDrawing WRITE setDefaultDrawing RESET resetDefaultDrawing)
     Q_PROPERTY(TBorderStyle borderStyle READ borderStyle WRITE setBorderStyle RESET resetBorderStyle)
     Q_PROPERTY(QColor color READ color WRITE setColor RESET resetColor)
-    Q_PROPERTY(bool parentColor READ parentColor WRITE setParentColor RESET resetParentColor)
     Q_PROPERTY(bool tabStop READ tabStop WRITE setTabStop RESET resetTabStop)
     Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly RESET resetReadOnly)
     /// The nodes: the "Data" stream as hexadecimal digits.
@@ -77,8 +76,10 @@ public:
     QX_WIDGET_BOOL(defaultDrawing, setDefaultDrawing, resetDefaultDrawing, DefaultDrawing)
     QX_WIDGET_ENUM(TBorderStyle, ::TBorderStyle, borderStyle, setBorderStyle, resetBorderStyle, BorderStyle)
     QX_WIDGET_COLOR(color, setColor, resetColor, Color)
-    QX_WIDGET_BOOL(parentColor, setParentColor, resetParentColor, ParentColor)
-    QX_WIDGET_BOOL(tabStop, setTabStop, resetTabStop, TabStop)
+    void resetTabStop() {
+        resetPublished("TabStop");
+        setTabStop(control()->GetTabStop());
+    }
     QX_WIDGET_BOOL(readOnly, setReadOnly, resetReadOnly, ReadOnly)
 
     QString data() const { return toHex(collectionData()); }
