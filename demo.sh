@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts a demonstration program.
-#   ./demo.sh [bar|calendar|timeview|treeview|qt-embed|qxdesign]
-# qt-embed is a plain Qt program built against an installation of this build.
+#   ./demo.sh [bar|calendar|timeview|treeview|qt-embed|qt-widgets|qxdesign]
+# qt-embed and qt-widgets are plain Qt programs built against an installation
+# of this build.
 # Without a display the demo writes a PNG screenshot of its window instead.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,6 +18,7 @@ declare -A PROGRAMS=(
   [timeview]=demos/timeview/QXTimeViewDemo
   [treeview]=demos/treeview/QXTreeViewDemo
   [qt-embed]=examples/qt-embed/build/qt-embed
+  [qt-widgets]=examples/qt-widgets/build/qt-widgets
   [qxdesign]=design/host/qxdesign
 )
 
@@ -24,7 +26,7 @@ available=()
 for name in bar calendar timeview treeview qxdesign; do
   [ -x "build/${PROGRAMS[$name]}" ] && available+=("$name")
 done
-available+=(qt-embed)  # built on request
+available+=(qt-embed qt-widgets)  # built on request
 
 which="${1:-}"
 if [ -z "$which" ]; then
@@ -38,11 +40,11 @@ if [ -z "$which" ]; then
 fi
 
 if [ -z "${PROGRAMS[$which]+x}" ]; then
-  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview qt-embed qxdesign" >&2
+  echo "Unknown demo '$which'. Demos: bar calendar timeview treeview qt-embed qt-widgets qxdesign" >&2
   exit 2
 fi
-if [ "$which" = qt-embed ]; then
-  cmake -DBUILD_DIR="$PWD/build" -DEXAMPLE=qt-embed -DWORK_DIR="$PWD/build/examples/qt-embed" \
+if [ "$which" = qt-embed ] || [ "$which" = qt-widgets ]; then
+  cmake -DBUILD_DIR="$PWD/build" -DEXAMPLE="$which" -DWORK_DIR="$PWD/build/examples/$which" \
     -DLAUNCHER=ccache -DBUILD_TYPE=RelWithDebInfo -P examples/build_installed.cmake >/dev/null
 fi
 program="build/${PROGRAMS[$which]}"

@@ -4,7 +4,9 @@
 #   find_package(QXComponents REQUIRED)
 #   target_link_libraries(app PRIVATE QXComponents::bar)
 # Targets: QXComponents::platform, ::bar, ::calendar, ::timeview, ::treeview,
-# ::contactstable, ::ctbuttonsbar. Include paths and Qt come with them.
+# ::contactstable, ::ctbuttonsbar, and ::widgets (the controls as Qt widget
+# classes, <qxcomponents/widgets/qxbarwidget.h> and so on). Include paths and
+# Qt come with them.
 # The design-time package library (also named QXComponents, package/) and the
 # design-time interface are the form designer's and stay out of the install.
 include(GNUInstallDirs)
@@ -59,6 +61,23 @@ qx_install_unit(qxtimeview timeview timeview/qxtimeview.h)
 qx_install_unit(qxtreeview treeview treeview/qxtreeview.h)
 qx_install_unit(qxcontactstable contactstable contacts/qxcontactstable.h)
 qx_install_unit(qxctbuttonsbar ctbuttonsbar contacts/qxctbuttonsbar.h)
+
+# The Qt widget classes: the one installed library whose headers include Qt.
+set_target_properties(qxwidgets PROPERTIES EXPORT_NAME widgets)
+target_include_directories(qxwidgets INTERFACE
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> $<INSTALL_INTERFACE:${QX_INSTALL_INCLUDEDIR}>)
+install(TARGETS qxwidgets EXPORT QXComponentsTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/widgets/qxcomponents/widgets DESTINATION ${QX_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+
+# The Qt Designer plugin, in Qt's designer plugin folder under the prefix; it
+# finds the platform library through its run path.
+if(TARGET qxdesignerplugin)
+  set(QX_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
+  file(RELATIVE_PATH plugin_to_lib "/${QX_DESIGNER_PLUGIN_DIR}" "/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(qxdesignerplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_lib}")
+  install(TARGETS qxdesignerplugin LIBRARY DESTINATION ${QX_DESIGNER_PLUGIN_DIR})
+endif()
 
 install(EXPORT QXComponentsTargets NAMESPACE QXComponents:: DESTINATION ${QX_INSTALL_CMAKEDIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QXComponentsConfig.cmake.in

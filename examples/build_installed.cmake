@@ -27,8 +27,10 @@ endfunction()
 file(REMOVE_RECURSE "${prefix}")
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
-# The headers a host sees never reach Qt themselves.
+# The headers a host sees never reach Qt themselves, except the Qt widget
+# classes', which are Qt classes.
 file(GLOB_RECURSE headers "${prefix}/include/*.h")
+list(FILTER headers EXCLUDE REGEX "/qxcomponents/widgets/[^/]*\\.h$")
 foreach(header ${headers})
   file(STRINGS "${header}" qt_includes REGEX "^#include <Q")
   if(qt_includes)

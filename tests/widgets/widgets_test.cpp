@@ -1,0 +1,519 @@
+// The controls' Qt widgets: their Qt properties against the controls'
+// published ones, their signals from real input, their collections as data.
+#include "qxcomponents/widgets/qxbarwidget.h"
+#include "qxcomponents/widgets/qxcalendarwidget.h"
+#include "qxcomponents/widgets/qxcontactstablewidget.h"
+#include "qxcomponents/widgets/qxctbuttonsbarwidget.h"
+#include "qxcomponents/widgets/qxtimeviewwidget.h"
+#include "qxcomponents/widgets/qxtreeviewwidget.h"
+
+#include "filer/filer_props.h"
+#include "windows/qxwidget.h"
+
+#include <QFont>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TWidgetCase {
+    const char* Name;
+    std::function<QXControlWidget*()> Make;
+};
+
+void PrintTo(const TWidgetCase& C, std::ostream* Os) { *Os << C.Name; }
+
+const TWidgetCase kWidgets[] = {
+    // Groups to open (the visible group is one of those there are), opened
+    // at once rather than by the switch animation.
+    {"Bar",
+     [] {
+         auto* w = new QXBarWidget;
+         w->control()->SetAnimationStyle(asNone);
+         w->control()->GetGroups()->Add("Mail");
+         w->control()->GetGroups()->Add("Folders");
+         return w;
+     }},
+    {"Calendar", [] { return new QXCalendarWidget; }},
+    {"TimeView", [] { return new QXTimeViewWidget; }},
+    {"TreeView", [] { return new QXTreeViewWidget; }},
+    {"ContactsTable", [] { return new QXContactsTableWidget; }},
+    {"CTButtonsBar", [] { return new QXCTButtonsBarWidget; }},
+};
+
+// The widget's control, through the base every widget shares.
+TWinControl* ControlOf(QXControlWidget* W) {
+    if (auto* w = qobject_cast<QXBarWidget*>(W)) return w->control();
+    if (auto* w = qobject_cast<QXCalendarWidget*>(W)) return w->control();
+    if (auto* w = qobject_cast<QXTimeViewWidget*>(W)) return w->control();
+    if (auto* w = qobject_cast<QXTreeViewWidget*>(W)) return w->control();
+    if (auto* w = qobject_cast<QXContactsTableWidget*>(W)) return w->control();
+    if (auto* w = qobject_cast<QXCTButtonsBarWidget*>(W)) return w->control();
+    return nullptr;
+}
+
+// Properties of the widgets that stand for no published property of the
+// same name and kind: collections, dates, the selection, component links.
+bool NotPublished(const QString& Name) {
+    static const QStringList names = {"data", "date", "selectionFromDate", "selectionToDate", "selected", "contactsTable"};
+    return names.contains(Name);
+}
+
+std::string Published(const QString& Name) { return (Name.left(1).toUpper() + Name.mid(1)).toStdString(); }
+
+// A client point of a control in its widget's coordinates.
+QPoint WidgetPoint(TWinControl* Control, int X, int Y) {
+    TPoint screen = Control->ClientToScreen(TPoint(X, Y));
+    return QXWidget(Control)->mapFromGlobal(QPoint(screen.X, screen.Y));
+}
+QPoint Centre(TWinControl* Control, const TRect& R) {
+    return WidgetPoint(Control, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
+
+class WidgetProperties : public testing::TestWithParam<TWidgetCase> {};
+
+// Every Qt property of the widget's own is the control's published property
+// of that name, of the matching kind, and writes through to the control.
+TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    ASSERT_NE(control, nullptr);
+    const QMetaObject* meta = widget->metaObject();
+    int checked = 0;
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        QMetaProperty p = meta->property(i);
+        const QString name = QString::fromLatin1(p.name());
+        // A widget may declare a shared property again, with its own default.
+        if (NotPublished(name) || meta->indexOfProperty(p.name()) != i) continue;
+        SCOPED_TRACE(name.toStdString());
+        const TPropInfo* info = GetPropInfo(control, Published(name));
+        ASSERT_NE(info, nullptr) << "no published property for the Qt property";
+        ++checked;
+        EXPECT_EQ(p.isResettable(), info->HasDefault);
+        const QVariant before = p.read(widget.get());
+        QVariant value;
+        if (p.isFlagType()) {
+            ASSERT_EQ(info->Kind, pkSet);
+            QMetaEnum e = p.enumerator();
+            ASSERT_EQ(size_t(e.keyCount()), info->EnumNames.size());
+            for (int k = 0; k < e.keyCount(); ++k) {
+                EXPECT_EQ(e.key(k), info->EnumNames[size_t(k)]);
+                EXPECT_EQ(e.value(k), 1 << k);
+            }
+            value = QVariant(before.toInt() ^ 1);
+        } else if (p.isEnumType()) {
+            ASSERT_EQ(info->Kind, pkEnumeration);
+            QMetaEnum e = p.enumerator();
+            // A border style offers the two values a control takes of the
+            // platform's longer list.
+            ASSERT_LE(size_t(e.keyCount()), info->EnumNames.size());
+            if (name != "borderStyle") {
+                EXPECT_EQ(size_t(e.keyCount()), info->EnumNames.size());
+            }
+            for (int k = 0; k < e.keyCount(); ++k) {
+                EXPECT_EQ(e.key(k), info->EnumNames[size_t(k)]);
+                EXPECT_EQ(e.value(k), k);
+            }
+            value = QVariant((before.toInt() + 1) % e.keyCount());
+        } else if (p.metaType().id() == QMetaType::QColor) {
+            ASSERT_EQ(info->Kind, pkInteger);
+            ASSERT_TRUE(info->IntToIdent) << "a colour property";
+            value = QColor(0x12, 0x34, 0x56);
+        } else if (p.metaType().id() == QMetaType::QFont) {
+            ASSERT_EQ(info->Kind, pkObject);
+            ASSERT_EQ(info->TypeName, "TFont");
+            QFont font("DejaVu Serif");
+            font.setPixelSize(17);
+            font.setItalic(true);
+            ASSERT_TRUE(widget->setProperty(p.name(), font));
+            auto* f = static_cast<TFont*>(info->GetObject(control));
+            EXPECT_EQ(f->GetName(), "DejaVu Serif");
+            EXPECT_EQ(f->GetHeight(), -17);
+            EXPECT_EQ(f->GetStyle(), TFontStyles().Include(fsItalic));
+            const QFont back = widget->property(p.name()).value<QFont>();
+            EXPECT_EQ(back.family(), "DejaVu Serif");
+            EXPECT_EQ(back.pixelSize(), 17);
+            EXPECT_TRUE(back.italic());
+            EXPECT_FALSE(back.bold());
+            continue;
+        } else if (p.metaType().id() == QMetaType::Int) {
+            ASSERT_EQ(info->Kind, pkInteger);
+            value = before.toInt() + 1;
+        } else if (p.metaType().id() == QMetaType::Bool) {
+            ASSERT_EQ(info->Kind, pkBoolean);
+            value = !before.toBool();
+        } else if (p.metaType().id() == QMetaType::QString) {
+            ASSERT_EQ(info->Kind, pkString);
+            value = QString::fromUtf8("d. M\xc3\xa4rz yyyy");
+        } else {
+            ADD_FAILURE() << "unexpected type " << p.typeName();
+            continue;
+        }
+        ASSERT_TRUE(widget->setProperty(p.name(), value));
+        const QVariant after = widget->property(p.name());
+        // Read back through the control's own getter.
+        if (p.metaType().id() == QMetaType::QColor) {
+            EXPECT_EQ(info->GetOrd(control), 0x563412);
+            EXPECT_EQ(after.value<QColor>(), QColor(0x12, 0x34, 0x56));
+        } else if (p.metaType().id() == QMetaType::QString) {
+            EXPECT_EQ(info->GetStr(control), value.toString().toStdString());
+            EXPECT_EQ(after.toString(), value.toString());
+        } else {
+            EXPECT_EQ(info->GetOrd(control), value.toInt());
+            EXPECT_EQ(after.toInt(), value.toInt());
+        }
+        if (p.isResettable()) {
+            ASSERT_TRUE(p.reset(widget.get()));
+            if (info->Kind == pkString) EXPECT_EQ(info->GetStr(control), info->DefaultStr);
+            else EXPECT_EQ(info->GetOrd(control), info->DefaultOrd);
+        }
+    }
+    EXPECT_GT(checked, 5);
+}
+
+// A colour given as a system colour reads as the colour it resolves to, and
+// writing that back keeps the system colour.
+TEST_P(WidgetProperties, SystemColoursSurviveARoundTrip) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    const QMetaObject* meta = widget->metaObject();
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        QMetaProperty p = meta->property(i);
+        if (p.metaType().id() != QMetaType::QColor) continue;
+        SCOPED_TRACE(p.name());
+        const TPropInfo* info = GetPropInfo(control, Published(QString::fromLatin1(p.name())));
+        ASSERT_NE(info, nullptr);
+        info->SetOrd(control, clBtnFace);
+        const QColor seen = p.read(widget.get()).value<QColor>();
+        EXPECT_EQ(seen, QXControlWidget::toQColor(clBtnFace));
+        p.write(widget.get(), seen);
+        EXPECT_EQ(info->GetOrd(control), int64_t(clBtnFace));
+        // Another colour replaces it.
+        p.write(widget.get(), QColor(Qt::red));
+        EXPECT_EQ(info->GetOrd(control), int64_t(clRed));
+    }
+}
+
+// The widget takes the control's default size as its hint, its tab stop as
+// its focus policy, and frees the control with itself.
+TEST_P(WidgetProperties, OwnTheirControl) {
+    QWidget parent;
+    QPointer<QXControlWidget> widget = GetParam().Make();
+    widget->setParent(&parent);
+    TWinControl* control = ControlOf(widget);
+    EXPECT_EQ(widget->sizeHint(), QSize(control->GetWidth(), control->GetHeight()));
+    EXPECT_EQ(widget->focusPolicy(), control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    widget->setProperty("tabStop", !control->GetTabStop());
+    EXPECT_EQ(widget->focusPolicy(), control->GetTabStop() ? Qt::StrongFocus : Qt::ClickFocus);
+    TComponentWatch watch(control);
+    QPointer<QWidget> inner = QXWidget(control);
+    EXPECT_EQ(inner->parentWidget(), widget.data());
+    delete widget.data();
+    EXPECT_FALSE(watch);
+    EXPECT_TRUE(inner.isNull());
+}
+
+// QWidget's toolTip is the control's Hint.
+TEST_P(WidgetProperties, ToolTipIsTheHint) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    widget->setProperty("toolTip", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ(ControlOf(widget.get())->GetHint(), "Gr\xc3\xbc\xc3\x9f" "e");
+    widget->setToolTip(QString());
+    EXPECT_EQ(ControlOf(widget.get())->GetHint(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
+                         [](const testing::TestParamInfo<TWidgetCase>& I) { return std::string(I.param.Name); });
+
+// ---------------------------------------------------------------- collections
+
+struct TDataCase {
+    const char* Name;
+    std::function<QXControlWidget*()> Make;
+    std::function<void(QXControlWidget*)> Fill;
+    std::function<QByteArray(QXControlWidget*)> Get;
+    std::function<void(QXControlWidget*, const QByteArray&)> Set;
+    std::function<int(QXControlWidget*)> Count;
+};
+
+template <class W>
+TDataCase DataCase(const char* Name, std::function<void(W*)> Fill, std::function<int(W*)> Count) {
+    return {Name,
+            [] { return new W; },
+            [Fill](QXControlWidget* w) { Fill(static_cast<W*>(w)); },
+            [](QXControlWidget* w) { return static_cast<W*>(w)->collectionData(); },
+            [](QXControlWidget* w, const QByteArray& b) { static_cast<W*>(w)->setCollectionData(b); },
+            [Count](QXControlWidget* w) { return Count(static_cast<W*>(w)); }};
+}
+
+const TDataCase kData[] = {
+    DataCase<QXBarWidget>(
+        "Bar",
+        [](QXBarWidget* w) {
+            TQXBarGroup* g = w->control()->GetGroups()->Add("Mail");
+            g->GetItems()->Add("Inbox", 1);
+            g->GetItems()->Add("Outbox", 2);
+            w->control()->GetGroups()->Add("Other");
+        },
+        [](QXBarWidget* w) { return w->control()->GetGroups()->GetCount(); }),
+    DataCase<QXTreeViewWidget>(
+        "TreeView",
+        [](QXTreeViewWidget* w) {
+            TQXTreeNode* root = w->control()->GetItems()->Add(nullptr, "Board");
+            w->control()->GetItems()->AddChild(root, "Sales");
+            w->control()->GetItems()->AddChild(root, "Engineering");
+        },
+        [](QXTreeViewWidget* w) { return w->control()->GetItems()->GetCount(); }),
+    DataCase<QXContactsTableWidget>(
+        "ContactsTable",
+        [](QXContactsTableWidget* w) {
+            w->control()->GetItems()->Add("Ada Lovelace");
+            w->control()->GetItems()->Add("Charles Babbage");
+        },
+        [](QXContactsTableWidget* w) { return w->control()->GetItems()->GetCount(); }),
+};
+
+void PrintTo(const TDataCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class WidgetData : public testing::TestWithParam<TDataCase> {};
+
+// A collection's stream, through `data` as hexadecimal digits, fills a fresh
+// widget with the same collection.
+TEST_P(WidgetData, RoundTripsThroughHexadecimalDigits) {
+    const TDataCase& c = GetParam();
+    std::unique_ptr<QXControlWidget> from(c.Make()), to(c.Make());
+    c.Fill(from.get());
+    const QByteArray bytes = c.Get(from.get());
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString hex = from->property("data").toString();
+    EXPECT_EQ(hex, QString::fromLatin1(bytes.toHex().toUpper()));
+    ASSERT_TRUE(to->setProperty("data", hex));
+    EXPECT_EQ(c.Count(to.get()), c.Count(from.get()));
+    EXPECT_EQ(c.Get(to.get()), bytes);
+    // Raw bytes in code take the same path.
+    std::unique_ptr<QXControlWidget> raw(c.Make());
+    c.Set(raw.get(), bytes);
+    EXPECT_EQ(c.Get(raw.get()), bytes);
+}
+
+// Digits that are no stream are refused before anything is read; a stream
+// cut short is refused by the collection, which keeps what it had.
+TEST_P(WidgetData, RefusesBadDigitsAndShortStreams) {
+    const TDataCase& c = GetParam();
+    std::unique_ptr<QXControlWidget> w(c.Make());
+    c.Fill(w.get());
+    const QByteArray bytes = c.Get(w.get());
+    for (const char* bad : {"0", "ZZ", "12 3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(QXControlWidget::fromHex(QString::fromLatin1(bad)), EConvertError);
+    }
+    EXPECT_THROW(c.Set(w.get(), bytes.left(bytes.size() - 3)), EReadError);
+    EXPECT_EQ(c.Get(w.get()), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, WidgetData, testing::ValuesIn(kData),
+                         [](const testing::TestParamInfo<TDataCase>& I) { return std::string(I.param.Name); });
+
+// ---------------------------------------------------------------- signals
+
+// A widget shown in a window of its own, at a size to click in.
+template <class W>
+struct TShown {
+    TShown(int Width, int Height) {
+        Window.resize(Width, Height);
+        auto* layout = new QVBoxLayout(&Window);
+        Widget = new W(&Window);
+        layout->addWidget(Widget);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+    QWidget Window;
+    W* Widget;
+};
+
+bool WaitFor(const std::function<bool()>& Done) {
+    for (int i = 0; i < 200 && !Done(); ++i) QTest::qWait(5);
+    return Done();
+}
+
+TEST(WidgetSignals, BarClicksOpenGroupsAndClickItems) {
+    TShown<QXBarWidget> s(200, 300);
+    TQXBar* bar = s.Widget->control();
+    for (const char* g : {"Mail", "Folders"}) {
+        TQXBarGroup* group = bar->GetGroups()->Add(g);
+        group->GetItems()->Add("First", -1);
+        group->GetItems()->Add("Second", -1);
+    }
+    s.Widget->setAnimationStyle(QXBarWidget::asNone);
+    QSignalSpy groups(s.Widget, &QXBarWidget::groupClick);
+    QSignalSpy items(s.Widget, &QXBarWidget::itemClick);
+    QWidget* target = QXWidget(bar);
+
+    // Refused: the first group stays open and no click is reported.
+    auto refuse = QObject::connect(s.Widget, &QXBarWidget::groupCanClick, [](int, bool* allow) { *allow = false; });
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, Centre(bar, bar->GetGroups()->GetGroup(1)->GetCaptionRect()));
+    QTest::qWait(20);
+    EXPECT_EQ(s.Widget->visibleGroup(), 0);
+    EXPECT_EQ(groups.count(), 0);
+
+    QObject::disconnect(refuse);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, Centre(bar, bar->GetGroups()->GetGroup(1)->GetCaptionRect()));
+    ASSERT_TRUE(WaitFor([&] { return s.Widget->visibleGroup() == 1 && !bar->GetSwitching(); }));
+    ASSERT_EQ(groups.count(), 1);
+    EXPECT_EQ(groups.at(0).at(0).toInt(), 1);
+
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      Centre(bar, bar->GetGroups()->GetGroup(1)->GetItems()->GetItem(1)->GetClientRect()));
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_EQ(items.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(items.at(0).at(1).toInt(), 1);
+}
+
+// The client point of a day of the calendar's first month.
+bool FindDay(TQXCalendar* Calendar, int Day, TPoint& P, TDateTime& Date) {
+    for (int y = 0; y < Calendar->GetClientHeight(); y += 2)
+        for (int x = 0; x < Calendar->GetClientWidth(); x += 2) {
+            TDateTime d = 0;
+            int year = 0, month = 0, day = 0;
+            if (!Calendar->GetDate(x, y, d)) continue;
+            DecodeDate(d, year, month, day);
+            if (month == Calendar->GetMonth() && day == Day) {
+                P = TPoint(x, y);
+                Date = d;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST(WidgetSignals, CalendarClicksSelectDaysUnlessRefused) {
+    TShown<QXCalendarWidget> s(300, 300);
+    TQXCalendar* calendar = s.Widget->control();
+    s.Widget->setYear(2024);
+    s.Widget->setMonth(3);
+    QSignalSpy changes(s.Widget, &QXCalendarWidget::selectionChange);
+    QList<QDate> asked;
+    auto refuse = QObject::connect(s.Widget, &QXCalendarWidget::canSelect, [&](QDate day, bool* canSelect) {
+        asked.append(day);
+        *canSelect = false;
+    });
+    TPoint p;
+    TDateTime date = 0;
+    ASSERT_TRUE(FindDay(calendar, 15, p, date));
+    const TDateTime before = calendar->GetSelectionFromDate();
+    QTest::mouseClick(QXWidget(calendar), Qt::LeftButton, Qt::NoModifier, WidgetPoint(calendar, p.X, p.Y));
+    EXPECT_TRUE(asked.contains(QDate(2024, 3, 15)));
+    EXPECT_EQ(calendar->GetSelectionFromDate(), before);
+
+    QObject::disconnect(refuse);
+    changes.clear();
+    QTest::mouseClick(QXWidget(calendar), Qt::LeftButton, Qt::NoModifier, WidgetPoint(calendar, p.X, p.Y));
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(s.Widget->selectionFromDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(s.Widget->property("selectionToDate").toDate(), QDate(2024, 3, 15));
+}
+
+TEST(WidgetSignals, CalendarReportsVisibleDates) {
+    QXCalendarWidget w;
+    QSignalSpy dates(&w, &QXCalendarWidget::datesChanged);
+    w.setYear(2024);
+    w.setMonth(2);
+    ASSERT_GE(dates.count(), 1);
+    const QList<QVariant> last = dates.last();
+    EXPECT_EQ(last.at(0).toDate(), QXControlWidget::toQDate(w.control()->GetFirstVisibleDate()));
+    EXPECT_EQ(last.at(1).toDate(), QXControlWidget::toQDate(w.control()->GetLastVisibleDate()));
+}
+
+TEST(WidgetSignals, TreeSelectionChangesUnlessRefused) {
+    QXTreeViewWidget w;
+    TQXTreeNodes* nodes = w.control()->GetItems();
+    TQXTreeNode* root = nodes->Add(nullptr, "Board");
+    TQXTreeNode* child = nodes->AddChild(root, "Sales");
+    w.control()->SelectNode(root);
+    QSignalSpy changes(&w, &QXTreeViewWidget::change);
+    auto refuse = QObject::connect(&w, &QXTreeViewWidget::changing, [](TQXTreeNode*, bool* allow) { *allow = false; });
+    w.control()->SelectNode(child);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(root->GetSelected());
+    QObject::disconnect(refuse);
+    w.control()->SelectNode(child);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).value<TQXTreeNode*>(), child);
+}
+
+TEST(WidgetSignals, ContactsClicksSelectCardsUnlessRefused) {
+    TShown<QXContactsTableWidget> s(400, 300);
+    TQXContactsTable* table = s.Widget->control();
+    table->GetItems()->Add("Ada Lovelace");
+    table->GetItems()->Add("Charles Babbage");
+    QTest::qWait(10);
+    QSignalSpy changes(s.Widget, &QXContactsTableWidget::change);
+    const QPoint second = Centre(table, table->GetItemClientRect(table->GetItems()->GetItemFromIndex(1)));
+    auto refuse =
+        QObject::connect(s.Widget, &QXContactsTableWidget::changing, [](int, bool* allow) { *allow = false; });
+    QTest::mouseClick(QXWidget(table), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_NE(s.Widget->selected(), 1);
+    QObject::disconnect(refuse);
+    QTest::mouseClick(QXWidget(table), Qt::LeftButton, Qt::NoModifier, second);
+    ASSERT_GE(changes.count(), 1);
+    EXPECT_EQ(changes.last().at(0).toInt(), 1);
+    EXPECT_EQ(s.Widget->property("selected").toInt(), 1);
+}
+
+// The buttons bar finds its table by object name when shown, and its letter
+// buttons then move the table's selection.
+TEST(WidgetSignals, ButtonsBarLinksItsTableByNameAndReportsClicks) {
+    QWidget window;
+    window.resize(500, 300);
+    auto* layout = new QHBoxLayout(&window);
+    auto* bar = new QXCTButtonsBarWidget(&window);
+    bar->setContactsTable("people");  // named before the table exists, as a form does
+    EXPECT_EQ(bar->contactsTableWidget(), nullptr);
+    auto* table = new QXContactsTableWidget(&window);
+    table->setObjectName("people");
+    layout->addWidget(bar);
+    layout->addWidget(table);
+    table->control()->GetItems()->Add("Ada Lovelace");
+    table->control()->GetItems()->Add("Zuse, Konrad");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(bar->contactsTableWidget(), table);
+    EXPECT_EQ(bar->control()->GetContactsTable(), table->control());
+
+    QSignalSpy clicks(bar, &QXCTButtonsBarWidget::buttonClick);
+    TQXCTButtonsBar* buttons = bar->control();
+    int last = buttons->GetButtonCount() - 1;
+    ASSERT_GT(last, 0);
+    QTest::mouseClick(QXWidget(buttons), Qt::LeftButton, Qt::NoModifier, Centre(buttons, buttons->GetButton(last).Rect));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), last);
+    EXPECT_EQ(clicks.at(0).at(1).toString().toStdString(), buttons->GetButton(last).Caption);
+
+    // A name that is no table's drops the link; the table in code sets it.
+    bar->setContactsTable("nobody");
+    EXPECT_EQ(buttons->GetContactsTable(), nullptr);
+    bar->setContactsTable(table);
+    EXPECT_EQ(bar->contactsTable(), QString("people"));
+    EXPECT_EQ(buttons->GetContactsTable(), table->control());
+}
+
+TEST(WidgetSignals, EditedTextsMayBeReplacedByASlot) {
+    QXTreeViewWidget w;
+    TQXTreeNode* root = w.control()->GetItems()->Add(nullptr, "Board");
+    QObject::connect(&w, &QXTreeViewWidget::edited, [](TQXTreeNode*, QString* text) { *text = text->toUpper(); });
+    std::string s = "sales";
+    w.control()->GetOnEdited()(w.control(), root, s);
+    EXPECT_EQ(s, "SALES");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "qxcomponents/widgets/qxcalendarwidget.h"
+
+QXCalendarWidget::QXCalendarWidget(QWidget* parent) : QXControlWidget(new TQXCalendar(nullptr), parent) {
+    TQXCalendar* calendar = control();
+    calendar->SetOnSelectionChange([this](TObject*) { emit selectionChange(); });
+    calendar->SetOnDatesChanged(
+        [this](TObject*, TDate Start, TDate End) { emit datesChanged(toQDate(Start), toQDate(End)); });
+    calendar->SetOnCanSelect([this](TObject*, TDate Day, bool& CanSelect) { emit canSelect(toQDate(Day), &CanSelect); });
+}
+
+QXCalendarWidget::~QXCalendarWidget() { releaseControl(); }

@@ -1,0 +1,161 @@
+// The common ground of the controls' Qt widgets: a QWidget that owns one
+// control, created parentless and embedded as the widget's only child, so that
+// Qt layouts, focus and ownership reach it like any other child widget.
+#pragma once
+
+#include "core/streams.h"
+#include "core/sysutils.h"
+#include "graphics/graphics.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class TWinControl;
+class TPersistent;
+
+class QXControlWidget : public QWidget {
+    Q_OBJECT
+    // Published by every control.
+    Q_PROPERTY(int tag READ tag WRITE setTag RESET resetTag)
+    Q_PROPERTY(bool parentColor READ parentColor WRITE setParentColor RESET resetParentColor)
+    Q_PROPERTY(bool parentFont READ parentFont WRITE setParentFont RESET resetParentFont)
+    Q_PROPERTY(bool showHint READ showHint WRITE setShowHint)
+    Q_PROPERTY(bool parentShowHint READ parentShowHint WRITE setParentShowHint RESET resetParentShowHint)
+    Q_PROPERTY(bool ctl3D READ ctl3D WRITE setCtl3D)
+    Q_PROPERTY(bool parentCtl3D READ parentCtl3D WRITE setParentCtl3D RESET resetParentCtl3D)
+    /// Whether Tab stops at the control; the widget's focus policy follows.
+    Q_PROPERTY(bool tabStop READ tabStop WRITE setTabStop)
+public:
+    ~QXControlWidget() override;
+
+    int tag() const;
+    void setTag(int Value);
+    void resetTag() { resetPublished("Tag"); }
+    bool parentColor() const;
+    void setParentColor(bool Value);
+    void resetParentColor() { resetPublished("ParentColor"); }
+    bool parentFont() const;
+    void setParentFont(bool Value);
+    void resetParentFont() { resetPublished("ParentFont"); }
+    bool showHint() const;
+    void setShowHint(bool Value);
+    bool parentShowHint() const;
+    void setParentShowHint(bool Value);
+    void resetParentShowHint() { resetPublished("ParentShowHint"); }
+    bool ctl3D() const;
+    void setCtl3D(bool Value);
+    bool parentCtl3D() const;
+    void setParentCtl3D(bool Value);
+    void resetParentCtl3D() { resetPublished("ParentCtl3D"); }
+    bool tabStop() const;
+    void setTabStop(bool Value);
+
+    // The control's default size, as it has it when created.
+    QSize sizeHint() const override { return FDefaultSize; }
+    QSize minimumSizeHint() const override { return QSize(16, 16); }
+
+    // Qt values from and to the platform's. A system colour reads as the
+    // colour it resolves to; writing that same colour back keeps the system
+    // colour, so a round trip through Qt leaves clBtnFace as it was.
+    static QColor toQColor(TColor Color);
+    static TColor toTColor(const QColor& Color, TColor Current);
+    static QString toQString(const std::string& S) { return QString::fromUtf8(S.data(), qsizetype(S.size())); }
+    static std::string toStdString(const QString& S) { return S.toUtf8().toStdString(); }
+    // A font's face, pixel height and styles; its colour stays the control's.
+    static QFont toQFont(const TFont* Font);
+    static void assignFont(TFont* Font, const QFont& Value);
+    static QDate toQDate(TDateTime D);
+    static TDateTime toTDate(QDate D);
+    static QDateTime toQDateTime(TDateTime D);
+    static TDateTime toTDateTime(const QDateTime& D);
+    // Raw stream bytes as the hexadecimal digits a form file writes, and back;
+    // anything that is not pairs of hexadecimal digits raises EConvertError.
+    static QString toHex(const QByteArray& Bytes);
+    static QByteArray fromHex(const QString& Hex);
+
+protected:
+    QXControlWidget(TWinControl* Control, QWidget* Parent);
+
+    // toolTip is the control's Hint; the control shows it in its own hint
+    // window (when ShowHint is set), so Qt's tool tip stays away.
+    bool event(QEvent* Event) override;
+
+    // A collection's "Data" stream, and reading one into it. A stream the
+    // collection refuses (cut short, corrupt) raises its error and leaves the
+    // collection as it was.
+    template <class C>
+    static QByteArray writeCollection(C* Collection) {
+        TMemoryStream stream;
+        Collection->WriteData(&stream);
+        return QByteArray(reinterpret_cast<const char*>(stream.Memory()), qsizetype(stream.GetSize()));
+    }
+    template <class C>
+    static void readCollection(C* Collection, const QByteArray& Bytes) {
+        const QByteArray previous = writeCollection(Collection);
+        try {
+            readStream(Collection, Bytes);
+        } catch (...) {
+            readStream(Collection, previous);
+            throw;
+        }
+    }
+
+    // Sets a published property of the control back to its declared default.
+    void resetPublished(const char* Name);
+    // Frees the control while the widget is still whole: a subclass calls it
+    // first in its destructor, so that events the control fires as it goes
+    // (deletions, a last change) reach a complete object.
+    void releaseControl();
+
+    TWinControl* FWinControl;
+
+private:
+    template <class C>
+    static void readStream(C* Collection, const QByteArray& Bytes) {
+        TMemoryStream stream;
+        stream.Write(Bytes.constData(), int32_t(Bytes.size()));
+        stream.Seek(0, soBeginning);
+        Collection->ReadData(&stream);
+    }
+
+    QWidget* FInner;
+    QSize FDefaultSize;
+};
+
+// Accessors forwarding one published property of the control, Qt-typed.
+#define QX_WIDGET_INT(get, set, reset, Name)                          \
+    int get() const { return control()->Get##Name(); }                \
+    void set(int Value) { control()->Set##Name(Value); }              \
+    void reset() { resetPublished(#Name); }
+#define QX_WIDGET_BOOL(get, set, reset, Name)                         \
+    bool get() const { return control()->Get##Name(); }               \
+    void set(bool Value) { control()->Set##Name(Value); }             \
+    void reset() { resetPublished(#Name); }
+#define QX_WIDGET_COLOR(get, set, reset, Name)                        \
+    QColor get() const { return toQColor(control()->Get##Name()); }   \
+    void set(const QColor& Value) { control()->Set##Name(toTColor(Value, control()->Get##Name())); } \
+    void reset() { resetPublished(#Name); }
+#define QX_WIDGET_STRING(get, set, reset, Name)                       \
+    QString get() const { return toQString(control()->Get##Name()); } \
+    void set(const QString& Value) { control()->Set##Name(toStdString(Value)); } \
+    void reset() { resetPublished(#Name); }
+// QtType is the widget's Q_ENUM, declared with the same values in the same order.
+#define QX_WIDGET_ENUM(QtType, CtlType, get, set, reset, Name)           \
+    QtType get() const { return QtType(control()->Get##Name()); }        \
+    void set(QtType Value) { control()->Set##Name(CtlType(Value)); }     \
+    void reset() { resetPublished(#Name); }
+// QtFlags is the widget's Q_FLAG, whose bit n is the set's element n.
+#define QX_WIDGET_SET(QtFlags, CtlSet, get, set, reset, Name)                                      \
+    QtFlags get() const { return QtFlags::fromInt(int(control()->Get##Name().Bits())); }           \
+    void set(QtFlags Value) { control()->Set##Name(CtlSet::FromBits(uint64_t(uint32_t(Value.toInt())))); } \
+    void reset() { resetPublished(#Name); }
+#define QX_WIDGET_FONT(get, set, Name)                              \
+    QFont get() const { return toQFont(control()->Get##Name()); }   \
+    void set(const QFont& Value) { assignFont(control()->Get##Name(), Value); }

@@ -1,0 +1,138 @@
+#include "qxcomponents/widgets/qxcontrolwidget.h"
+
+#include "filer/filer_props.h"
+#include "windows/controls.h"
+#include "windows/qxwidget.h"
+
+#include <cmath>
+#include <QEvent>
+#include <QVBoxLayout>
+
+QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
+    : QWidget(Parent), FWinControl(Control), FInner(QXWidget(Control)), FDefaultSize(Control->GetWidth(), Control->GetHeight()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The control's widget becomes our child: deleting us frees the control.
+    QWidget* inner = FInner;
+    layout->addWidget(inner);
+    setTabStop(Control->GetTabStop());
+    setFocusProxy(inner);
+    setToolTip(toQString(Control->GetHint()));
+}
+
+QXControlWidget::~QXControlWidget() { releaseControl(); }
+
+int QXControlWidget::tag() const { return FWinControl->GetTag(); }
+void QXControlWidget::setTag(int Value) { FWinControl->SetTag(Value); }
+bool QXControlWidget::parentColor() const { return FWinControl->GetParentColor(); }
+void QXControlWidget::setParentColor(bool Value) { FWinControl->SetParentColor(Value); }
+bool QXControlWidget::parentFont() const { return FWinControl->GetParentFont(); }
+void QXControlWidget::setParentFont(bool Value) { FWinControl->SetParentFont(Value); }
+bool QXControlWidget::showHint() const { return FWinControl->GetShowHint(); }
+void QXControlWidget::setShowHint(bool Value) { FWinControl->SetShowHint(Value); }
+bool QXControlWidget::parentShowHint() const { return FWinControl->GetParentShowHint(); }
+void QXControlWidget::setParentShowHint(bool Value) { FWinControl->SetParentShowHint(Value); }
+bool QXControlWidget::ctl3D() const { return FWinControl->GetCtl3D(); }
+void QXControlWidget::setCtl3D(bool Value) { FWinControl->SetCtl3D(Value); }
+bool QXControlWidget::parentCtl3D() const { return FWinControl->GetParentCtl3D(); }
+void QXControlWidget::setParentCtl3D(bool Value) { FWinControl->SetParentCtl3D(Value); }
+bool QXControlWidget::tabStop() const { return FWinControl->GetTabStop(); }
+
+void QXControlWidget::setTabStop(bool Value) {
+    FWinControl->SetTabStop(Value);
+    setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool QXControlWidget::event(QEvent* Event) {
+    if (Event->type() == QEvent::ToolTip) return true;
+    if (Event->type() == QEvent::ToolTipChange && FWinControl) FWinControl->SetHint(toStdString(toolTip()));
+    return QWidget::event(Event);
+}
+
+void QXControlWidget::releaseControl() {
+    if (!FInner) return;
+    QWidget* inner = FInner;
+    FInner = nullptr;
+    FWinControl = nullptr;
+    delete inner;
+}
+
+QColor QXControlWidget::toQColor(TColor Color) {
+    const int32_t rgb = ColorToRGB(Color);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+TColor QXControlWidget::toTColor(const QColor& Color, TColor Current) {
+    const QColor rgb = Color.toRgb();
+    const TColor value = TColor(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+    // The resolved colour of the current value (a system colour, say) keeps it.
+    if (ColorToRGB(Current) == int32_t(value)) return Current;
+    return value;
+}
+
+QFont QXControlWidget::toQFont(const TFont* Font) {
+    QFont f(toQString(Font->GetName()));
+    const int height = Font->GetHeight();
+    if (height != 0) f.setPixelSize(std::abs(height));
+    const TFontStyles style = Font->GetStyle();
+    f.setBold(style.Contains(fsBold));
+    f.setItalic(style.Contains(fsItalic));
+    f.setUnderline(style.Contains(fsUnderline));
+    f.setStrikeOut(style.Contains(fsStrikeOut));
+    return f;
+}
+
+void QXControlWidget::assignFont(TFont* Font, const QFont& Value) {
+    Font->SetName(toStdString(Value.family()));
+    if (Value.pixelSize() > 0) Font->SetHeight(-Value.pixelSize());
+    else if (Value.pointSize() > 0) Font->SetSize(Value.pointSize());
+    TFontStyles style;
+    if (Value.bold()) style.Include(fsBold);
+    if (Value.italic()) style.Include(fsItalic);
+    if (Value.underline()) style.Include(fsUnderline);
+    if (Value.strikeOut()) style.Include(fsStrikeOut);
+    Font->SetStyle(style);
+}
+
+namespace {
+// Day 0 of TDateTime.
+const QDate kEpoch(1899, 12, 30);
+}  // namespace
+
+QDate QXControlWidget::toQDate(TDateTime D) { return kEpoch.addDays(qint64(std::floor(D))); }
+
+TDateTime QXControlWidget::toTDate(QDate D) { return TDateTime(kEpoch.daysTo(D)); }
+
+QDateTime QXControlWidget::toQDateTime(TDateTime D) {
+    const double day = std::floor(D);
+    const qint64 msecs = qint64(std::llround((D - day) * 86400000.0));
+    return QDateTime(toQDate(D), QTime(0, 0)).addMSecs(msecs);
+}
+
+TDateTime QXControlWidget::toTDateTime(const QDateTime& D) {
+    return toTDate(D.date()) + D.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString QXControlWidget::toHex(const QByteArray& Bytes) { return QString::fromLatin1(Bytes.toHex().toUpper()); }
+
+QByteArray QXControlWidget::fromHex(const QString& Hex) {
+    QByteArray digits;
+    digits.reserve(Hex.size());
+    for (QChar c : Hex) {
+        if (c.isSpace()) continue;
+        if (!isxdigit(c.unicode()) || c.unicode() > 0x7F) throw EConvertError("Invalid hexadecimal data");
+        digits.append(char(c.unicode()));
+    }
+    if (digits.size() % 2) throw EConvertError("Invalid hexadecimal data");
+    return QByteArray::fromHex(digits);
+}
+
+void QXControlWidget::resetPublished(const char* Name) {
+    const TPropInfo* info = GetPropInfo(FWinControl, Name);
+    if (!info || !info->HasDefault) return;
+    if (info->SetOrd) info->SetOrd(FWinControl, info->DefaultOrd);
+    else if (info->SetStr) info->SetStr(FWinControl, info->DefaultStr);
+    else if (info->SetFloat) info->SetFloat(FWinControl, info->DefaultFloat);
+}
+

@@ -1,0 +1,27 @@
+#include "qxcomponents/widgets/qxtimeviewwidget.h"
+
+QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTimeView(nullptr), parent) {
+    TQXTimeView* view = control();
+    view->SetOnSelectionChanged([this](TObject*, TDateTime Start, TDateTime End) {
+        emit selectionChanged(toQDateTime(Start), toQDateTime(End));
+    });
+    view->SetOnAllDaySelectionChanged([this](TObject*, TDateTime Start, TDateTime End) {
+        emit allDaySelectionChanged(toQDateTime(Start), toQDateTime(End));
+    });
+    view->SetOnItemClick([this](TObject*, TQXTimeViewItem* Item) { emit itemClick(Item); });
+    view->SetOnItemDblClick([this](TObject*, TQXTimeViewItem* Item) { emit itemDblClick(Item); });
+    view->SetOnEditingItem([this](TObject*, TQXTimeViewItem* Item, bool& CanEdit) { emit editingItem(Item, &CanEdit); });
+    view->SetOnEditedItem([this](TObject*, TQXTimeViewItem* Item, std::string& NewText) {
+        QString text = toQString(NewText);
+        emit editedItem(Item, &text);
+        // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
+        if (text != toQString(NewText)) NewText = toStdString(text);
+    });
+    view->SetOnTimeScaleChanged([this](TObject*) { emit timeScaleChanged(); });
+}
+
+QXTimeViewWidget::~QXTimeViewWidget() { releaseControl(); }
+
+QByteArray QXTimeViewWidget::collectionData() const { return writeCollection(control()->GetItems()); }
+
+void QXTimeViewWidget::setCollectionData(const QByteArray& Bytes) { readCollection(control()->GetItems(), Bytes); }
