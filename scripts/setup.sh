@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libical-dev python3-icalendar qt6-svg-dev librsvg2-bin
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth x11-utils imagemagick xdotool openbox wmctrl
 )
