@@ -297,8 +297,25 @@ bool Overlaps(const TPending& P, TDateTime From, TDateTime To) {
     return P.Start < To && P.End > From;
 }
 
-// Guards the expansion of an unbounded rule against a range far from its start.
-constexpr int kMaxOccurrences = 1000000;
+// The most steps one rule may take inside a load's range: a rule that would
+// make more (every second for a year) is skipped rather than filling memory.
+constexpr int kMaxOccurrences = 100000;
+
+// Where an unbounded rule's expansion may start: a day and the event's
+// length before the range, in the time kind of the event's start.
+icaltimetype RangeStart(TDateTime From, double Length, const icaltimetype& Start) {
+    TDateTime t = std::max(0.0, From - 1 - std::max(0.0, Length));
+    if (Start.is_date) return DateOf(std::floor(t));
+    if (IsFloating(Start)) {
+        int y, mo, d, h, mi, s;
+        Decode(t, y, mo, d, h, mi, s);
+        icaltimetype r = icaltime_null_time();
+        r.year = y; r.month = mo; r.day = d; r.hour = h; r.minute = mi; r.second = s;
+        return r;
+    }
+    icaltimetype u = FromLocal(t);
+    return Start.zone ? icaltime_convert_to_zone(u, const_cast<icaltimezone*>(Start.zone)) : u;
+}
 
 }  // namespace
 
@@ -404,17 +421,29 @@ int TQXTimeView::LoadFromICalendarStream(TStream* Stream, TDateTime From, TDateT
                     if (seen.insert(KeyOf(t)).second) occ.push_back(t);
                 };
                 add(start);
+                TPending first;
+                MapEvent(root.C, m, start, first);
                 for (icalproperty* p = rr; p; p = icalcomponent_get_next_property(m, ICAL_RRULE_PROPERTY)) {
-                    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+                    icalrecurrencetype rule = icalproperty_get_rrule(p);
+                    if (rule.freq == ICAL_NO_RECURRENCE) throw EConvertError("Invalid RRULE");
+                    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
                     if (!it) throw EConvertError("Invalid RRULE");
-                    for (int n = 0; n < kMaxOccurrences; ++n) {
+                    struct TFree {
+                        icalrecur_iterator* I;
+                        ~TFree() { icalrecur_iterator_free(I); }
+                    } freeIt{it};
+                    // A rule without COUNT starts near the range instead of
+                    // stepping through every occurrence since its first.
+                    if (rule.count == 0 && ToLocal(start) < From - 1)
+                        icalrecur_iterator_set_start(it, RangeStart(From, first.End - first.Start, start));
+                    for (int n = 0;; ++n) {
                         icaltimetype t = icalrecur_iterator_next(it);
                         if (icaltime_is_null_time(t)) break;
                         t.zone = start.zone;
                         if (ToLocal(t) >= To + 1) break;  // a day's margin for zone shifts
+                        if (n >= kMaxOccurrences) throw EConvertError("Too many occurrences in the range");
                         add(t);
                     }
-                    icalrecur_iterator_free(it);
                 }
                 for (icalproperty* p = icalcomponent_get_first_property(m, ICAL_RDATE_PROPERTY); p;
                      p = icalcomponent_get_next_property(m, ICAL_RDATE_PROPERTY)) {

@@ -152,7 +152,7 @@ TEST_F(ICalFixture, ReadsTheShapesCalendarProgramsWrite) {
 
 TEST_F(ICalFixture, TakesOccurrencesOverlappingTheRange) {
     std::string file = Cal(
-        "BEGIN:VEVENT\nUID:d\nDTSTART:20240101T090000\nDTEND:20240101T100000\nRRULE:FREQ=DAILY\n"
+        "BEGIN:VEVENT\nUID:d\nDTSTART:19900101T090000\nDTEND:19900101T100000\nRRULE:FREQ=DAILY\n"
         "SUMMARY:Daily\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:x\nDTSTART:20240304T230000\nDTEND:20240305T010000\nSUMMARY:Edge\nEND:VEVENT\n");
     // [5 March, 8 March): three daily occurrences and the event that ends inside.
@@ -297,16 +297,18 @@ TEST_F(ICalFixture, ReportsSkippedAndIgnoredComponents) {
         "BEGIN:VEVENT\nUID:nostart\nSUMMARY:Bad\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:zone\nDTSTART;TZID=Nowhere/Atlantis:20240304T100000\nSUMMARY:Bad\nEND:VEVENT\n"
         "BEGIN:VTODO\nUID:t\nSUMMARY:Todo\nEND:VTODO\n"
-        "BEGIN:VJOURNAL\nUID:j\nEND:VJOURNAL\n");
+        "BEGIN:VJOURNAL\nUID:j\nEND:VJOURNAL\n"
+        "BEGIN:VEVENT\nUID:flood\nDTSTART:20240101T000000\nRRULE:FREQ=SECONDLY\nSUMMARY:Bad\nEND:VEVENT\n");
     EXPECT_EQ(Load(file, D(2024, 1, 1), D(2025, 1, 1)), 1);
     const TQXTimeView::TICalReport& r = View->GetICalendarReport();
     EXPECT_EQ(r.Added, 1);
-    EXPECT_EQ(r.Skipped, 2);
+    EXPECT_EQ(r.Skipped, 3);
     EXPECT_EQ(r.Ignored, 2);
-    ASSERT_EQ(r.Reasons.size(), 2u);
+    ASSERT_EQ(r.Reasons.size(), 3u);
     EXPECT_NE(r.Reasons[0].find("nostart"), std::string::npos);
     EXPECT_NE(r.Reasons[0].find("DTSTART"), std::string::npos);
     EXPECT_NE(r.Reasons[1].find("Atlantis"), std::string::npos);
+    EXPECT_NE(r.Reasons[2].find("flood"), std::string::npos);
 }
 
 }  // namespace
