@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   qt6-tools-dev libqt6opengl6-dev doxygen
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libical-dev python3-icalendar qt6-svg-dev librsvg2-bin
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth x11-utils imagemagick xdotool openbox wmctrl
 )

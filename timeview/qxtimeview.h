@@ -27,6 +27,8 @@ class TQXTimeView;
 class TQXTimeViewItems;
 class TQXTimeViewItem;
 class TQXTimeviewDay;
+// What an item read from a calendar file remembers of its event (opaque here).
+struct TQXTVICalSource;
 
 // The most days a view can show: every item keeps one column per day position.
 inline constexpr int QXTVMaxDays = 35;
@@ -215,6 +217,9 @@ public:
     std::string UserText;
     bool UserFlag = false;
     int32_t UserValue = 0;
+    // The event an item was read from, its series and the properties the
+    // planner does not show; written back on export, freed with the item.
+    std::shared_ptr<TQXTVICalSource> ICalSource;
 
 private:
     // The day lists holding the item, with its position in each.
@@ -460,6 +465,22 @@ public:
     void LoadFromStream(TStream* Stream);
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
+
+    // iCalendar files: adds an item per occurrence lying at least partly in
+    // [From, To) and returns how many; a file that is not a calendar raises
+    // EReadError and adds nothing. The save writes every item.
+    int LoadFromICalendar(const std::string& FileName, TDateTime From, TDateTime To);
+    int LoadFromICalendarStream(TStream* Stream, TDateTime From, TDateTime To);
+    void SaveToICalendar(const std::string& FileName);
+    void SaveToICalendarStream(TStream* Stream);
+    // What the last iCalendar load added, skipped (with why) and ignored.
+    struct TICalReport {
+        int Added = 0;
+        int Skipped = 0;
+        int Ignored = 0;
+        std::vector<std::string> Reasons;
+    };
+    const TICalReport& GetICalendarReport() const { return FICalReport; }
 
     // Time scale.
     TQXTVRulerMarkMinutes GetRulerMarkMinutes() const { return FRulerMarkMinutes; }
@@ -770,6 +791,7 @@ private:
     friend class TQXTimeViewItems;
     friend class TQXTimeviewDay;
     friend class TQXTVEditor;
+    TICalReport FICalReport;
 
     // Keeps what a handler may delete while a call runs: the view clears a
     // watched item or day when it goes.

@@ -722,4 +722,18 @@ class TQXTreeView : public TCustomQXTreeView {
     QX_CLASS(TQXTreeView)
 public:
     explicit TQXTreeView(TComponent* AOwner) : TCustomQXTreeView(AOwner) {}
+
+    // Pictures of the whole chart as laid out now (every expanded node, the
+    // custom drawing, the chart's colours and fonts), drawn as PrintTo draws
+    // it. SVG and PDF keep text as text; the PNG is the chart's size times
+    // Scale. A file that cannot be written raises EFCreateError (EPrinter
+    // for the PDF); a bad scale or a picture too large for memory raises
+    // EInvalidGraphic.
+    void ExportToSVG(const std::string& FileName);
+    void ExportToPDF(const std::string& FileName);
+    void ExportToPNG(const std::string& FileName, double Scale = 1.0);
+    // The picture's size at a scale: the tree, a spacing around it and the frame.
+    TPoint GetChartExtent(double Scale = 1.0);
+private:
+    void DrawChart(TCanvas* Canvas, int32_t Width, int32_t Height, double Scale);
 };

@@ -50,6 +50,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BindField("FontDialog", FontDialog);
     BindField("OpenDialog", OpenDialog);
     BindField("SaveDialog", SaveDialog);
+    BindField("ICalendarOpenDialog", ICalendarOpenDialog);
+    BindField("ICalendarSaveDialog", ICalendarSaveDialog);
     BindField("ManiImageList", ManiImageList);
     BindField("BGImageList", BGImageList);
     BindField("HintsItemStartMI", HintsItemStartMI);
@@ -97,6 +99,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     BindMethod("AboutActionExecute", &TMainForm::AboutActionExecute);
     BindMethod("AlwaysEnabledUpdate", &TMainForm::AlwaysEnabledUpdate);
     BindMethod("ExitMIClick", &TMainForm::ExitMIClick);
+    BindMethod("ImportICalendarMIClick", &TMainForm::ImportICalendarMIClick);
+    BindMethod("ExportICalendarMIClick", &TMainForm::ExportICalendarMIClick);
     BindMethod("TimeScaleMinutesMIClick", &TMainForm::TimeScaleMinutesMIClick);
     BindMethod("HintsItemStartMIClick", &TMainForm::HintsItemStartMIClick);
     BindMethod("HintsItemEndMIClick", &TMainForm::HintsItemEndMIClick);
@@ -381,6 +385,38 @@ void TMainForm::FileSaveActionExecute(TObject*) {
     if (!SaveDialog->Execute()) return;
     try {
         QXTimeView->SaveToFile(SaveDialog->GetFileName());
+    } catch (const std::exception& E) {
+        Application->HandleException(E);
+    }
+}
+
+void TMainForm::ImportICalendarMIClick(TObject*) {
+    if (!ICalendarOpenDialog->Execute()) return;
+    // The calendar's selected days, or a year around today.
+    TDateTime from = QXCalendar->GetSelectionFromDate(), to = QXCalendar->GetSelectionToDate() + 1;
+    if (from <= 0 || to <= from) {
+        from = Date() - 182;
+        to = Date() + 183;
+    }
+    try {
+        QXTimeView->LoadFromICalendar(ICalendarOpenDialog->GetFileName(), from, to);
+    } catch (const std::exception& E) {
+        Application->HandleException(E);
+        return;
+    }
+    QXCalendar->UpdateChanges();
+    const TQXTimeView::TICalReport& r = QXTimeView->GetICalendarReport();
+    if (r.Skipped == 0 && r.Ignored == 0) return;
+    std::string msg = IntToStr(r.Added) + " items added, " + IntToStr(r.Skipped) + " events skipped, " +
+                      IntToStr(r.Ignored) + " tasks, journal entries and free/busy times ignored.";
+    for (const std::string& why : r.Reasons) msg += "\n" + why;
+    ShowMessage(msg);
+}
+
+void TMainForm::ExportICalendarMIClick(TObject*) {
+    if (!ICalendarSaveDialog->Execute()) return;
+    try {
+        QXTimeView->SaveToICalendar(ICalendarSaveDialog->GetFileName());
     } catch (const std::exception& E) {
         Application->HandleException(E);
     }

@@ -51,6 +51,8 @@ public:
     TFontDialog* FontDialog = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TSaveDialog* SaveDialog = nullptr;
+    TOpenDialog* ICalendarOpenDialog = nullptr;
+    TSaveDialog* ICalendarSaveDialog = nullptr;
     TImageList* ManiImageList = nullptr;
     TImageList* BGImageList = nullptr;
     // Menu entries the handlers check and uncheck.
@@ -104,6 +106,8 @@ public:
     void AlwaysEnabledUpdate(TObject* Sender);
 
     void ExitMIClick(TObject* Sender);
+    void ImportICalendarMIClick(TObject* Sender);
+    void ExportICalendarMIClick(TObject* Sender);
     void TimeScaleMinutesMIClick(TObject* Sender);
     void HintsItemStartMIClick(TObject* Sender);
     void HintsItemEndMIClick(TObject* Sender);

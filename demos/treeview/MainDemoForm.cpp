@@ -22,6 +22,8 @@ TMainDemo::TMainDemo(TComponent* AOwner) : TForm(AOwner) {
     BindField("TreeColorComboBox", TreeColorComboBox);
     BindField("LineColorComboBox", LineColorComboBox);
     BindField("SetTreeFontButton", SetTreeFontButton);
+    BindField("ExportButton", ExportButton);
+    BindField("ExportDialog", ExportDialog);
     BindField("RichEdit1", RichEdit1);
     BindField("TreeFontDialog", TreeFontDialog);
     BindField("TreeImageList", TreeImageList);
@@ -43,6 +45,7 @@ TMainDemo::TMainDemo(TComponent* AOwner) : TForm(AOwner) {
     BindMethod("TreeColorComboBoxChange", &TMainDemo::TreeColorComboBoxChange);
     BindMethod("LineColorComboBoxChange", &TMainDemo::LineColorComboBoxChange);
     BindMethod("SetTreeFontButtonClick", &TMainDemo::SetTreeFontButtonClick);
+    BindMethod("ExportButtonClick", &TMainDemo::ExportButtonClick);
     BindMethod("TreeViewDrawNode", &TMainDemo::TreeViewDrawNode);
 }
 
@@ -123,6 +126,22 @@ void TMainDemo::LineColorComboBoxChange(TObject*) {
 
 void TMainDemo::SetTreeFontButtonClick(TObject*) {
     if (Ready() && TreeFontDialog->Execute()) TreeView->SetFont(TreeFontDialog->GetFont());
+}
+
+// The picture's kind goes by the file's extension.
+void TMainDemo::ExportButtonClick(TObject*) {
+    if (!Ready() || !ExportDialog->Execute()) return;
+    const std::string name = ExportDialog->GetFileName();
+    const size_t dot = name.find_last_of('.');
+    const std::string ext = dot == std::string::npos ? std::string() : LowerCase(name.substr(dot + 1));
+    try {
+        if (ext == "svg") TreeView->ExportToSVG(name);
+        else if (ext == "pdf") TreeView->ExportToPDF(name);
+        else if (ext == "png") TreeView->ExportToPNG(name);
+        else ShowMessage("Choose a file ending in .svg, .pdf or .png.");
+    } catch (const std::exception& E) {
+        Application->HandleException(E);
+    }
 }
 
 // ---------------------------------------------------------------- custom drawing

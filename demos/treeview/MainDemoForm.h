@@ -41,6 +41,8 @@ public:
     TColorComboBox* TreeColorComboBox = nullptr;
     TColorComboBox* LineColorComboBox = nullptr;
     TButton* SetTreeFontButton = nullptr;
+    TButton* ExportButton = nullptr;
+    TSaveDialog* ExportDialog = nullptr;
     TRichEdit* RichEdit1 = nullptr;
     TFontDialog* TreeFontDialog = nullptr;
     TImageList* TreeImageList = nullptr;
@@ -62,6 +64,7 @@ public:
     void TreeColorComboBoxChange(TObject* Sender);
     void LineColorComboBoxChange(TObject* Sender);
     void SetTreeFontButtonClick(TObject* Sender);
+    void ExportButtonClick(TObject* Sender);
     // Replaces the boxes while default drawing is off: by level a yellow
     // ellipse, a green rectangle or an olive diamond, red when selected.
     void TreeViewDrawNode(TObject* Sender, TQXTreeNode* Node, const TRect& NodeRect);

@@ -34,9 +34,19 @@ QPageLayout PageLayout() {
 
 }  // namespace
 
-int32_t TPrinter::GetPageWidth() const { return PageLayout().paintRectPixels(GetResolution()).width(); }
+int32_t TPrinter::GetPageWidth() const {
+    return FPictureWidth > 0 ? FPictureWidth : PageLayout().paintRectPixels(GetResolution()).width();
+}
 
-int32_t TPrinter::GetPageHeight() const { return PageLayout().paintRectPixels(GetResolution()).height(); }
+int32_t TPrinter::GetPageHeight() const {
+    return FPictureWidth > 0 ? FPictureHeight : PageLayout().paintRectPixels(GetResolution()).height();
+}
+
+void TPrinter::SetPictureSize(int32_t Width, int32_t Height) {
+    const bool on = Width > 0 && Height > 0;
+    FPictureWidth = on ? Width : 0;
+    FPictureHeight = on ? Height : 0;
+}
 
 void TPrinter::BeginDoc() {
     if (FPrinting) throw EPrinter("Printing in progress");
@@ -49,7 +59,12 @@ void TPrinter::BeginDoc() {
     }
     auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(file));
     writer->setResolution(GetResolution());
-    writer->setPageLayout(PageLayout());
+    if (FPictureWidth > 0)
+        writer->setPageLayout(QPageLayout(QPageSize(QSizeF(FPictureWidth, FPictureHeight), QPageSize::Point,
+                                                    QString(), QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    else
+        writer->setPageLayout(PageLayout());
     writer->setTitle(QString::fromStdString(FTitle));
     writer->setCreator("QXComponents");
     FImpl->Writer = std::move(writer);

@@ -30,7 +30,11 @@ public:
     int32_t GetPageWidth() const;
     int32_t GetPageHeight() const;
     // Device pixels per inch.
-    int32_t GetResolution() const { return 300; }
+    int32_t GetResolution() const { return FPictureWidth > 0 ? 72 : 300; }
+    // Pages as big as a picture of Width x Height pixels, a pixel a point and
+    // no margins, for a drawing exported as one page; 0 x 0 goes back to A4.
+    // Takes effect at the next BeginDoc.
+    void SetPictureSize(int32_t Width, int32_t Height);
 
     const std::string& GetTitle() const { return FTitle; }
     void SetTitle(const std::string& Value) { FTitle = Value; }
@@ -48,6 +52,8 @@ private:
     bool FPrinting = false;
     bool FAborted = false;
     int FPageNumber = 0;
+    int32_t FPictureWidth = 0;
+    int32_t FPictureHeight = 0;
 };
 
 QX_DECLARE_EXCEPTION(EPrinter, Exception)

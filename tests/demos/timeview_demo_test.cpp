@@ -865,3 +865,49 @@ TEST(TimeViewDemo, DrawCaptionGivesBackTheClipItFound) {
     EXPECT_EQ(day.GetPixel(25, 25), ColorToRGB(clWhite));
 }
 
+
+TEST(TimeViewDemo, ItemsGoToAnICalendarFileAndComeBackMarked) {
+    Demo d;
+    TempDir dir;
+    const std::vector<TItemValues> items = SampleItems();
+    AddItems(d.View(), items);
+    TDialogAnswers::PushFileName(dir.File("plan.ics"));
+    d.Menu("ExportICalendarMI")->Click();
+    ASSERT_TRUE(std::filesystem::exists(dir.File("plan.ics")));
+    EXPECT_EQ(TDialogAnswers::Log().back().Text, "Export the calendar...");
+
+    d.View()->GetItems()->Clear();
+    d.Calendar()->UpdateChanges();
+    TDialogAnswers::PushFileName(dir.File("plan.ics"));
+    d.Menu("ImportICalendarMI")->Click();
+    ExpectItems(d.View(), items);
+    EXPECT_EQ(LastError(), nullptr);
+    EXPECT_TRUE(d.Marked(Date()));
+}
+
+TEST(TimeViewDemo, AnICalendarImportShowsWhatItSkippedAndABadFileItsError) {
+    Demo d;
+    TempDir dir;
+    {
+        TFileStream s(dir.File("mixed.ics"), fmCreate);
+        const std::string text =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:no start\r\nEND:VEVENT\r\n"
+            "BEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        s.WriteBuffer(text.data(), int32_t(text.size()));
+    }
+    TDialogAnswers::PushFileName(dir.File("mixed.ics"));
+    d.Menu("ImportICalendarMI")->Click();
+    ASSERT_FALSE(TDialogAnswers::Log().empty());
+    EXPECT_EQ(TDialogAnswers::Log().back().Kind, "ShowMessage");
+    EXPECT_NE(TDialogAnswers::Log().back().Text.find("1 events skipped"), std::string::npos);
+    EXPECT_NE(TDialogAnswers::Log().back().Text.find("DTSTART"), std::string::npos);
+
+    AddItems(d.View(), SampleItems());
+    TDialogAnswers::PushFileName(dir.File("plan.qxv"));
+    d.Form->FileSaveAction->Execute();  // not a calendar
+    TDialogAnswers::PushFileName(dir.File("plan.qxv"));
+    d.Menu("ImportICalendarMI")->Click();
+    ASSERT_NE(LastError(), nullptr);
+    EXPECT_NE(LastError()->Text.find("not an iCalendar file"), std::string::npos);
+    ExpectItems(d.View(), SampleItems());
+}

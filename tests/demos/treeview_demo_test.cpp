@@ -2,12 +2,15 @@
 #include "MainDemoForm.h"
 #include "controltest.h"
 #include "headless.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -348,4 +351,25 @@ TEST(TreeViewDemo, AHugeFontIsDrawnClippedToTheBoxes) {
             }
         EXPECT_EQ(outside, 0);
     }
+}
+
+TEST(TreeViewDemo, ExportWritesThePictureTheExtensionNames) {
+    Demo d;
+    TempDir dir;
+    for (const char* ext : {".svg", ".pdf", ".png"}) {
+        SCOPED_TRACE(ext);
+        const std::string file = dir.File(std::string("chart") + ext);
+        TDialogAnswers::PushFileName(file);
+        Click(d.Form->ExportButton);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        std::ifstream in(file, std::ios::binary);
+        std::string head(8, '\0');
+        in.read(head.data(), 8);
+        const std::string magic = ext == std::string(".svg") ? "<?xml" : ext == std::string(".pdf") ? "%PDF" : "\x89PNG";
+        EXPECT_EQ(head.substr(0, magic.size()), magic);
+    }
+    TDialogAnswers::PushFileName(dir.File("chart.txt"));
+    Click(d.Form->ExportButton);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("chart.txt")));
+    EXPECT_EQ(TDialogAnswers::Log().back().Kind, "ShowMessage");
 }
