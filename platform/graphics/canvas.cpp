@@ -40,6 +40,10 @@ struct FontCache {
 
 constexpr size_t kFontsKept = 4;
 constexpr int kWidthsKept = 16384;
+// Longer strings are rare and cost more to shape than to look up: not kept.
+constexpr qsizetype kLongestKept = 1024;
+
+uint64_t ShapedCharacters = 0;
 
 // Canvases live on the user-interface thread (workers draw through
 // synchronised calls), so one table serves them all.
@@ -131,9 +135,14 @@ int CanvasImpl::TextWidth(TCanvas* Canvas, const QString& S) {
     if (it != c.Widths.constEnd()) return it.value();
     if (c.Widths.size() >= kWidthsKept) c.Widths.clear();
     const int w = c.Metrics->horizontalAdvance(S);
-    c.Widths.insert(S, w);
+    CountShaped(S.size());
+    if (S.size() <= kLongestKept) c.Widths.insert(S, w);
     return w;
 }
+
+void CanvasImpl::CountShaped(qsizetype Characters) { ShapedCharacters += uint64_t(Characters); }
+
+uint64_t TextCharactersShaped() { return ShapedCharacters; }
 
 void CanvasImpl::SelectFont(TCanvas* Canvas, QPainter* P) {
     TCanvasDevice& D = Canvas->Device();
