@@ -1,6 +1,7 @@
 // Group bar: saving and loading a large bar against QDataStream, and painting
 // a full bar and one animation frame against raw QPainter drawing the same
-// primitives at the same rectangles.
+// primitives at the same rectangles, and the full bar against a QToolBox of
+// icon-mode lists.
 #include "bar_plain.h"
 #include "qxbar.h"
 #include "windows/forms.h"
@@ -13,6 +14,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QListWidget>
+#include <QToolBox>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -262,6 +265,30 @@ static void BM_QPainterBarDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QPainterBarDrawing)->Unit(benchmark::kMicrosecond);
+
+// The Qt widget a user would pick instead of the bar: a 300 x 1000 QToolBox
+// whose one page is an icon-mode list of the same 1,000 captions, word-wrapped
+// in cells of the bar's item size, grabbed whole as PaintTo hands the bar's
+// picture over.
+static void BM_QToolBoxFullRepaint(benchmark::State& state) {
+    TPaintedBar bar(1);
+    TQXBarGroup* g = bar.Bar->GetGroups()->GetGroup(0);
+    QToolBox box;
+    auto* list = new QListWidget;
+    list->setViewMode(QListView::IconMode);
+    list->setWordWrap(true);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(false);
+    list->setGridSize(QSize(Q(g->GetClientRect()).width(), g->GetItemHeight() + bar.Bar->GetItemSpacing()));
+    for (int i = 0; i < g->GetItems()->GetCount(); ++i)
+        list->addItem(QString::fromStdString(g->GetItems()->GetItem(i)->GetCaption()));
+    box.addItem(list, QString::fromStdString(g->GetCaption()));
+    box.resize(300, 1000);
+    box.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) benchmark::DoNotOptimize(box.grab());
+}
+BENCHMARK(BM_QToolBoxFullRepaint)->Unit(benchmark::kMicrosecond);
 
 // Raw QPainter drawing what BM_BarAnimationFrame draws: the background, the
 // two sliding groups' captured pictures drawn at their places, the three 3-D
