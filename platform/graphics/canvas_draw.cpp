@@ -282,7 +282,7 @@ QRect DrawTextCell(TCanvas* C, QPainter* p, int X, int Y, const QString& S, int 
     const int esc = C->GetFont()->GetEscapement();
     if (esc % 3600 == 0) {
         if (opaque) p->fillRect(OpaqueRect ? *OpaqueRect : QRect(X, Y, Width, h), back);
-        p->drawText(QPoint(X, Y + fm.ascent()), S);
+        DrawString(C, p, QPoint(X, Y + fm.ascent()), S);
         return OpaqueRect ? OpaqueRect->united(QRect(X, Y, Width, h)) : QRect(X, Y, Width, h);
     }
     p->save();

@@ -342,8 +342,7 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
         p->setLayoutDirection(rtl && lines[i].Text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         const QPoint o = origins[i];
         if (opaque) p->fillRect(QRect(o, QSize(widths[i], lineH)), back);
-        p->drawText(QPoint(o.x(), o.y() + fm.ascent()), lines[i].Text);
-        CountShaped(lines[i].Text.size());
+        DrawString(Canvas, p, QPoint(o.x(), o.y() + fm.ascent()), lines[i].Text);
         const TextLine& l = lines[i];
         if (underline >= l.Start && underline < l.End && underline - l.Start < l.Text.size()) {
             const int off = underline - l.Start;

@@ -19,6 +19,9 @@ const QFont& Font(TCanvas* Canvas);
 const QFontMetrics& Metrics(TCanvas* Canvas);
 // Width of S in the canvas font (remembered for strings drawn again).
 int TextWidth(TCanvas* Canvas, const QString& S);
+// Draws S with its baseline's start at Baseline, in the canvas font (which
+// the painter holds).
+void DrawString(TCanvas* Canvas, QPainter* P, QPoint Baseline, const QString& S);
 // Adds to the count of characters shaped (see TextCharactersShaped).
 void CountShaped(qsizetype Characters);
 // A start of Text, decoded, that is wider than Span in the canvas font (all
