@@ -38,6 +38,16 @@ int FitEnd(TCanvas* Canvas, const QString& S, int From, int To, int Span) {
     return To;
 }
 
+// Right-to-left runs show their logical end first: what of them fits a
+// clipped rectangle is not their start.
+bool HasRightToLeft(const QString& S) {
+    return std::any_of(S.begin(), S.end(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+               d == QChar::DirRLI;
+    });
+}
+
 // Width of S[From, To), or of a start of it already wider than Span.
 int CappedWidth(TCanvas* Canvas, const QString& S, int From, int To, int Span) {
     return CanvasImpl::TextWidth(Canvas, S.mid(From, FitEnd(Canvas, S, From, To, Span) - From));
@@ -194,6 +204,7 @@ QString CanvasImpl::VisibleStart(TCanvas* Canvas, const std::string& Text, int S
         size_t n = budget;
         while (n > 0 && (uint8_t(Text[n]) & 0xC0) == 0x80) --n;
         QString s = ToQString(std::string_view(Text).substr(0, n));
+        if (HasRightToLeft(s)) return ToQString(Text);
         const int e = FitEnd(Canvas, s, 0, int(s.size()), Span);
         if (e < s.size()) return s.left(e);
     }
@@ -248,7 +259,9 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
             const TextLine& last = L.Lines.back();
             const bool oneWord =
                 !(Format & DT_WORDBREAK) || std::none_of(last.Text.begin(), last.Text.end(), IsBreakSpace);
-            if (oneWord && CappedWidth(Canvas, last.Text, 0, int(last.Text.size()), span) > span) break;
+            if (oneWord && (ellipsis || !HasRightToLeft(last.Text)) &&
+                CappedWidth(Canvas, last.Text, 0, int(last.Text.size()), span) > span)
+                break;
         }
     }
     const QString& s = L.S;
@@ -256,7 +269,8 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
     std::vector<TextLine>& lines = L.Lines;
     // What a line shows beyond its span is not laid out.
     if (span != INT_MAX && !calc)
-        for (TextLine& l : lines) l.Text.truncate(FitEnd(Canvas, l.Text, 0, int(l.Text.size()), span));
+        for (TextLine& l : lines)
+            if (ellipsis || !HasRightToLeft(l.Text)) l.Text.truncate(FitEnd(Canvas, l.Text, 0, int(l.Text.size()), span));
 
     bool shortened = false;
     if (!calc && !single && !lines.empty()) {

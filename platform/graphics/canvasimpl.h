@@ -25,7 +25,8 @@ void DrawString(TCanvas* Canvas, QPainter* P, QPoint Baseline, const QString& S)
 // Adds to the count of characters shaped (see TextCharactersShaped).
 void CountShaped(qsizetype Characters);
 // A start of Text, decoded, that is wider than Span in the canvas font (all
-// of it when it fits): what can show of a line drawn from its left edge.
+// of it when it fits, or when it holds right-to-left text): what can show of
+// a line drawn from its left edge.
 QString VisibleStart(TCanvas* Canvas, const std::string& Text, int Span);
 // Selects the canvas font into the painter when it is not there yet.
 void SelectFont(TCanvas* Canvas, QPainter* P);
