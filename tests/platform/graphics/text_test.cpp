@@ -317,7 +317,7 @@ TEST(DrawText, MeasuresFollowTheFontThroughSwitches) {
 
 namespace {
 
-// A text of some megabytes: Make(n) gives its first n bytes or so.
+// Piece repeated to at least Bytes bytes.
 std::string Repeated(const std::string& Piece, size_t Bytes) {
     std::string s;
     s.reserve(Bytes + Piece.size());
