@@ -140,4 +140,24 @@ void BM_DrawText_QPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText_QPainter);
 
+// A tree node's label of 10 or 100 MB (centred lines with an end ellipsis in
+// a node's box) against the same box with a label of one line that fits:
+// both draw one elided line; the long one should cost about the same.
+void DrawLabel(benchmark::State& state, size_t Bytes) {
+    std::string label;
+    label.reserve(Bytes + 16);
+    while (label.size() < Bytes) label += "Node label ";
+    TBitmap b(200, 60);
+    TCanvas* c = b.GetCanvas();
+    c->GetBrush()->SetStyle(bsClear);
+    for (auto _ : state) {
+        TRect r(10, 10, 130, 40);
+        DrawText(c, label, r, DT_CENTER | DT_END_ELLIPSIS);
+    }
+}
+void BM_DrawText_HugeLabel(benchmark::State& state) { DrawLabel(state, size_t(state.range(0)) << 20); }
+BENCHMARK(BM_DrawText_HugeLabel)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+void BM_DrawText_ShortLabel(benchmark::State& state) { DrawLabel(state, 64); }
+BENCHMARK(BM_DrawText_ShortLabel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

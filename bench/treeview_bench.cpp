@@ -2,12 +2,16 @@
 // and as the binary node stream, against QTextStream::readLine and
 // QDataStream reading the same content into a vector of {parent, text};
 // layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
-// paint of 10,000 visible nodes, and a one-line scroll of them, against a raw
-// QPainter drawing the same.
+// paint of a chart of 10,000 nodes, and a one-line scroll of it, against a raw
+// QPainter drawing the nodes the control draws, and a QGraphicsView of them.
 #include "qxtreeview.h"
 #include "windows/forms.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -252,10 +256,13 @@ static void BM_TreePaint(benchmark::State& state) {
     for (auto _ : state) p.Tree->Repaint();
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_TreePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreePaint)->Unit(benchmark::kMicrosecond);
 
-// The same boxes, shadows, buttons, lines and elided labels drawn with a raw
-// QPainter into an image of the client's size.
+// BM_TreePaint draws, of its 10,000 nodes, those that reach the client: their
+// boxes, shadows, elided labels, stubs, buttons and the lines to their
+// children. Raw QPainter draws the same, for the same nodes, into an image of
+// the client's size (the nodes off the client are skipped, as the control
+// skips them).
 static void BM_QPainterTreeDrawing(benchmark::State& state) {
     TPaintedTree p(100);
     struct TBoxInfo {
@@ -272,7 +279,10 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
             b.FirstChild = (n->GetFirstChild()->DisplayRect(false).Left + n->GetFirstChild()->DisplayRect(false).Right) / 2;
             b.LastChild = (n->GetLastChild()->DisplayRect(false).Left + n->GetLastChild()->DisplayRect(false).Right) / 2;
         }
-        boxes.push_back(b);
+        // What the node draws reaches from the stub above it to the line to its children.
+        QRect extent = b.Box.adjusted(0, -10, 1, 12);
+        if (b.Parent) extent |= QRect(b.FirstChild, b.Box.bottom() + 11, b.LastChild - b.FirstChild + 1, 1);
+        if (extent.intersects(QRect(0, 0, 1600, 1200))) boxes.push_back(b);
     }
     QImage image(1600, 1200, QImage::Format_RGB32);
     QFont font("MS Sans Serif");
@@ -297,9 +307,44 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
             }
         }
     }
-    state.counters["nodes"] = double(boxes.size());
+    state.counters["drawn"] = double(boxes.size());
 }
-BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMicrosecond);
+
+// The Qt widget a user would pick for such a chart: a QGraphicsView of the
+// same 10,000 nodes (a rectangle with its label each, and the lines to the
+// children) in a 1600 x 1200 viewport, repainted whole.
+static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
+    TPaintedTree p(100);
+    QGraphicsScene scene;
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    for (TQXTreeNode* n = p.Tree->GetItems()->GetFirstNode(); n; n = n->GetNext()) {
+        const TRect r = n->DisplayRect(false);
+        const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+        scene.addRect(box, QPen(Qt::gray), QBrush(Qt::yellow));
+        QGraphicsSimpleTextItem* label = scene.addSimpleText(QString::fromStdString(n->GetText()), font);
+        label->setPos(box.left() + 5, box.top() + 5);
+        scene.addLine(box.center().x(), box.top() - 10, box.center().x(), box.top(), QPen(Qt::blue));
+        if (n->GetHasChildren()) {
+            const TRect f = n->GetFirstChild()->DisplayRect(false), l = n->GetLastChild()->DisplayRect(false);
+            scene.addLine((f.Left + f.Right) / 2, box.bottom() + 11, (l.Left + l.Right) / 2, box.bottom() + 11,
+                          QPen(Qt::blue));
+        }
+    }
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setSceneRect(0, 0, 1600, 1200);
+    view.resize(1600, 1200);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) view.viewport()->repaint();
+    state.counters["nodes"] = p.Tree->GetItems()->GetCount();
+}
+BENCHMARK(BM_QGraphicsViewTreePaint)->Unit(benchmark::kMicrosecond);
 
 // One line scroll: the position moves by 8 and the uncovered strip is painted.
 static void BM_TreeScrollLine(benchmark::State& state) {

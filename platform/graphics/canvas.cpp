@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QStaticText>
 
 #include <algorithm>
 #include <memory>
@@ -29,6 +30,8 @@ struct FontEntry {
     QFont Font;
     std::unique_ptr<QFontMetrics> Metrics;
     QHash<QString, int> Widths;
+    // Recent strings shaped once for drawing.
+    QHash<QString, QStaticText> Shaped;
 };
 
 // A canvas switches between a few fonts while it paints (captions, labels,
@@ -40,6 +43,12 @@ struct FontCache {
 
 constexpr size_t kFontsKept = 4;
 constexpr int kWidthsKept = 16384;
+// Longer strings are rare and cost more to shape than to look up: not kept.
+constexpr qsizetype kLongestKept = 1024;
+
+constexpr int kShapedKept = 4096;
+
+uint64_t ShapedCharacters = 0;
 
 // Canvases live on the user-interface thread (workers draw through
 // synchronised calls), so one table serves them all.
@@ -131,9 +140,42 @@ int CanvasImpl::TextWidth(TCanvas* Canvas, const QString& S) {
     if (it != c.Widths.constEnd()) return it.value();
     if (c.Widths.size() >= kWidthsKept) c.Widths.clear();
     const int w = c.Metrics->horizontalAdvance(S);
-    c.Widths.insert(S, w);
+    CountShaped(S.size());
+    if (S.size() <= kLongestKept) c.Widths.insert(S, w);
     return w;
 }
+
+void CanvasImpl::DrawString(TCanvas* Canvas, QPainter* P, QPoint Baseline, const QString& S) {
+    FontEntry& c = CacheOf(Canvas);
+    // Controls draw the same captions over and over: shaping each once pays.
+    // Right-to-left text, line or tab characters and underlined or struck
+    // fonts (whose lines Qt draws to other lengths then) take the full path.
+    const bool plain = S.size() <= kLongestKept && P->layoutDirection() == Qt::LeftToRight &&
+                       !c.Font.underline() && !c.Font.strikeOut() &&
+                       P->worldTransform().type() <= QTransform::TxTranslate &&
+                       std::none_of(S.begin(), S.end(), [](QChar ch) { return ch.unicode() < 32 || ch.isHighSurrogate(); }) &&
+                       !S.isRightToLeft();
+    if (!plain) {
+        CountShaped(S.size());
+        P->drawText(Baseline, S);
+        return;
+    }
+    auto it = c.Shaped.find(S);
+    if (it == c.Shaped.end()) {
+        if (c.Shaped.size() >= kShapedKept) c.Shaped.clear();
+        QStaticText t(S);
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        t.prepare(QTransform(), c.Font);
+        CountShaped(S.size());
+        it = c.Shaped.insert(S, t);
+    }
+    P->drawStaticText(QPointF(Baseline.x(), Baseline.y() - c.Metrics->ascent()), *it);
+}
+
+void CanvasImpl::CountShaped(qsizetype Characters) { ShapedCharacters += uint64_t(Characters); }
+
+uint64_t TextCharactersShaped() { return ShapedCharacters; }
 
 void CanvasImpl::SelectFont(TCanvas* Canvas, QPainter* P) {
     TCanvasDevice& D = Canvas->Device();

@@ -282,7 +282,7 @@ QRect DrawTextCell(TCanvas* C, QPainter* p, int X, int Y, const QString& S, int 
     const int esc = C->GetFont()->GetEscapement();
     if (esc % 3600 == 0) {
         if (opaque) p->fillRect(OpaqueRect ? *OpaqueRect : QRect(X, Y, Width, h), back);
-        p->drawText(QPoint(X, Y + fm.ascent()), S);
+        DrawString(C, p, QPoint(X, Y + fm.ascent()), S);
         return OpaqueRect ? OpaqueRect->united(QRect(X, Y, Width, h)) : QRect(X, Y, Width, h);
     }
     p->save();
@@ -477,7 +477,13 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
 
 void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text) {
     Changing();
-    const QString s = ToQString(Text);
+    // Unturned text shows only up to the rectangle's right edge.
+    const QString s = GetFont()->GetEscapement() % 3600 != 0
+                          ? ToQString(Text)
+                          : VisibleStart(this, Text,
+                                         std::max(0, R.Right - X) +
+                                             std::max({2, -Metrics(this).minLeftBearing(),
+                                                       -Metrics(this).minRightBearing()}));
     const int w = CanvasImpl::TextWidth(this, s);
     if (QPainter* p = Begin(this)) {
         const QRect r = ToQRect(R).normalized();

@@ -41,3 +41,7 @@ inline constexpr uint32_t DT_HIDEPREFIX = 0x100000;
 // visible last line.
 int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format,
              std::string* Modified = nullptr);
+
+// Characters the canvases have shaped to measure or draw text so far: what
+// laying out a text cost, whatever the machine's speed.
+uint64_t TextCharactersShaped();

@@ -19,6 +19,15 @@ const QFont& Font(TCanvas* Canvas);
 const QFontMetrics& Metrics(TCanvas* Canvas);
 // Width of S in the canvas font (remembered for strings drawn again).
 int TextWidth(TCanvas* Canvas, const QString& S);
+// Draws S with its baseline's start at Baseline, in the canvas font (which
+// the painter holds).
+void DrawString(TCanvas* Canvas, QPainter* P, QPoint Baseline, const QString& S);
+// Adds to the count of characters shaped (see TextCharactersShaped).
+void CountShaped(qsizetype Characters);
+// A start of Text, decoded, that is wider than Span in the canvas font (all
+// of it when it fits, or when it holds right-to-left text): what can show of
+// a line drawn from its left edge.
+QString VisibleStart(TCanvas* Canvas, const std::string& Text, int Span);
 // Selects the canvas font into the painter when it is not there yet.
 void SelectFont(TCanvas* Canvas, QPainter* P);
 // Forgets what the canvas had cached (its font changed or it goes away).

@@ -95,7 +95,7 @@ void TWinControl::BindClientCanvas(TCanvas* Canvas) {
     TCanvasDevice& d = Canvas->Device();
     d.Prepare = [this](TCanvasDevice& dev) {
         TWindowHandle* h = FHandle.get();
-        if (!h || h->Native || !h->EnsureSurface()) {
+        if (!h || h->Native || !h->SurfaceReady()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }
@@ -224,7 +224,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
     d.Prepare = [this](TCanvasDevice& dev) {
         TWinControl* p = GetParent();
         TWindowHandle* h = p ? p->WindowHandle() : nullptr;
-        if (!h || h->Native || !h->EnsureSurface()) {
+        if (!h || h->Native || !h->SurfaceReady()) {
             if (dev.Target) dev.Retarget(nullptr);
             return;
         }

@@ -1370,7 +1370,7 @@ TCanvas* GetWindowCanvas(HWND Wnd) {
         h->WindowCanvas = std::make_unique<TCanvas>();
         TCanvasDevice& d = h->WindowCanvas->Device();
         d.Prepare = [h](TCanvasDevice& dev) {
-            if (!h->EnsureSurface()) {
+            if (!h->SurfaceReady()) {
                 if (dev.Target) dev.Retarget(nullptr);
                 return;
             }

@@ -121,6 +121,11 @@ struct TWindowHandle {
     // when Whole is set; a new surface is painted afresh. False when there is
     // nothing to draw on.
     bool EnsureSurface(bool Whole = false);
+    // EnsureSurface for a canvas about to draw. A paint made the surface
+    // ready when it began, and nothing in it moves the window: drawing calls
+    // within it do not ask again (the visible part costs a walk up the
+    // parents and a screen query, a third of a repaint when asked per line).
+    bool SurfaceReady() { return Painting ? !Surface.isNull() : EnsureSurface(); }
     // Where a canvas drawing at Offset (window coordinates) puts its origin
     // on the surface.
     QPoint SurfacePoint(QPoint Offset) const { return Offset - SurfaceOrigin; }

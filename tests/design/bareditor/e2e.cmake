@@ -2,6 +2,8 @@
 # script and writes the form; a program built the run-time way reads it.
 #   cmake -DDESIGN=... -DREADER=... -DSCRIPT=... -DOUT=... -P e2e.cmake
 file(REMOVE "${OUT}")
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${out_dir}")
 execute_process(
   COMMAND "${DESIGN}" --headless --new TForm Form1 --drop TQXBar --edit QXBar1 --script "${SCRIPT}" --write "${OUT}"
   RESULT_VARIABLE designed ERROR_VARIABLE design_err TIMEOUT 120)

@@ -312,3 +312,66 @@ TEST(DrawText, MeasuresFollowTheFontThroughSwitches) {
     std::string longer = kLong.substr(0, cut.size() - kEllipsis.size() + 1) + kEllipsis;
     EXPECT_GT(c->TextWidth(longer), 80);
 }
+
+// ---------------------------------------------------------------- long text
+
+namespace {
+
+// Piece repeated to at least Bytes bytes.
+std::string Repeated(const std::string& Piece, size_t Bytes) {
+    std::string s;
+    s.reserve(Bytes + Piece.size());
+    while (s.size() < Bytes) s += Piece;
+    return s;
+}
+
+bool SamePicture(TBitmap& A, TBitmap& B) {
+    for (int y = 0; y < A.GetHeight(); ++y)
+        for (int x = 0; x < A.GetWidth(); ++x)
+            if (A.GetCanvas()->GetPixel(x, y) != B.GetCanvas()->GetPixel(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+// A huge text is laid out only as far as its rectangle shows it: it draws
+// what its first few kilobytes draw, shaping no more than those.
+TEST(DrawText, HugeTextCostsWhatItsRectangleShows) {
+    struct Case {
+        const char* What;
+        std::string Piece;
+        uint32_t Format;
+    } cases[] = {
+        {"one line, centred, ellipsis", "Label ", DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX},
+        {"one line, clipped", "Label ", DT_SINGLELINE},
+        {"lines, centred, ellipsis", "node label\r\n", DT_CENTER | DT_END_ELLIPSIS},
+        {"one long line, centred, ellipsis", "x", DT_CENTER | DT_END_ELLIPSIS},
+        {"word-broken words", "word & more ", DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING},
+        {"word-broken, one word", "w", DT_WORDBREAK},
+        {"edit control breaking", "edit", DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_MODIFYSTRING},
+    };
+    constexpr size_t kHuge = 4 << 20, kStart = 8 << 10;
+    for (const Case& k : cases) {
+        const std::string huge = Repeated(k.Piece, kHuge), start = huge.substr(0, kStart);
+        auto expected = WhiteBitmap(200, 60), got = WhiteBitmap(200, 60);
+        TRect r1(10, 5, 150, 50), r2 = r1;
+        std::string shortened1, shortened2;
+        DrawText(expected->GetCanvas(), start, r1, k.Format, &shortened1);
+        const uint64_t before = TextCharactersShaped();
+        DrawText(got->GetCanvas(), huge, r2, k.Format, &shortened2);
+        EXPECT_LT(TextCharactersShaped() - before, 64u << 10) << k.What;
+        EXPECT_TRUE(SamePicture(*expected, *got)) << k.What;
+        if (k.Format & DT_MODIFYSTRING) { EXPECT_EQ(shortened1, shortened2) << k.What; }
+        EXPECT_NE(InkBox(*got), TRect()) << k.What;
+    }
+}
+
+TEST(TextRect, HugeTextCostsWhatItsRectangleShows) {
+    const std::string huge = Repeated("Label ", 4 << 20);
+    auto expected = WhiteBitmap(200, 30), got = WhiteBitmap(200, 30);
+    expected->GetCanvas()->TextRect(TRect(10, 5, 150, 25), 12, 6, huge.substr(0, 8 << 10));
+    const uint64_t before = TextCharactersShaped();
+    got->GetCanvas()->TextRect(TRect(10, 5, 150, 25), 12, 6, huge);
+    EXPECT_LT(TextCharactersShaped() - before, 64u << 10);
+    EXPECT_TRUE(SamePicture(*expected, *got));
+}
