@@ -67,6 +67,7 @@ void TQXTimeView::ForgetDay(TQXTimeviewDay* Day) {
     for (TWatch* w : FWatches)
         if (w->Day == Day) w->Day = nullptr;
     if (FOverDay == Day) FOverDay = nullptr;
+    if (FEditorDay == Day) FEditorDay = nullptr;
     if (FEditDay == Day) {
         FEditDay = nullptr;
         FEditPending = false;
@@ -265,6 +266,10 @@ void TQXTimeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FItemPressed = true;
         FEditPending = false;
         FMouseDownPos = TPoint(X, Y);
+        if (watch.Day) {
+            TRect r = watch.Day->GetItemRect(watch.Item);
+            FPressInItem = TPoint(X - r.Left, Y - r.Top);
+        }
         if (FOnDragItem) FOnDragItem(this, watch.Item, dmStartDrag);
         // Read-only views do not edit on a click.
         if (!FItemPressed || !watch.Item || FReadOnly || !HandleAllocated()) return;
@@ -331,7 +336,7 @@ void TQXTimeView::EndOperations(bool Released) {
         if (Released && FOnItemClick && (FItemClickOnDrag || !dragged)) FOnItemClick(this, watch.Item);
         if (FEditPending) {
             FEditPending = false;
-            if (Released && !dragged && watch.Item) EditItem(watch.Item, watch.Day);
+            if (Released && !dragged && watch.Item) EditAtPress(watch.Item, watch.Day);
         }
     }
     if (FTimeSelecting) {
@@ -359,8 +364,18 @@ void TQXTimeView::EditTimerTick() {
     if (FItemPressed && FClickToEdit) {
         FEditPending = true;
     } else if (!FItemPressed && !FDraggingItemBody && !Dragging() && FClickToEdit && !FReadOnly && FSelectedItem) {
-        EditItem(FSelectedItem, FEditDay);
+        EditAtPress(FSelectedItem, FEditDay);
     }
+}
+
+void TQXTimeView::EditAtPress(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
+    if (!EditItem(Item, Day) || !FEditor || !FEditorDay || !FEditedItem) return;
+    // Opening may have scrolled the item into view: the press is taken
+    // relative to where the item is now.
+    TRect r = FEditorDay->GetItemRect(FEditedItem);
+    TPoint p(r.Left + FPressInItem.X - FEditor->GetLeft(), r.Top + FPressInItem.Y - FEditor->GetTop());
+    int pos = FEditor->CharAtPos(p);
+    FEditor->SetSelStart(pos >= 0 ? pos : Utf16Length(FEditor->GetText()));
 }
 
 void TQXTimeView::DblClick() {
