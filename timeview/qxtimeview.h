@@ -755,6 +755,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void WMSize(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
+    // Unless an OnMouseWheel handler took it: the wheel scrolls the grid,
+    // with Ctrl it changes the time scale.
+    void WMMouseWheel(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
     void CMCtl3DChanged(TMessage& Message) override;
     void WMCaptureChanged(TMessage& Message) override;
@@ -966,6 +969,9 @@ private:
     // The day the open editor was placed on, and a placement in progress.
     TQXTimeviewDay* FEditorDay = nullptr;
     bool FPlacingEditor = false;
+    // Wheel turns not yet a pixel, or not yet a notch of the time scale.
+    int FWheelRest = 0;
+    int FZoomRest = 0;
     // Where the press that may edit was, relative to its item's rectangle.
     TPoint FPressInItem;
     std::unique_ptr<TQXTimeViewHintWindow> FHintWindow;

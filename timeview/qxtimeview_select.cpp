@@ -378,6 +378,35 @@ void TQXTimeView::EditAtPress(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
     FEditor->SetSelStart(pos >= 0 ? pos : Utf16Length(FEditor->GetText()));
 }
 
+// ---------------------------------------------------------------- the wheel
+
+void TQXTimeView::WMMouseWheel(TMessage& Message) {
+    TCustomControl::WMMouseWheel(Message);
+    if (Message.Result || !HandleAllocated()) return;
+    Message.Result = 1;
+    const int delta = int16_t(HiWord(Message.WParam));
+    const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+    if (!shift.Contains(ssCtrl)) {
+        // Three marks a notch; a touchpad's finer turns scroll as finely.
+        FWheelRest += delta * 3 * FRulerMarkHeight;
+        const int pixels = FWheelRest / 120;
+        FWheelRest -= pixels * 120;
+        if (pixels) ScrollBy(-pixels);
+        return;
+    }
+    FZoomRest += delta;
+    int steps = FZoomRest / 120;
+    FZoomRest -= steps * 120;
+    // Up zooms in: fewer minutes a mark. The time under the pointer stays.
+    int scale = std::clamp(int(FRulerMarkMinutes) - steps, int(rmm5Minutes), int(rmm60Minutes));
+    if (scale == int(FRulerMarkMinutes)) return;
+    const int y = ScreenToClient(PointFromLParam(Message.LParam)).Y;
+    const int g = GetGridTop();
+    const double minutes = double(std::clamp(y - g, 0, GetClientHeight()) + FVScrollOffset) * 1440 / FDayHeight;
+    SetRulerMarkMinutes(TQXTVRulerMarkMinutes(scale));
+    SetVScrollPosition(int(std::nearbyint(minutes * FDayHeight / 1440)) - std::clamp(y - g, 0, GetClientHeight()));
+}
+
 void TQXTimeView::DblClick() {
     // Over an item its own event replaces OnDblClick, assigned or not.
     if (FOverItemBody) {

@@ -25,6 +25,7 @@
 
 
 namespace {
+uintptr_t MouseKeys(TShiftState s);
 
 TPoint gCursorPos;
 TControl* gCapture = nullptr;
@@ -302,7 +303,8 @@ protected:
         if (!H) return;
         BusyGuard guard(this);
         int delta = e->angleDelta().y();
-        H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16,
+        const uintptr_t keys = MouseKeys(QtShiftState(e->modifiers(), e->buttons()));
+        H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16 | (keys & 0xFFFF),
                             MakeLParam(int(e->globalPosition().x()), int(e->globalPosition().y())));
     }
     void closeEvent(QCloseEvent* e) override {
