@@ -381,8 +381,10 @@ void TQXTimeView::EditAtPress(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
 // ---------------------------------------------------------------- the wheel
 
 void TQXTimeView::WMMouseWheel(TMessage& Message) {
+    // The application's handlers may free the control.
+    TComponentWatch watch(this);
     TCustomControl::WMMouseWheel(Message);
-    if (Message.Result || !HandleAllocated()) return;
+    if (!watch || Message.Result || !HandleAllocated()) return;
     Message.Result = 1;
     const int delta = int16_t(HiWord(Message.WParam));
     const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
@@ -404,6 +406,7 @@ void TQXTimeView::WMMouseWheel(TMessage& Message) {
     const int g = GetGridTop();
     const double minutes = double(std::clamp(y - g, 0, GetClientHeight()) + FVScrollOffset) * 1440 / FDayHeight;
     SetRulerMarkMinutes(TQXTVRulerMarkMinutes(scale));
+    if (!watch) return;
     SetVScrollPosition(int(std::nearbyint(minutes * FDayHeight / 1440)) - std::clamp(y - g, 0, GetClientHeight()));
 }
 
