@@ -254,6 +254,11 @@ protected:
             H->Embedded = parentWidget() != nullptr;
             H->ApplyFocusPolicy();
         }
+        // The host's palette changed: the whole window repaints with the
+        // system colours it now gives.
+        if ((e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) && H &&
+            GetSysColorSource() == scsHostPalette)
+            H->Control->Invalidate();
         TQtDelivery delivery;
         bool result = true;
         ReportExceptions([&] { result = QWidget::event(e); });
