@@ -110,6 +110,12 @@ EmbedWindow::EmbedWindow() {
     Calendar->SetMonthsInWidth(2);
     Calendar->SetFixedSize(false);  // day cells follow the layout
     Calendar->SetTabStop(true);  // Tab from the caption field lands here
+    // The calendar's page and lines default to fixed colours; system colours
+    // follow the application's palette (the classic ones look the same).
+    Calendar->SetColor(clWindow);
+    Calendar->SetLinesColor(clWindowText);
+    Calendar->SetCaptionsColor(clBtnText);
+    Calendar->SetTitlesColor(clWindowText);
     column->addWidget(QXWidget(Calendar), 3);
 
     auto* tabs = new QTabWidget(right);
@@ -131,6 +137,8 @@ EmbedWindow::EmbedWindow() {
     auto* contactsRow = new QHBoxLayout(contacts);
     contactsRow->setContentsMargins(0, 0, 0, 0);
     Contacts = new TQXContactsTable(nullptr);
+    Contacts->SetColor(clWindow);
+    Contacts->SetCaptionColor(clBtnFace);
     for (const char* name : {"Adams", "Baker", "Clark", "Miller", "Young"}) {
         TQXContactsTableItem* item = Contacts->GetItems()->Add(name);
         item->GetSubItems()->Add("Phone=555-0100");
