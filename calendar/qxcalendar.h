@@ -320,6 +320,9 @@ protected:
     void WMNCPaint(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
     void WMCaptureChanged(TMessage& Message) override;
+    // Unless an OnMouseWheel handler took it: a month a notch, as the month
+    // buttons go.
+    void WMMouseWheel(TMessage& Message) override;
 
     // Selection stores: true when something changed (and a repaint was asked).
     bool InternalSelectDates(TDateTime D1, TDateTime D2);
@@ -449,6 +452,7 @@ private:
     TDateTime DragDate = 0;
     bool PrevButtonDown = false;
     bool NextButtonDown = false;
+    int WheelDelta = 0;  // a notch is 120; finer wheels add up
     int PopupPage = 0;
     TQXCPopupListBox* FNavigList = nullptr;
 };

@@ -77,6 +77,22 @@ void TQXCalendar::GotoPrevMonth() {
         true);
 }
 
+void TQXCalendar::WMMouseWheel(TMessage& Message) {
+    // The application's handlers may free the control.
+    TComponentWatch watch(this);
+    TCustomControl::WMMouseWheel(Message);
+    if (!watch || Message.Result) return;
+    Message.Result = 1;
+    WheelDelta += int16_t(HiWord(Message.WParam));
+    while (WheelDelta >= 120 || WheelDelta <= -120) {
+        const bool back = WheelDelta > 0;
+        WheelDelta += back ? -120 : 120;
+        if (back) GotoPrevMonth();
+        else GotoNextMonth();
+        if (!watch) return;
+    }
+}
+
 void TQXCalendar::GotoToday() {
     const TDateTime today = Date();
     if (today < FFirstVisibleDate || today > FLastVisibleDate) {

@@ -367,6 +367,8 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void WndProc(TMessage& Message) override;
     void WMHScroll(TMessage& Message) override;
+    // Unless an OnMouseWheel handler took it: the wheel scrolls a column a notch.
+    void WMMouseWheel(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
     void WMHideEditor(TMessage& Message);
@@ -432,6 +434,7 @@ private:
     uint32_t FListChanges = 0;
     int FContentWidth = 0;
     int FHScrollPosition = 0;
+    int FWheelDelta = 0;  // a notch is 120; finer wheels add up
     int FSizeDepth = 0;  // nested size messages while the scroll bar comes and goes
     bool FOverDivider = false;
     bool FSizing = false;

@@ -287,3 +287,21 @@ void TQXContactsTable::DoExit() {
     if (FSelected) FSelected->Invalidate();
     if (FFocused) FFocused->Invalidate();
 }
+
+// ---------------------------------------------------------------- the wheel
+
+void TQXContactsTable::WMMouseWheel(TMessage& Message) {
+    // The application's handlers may free the control.
+    TComponentWatch watch(this);
+    TCustomControl::WMMouseWheel(Message);
+    if (!watch || Message.Result) return;
+    Message.Result = 1;
+    FWheelDelta += int16_t(HiWord(Message.WParam));
+    // Turning the wheel towards the user moves on to the next column.
+    while (FWheelDelta >= 120 || FWheelDelta <= -120) {
+        const bool back = FWheelDelta > 0;
+        FWheelDelta += back ? -120 : 120;
+        Perform(WM_HSCROLL, back ? SB_PAGELEFT : SB_PAGERIGHT, 0);
+        if (!watch) return;
+    }
+}

@@ -776,6 +776,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void WMSize(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
+    // Unless an OnMouseWheel handler took it: the wheel scrolls the grid,
+    // with Ctrl it changes the time scale.
+    void WMMouseWheel(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
     void CMCtl3DChanged(TMessage& Message) override;
     void WMCaptureChanged(TMessage& Message) override;
@@ -813,6 +816,15 @@ private:
     // Hands the point to the drag in progress; false when there is none.
     bool HandleOperation(int X, int Y);
     void EditTimerTick();
+    // Click-to-edit: opens the editor with the caret where the press was.
+    void EditAtPress(TQXTimeViewItem* Item, TQXTimeviewDay* Day);
+    // The editor's rectangle over its item: clipped to the visible grid and
+    // at least one text line high.
+    TRect EditorRect(TQXTimeViewItem* Item, TQXTimeviewDay* Day);
+    // The layout moved the edited item: the editor goes with it.
+    void FollowEditor();
+    // The time scale changed from a day of OldDayHeight pixels.
+    void KeepTopTime(int OldDayHeight);
     bool OperationInProgress() const;
     TQXTimeviewDay* DayToEdit(TDateTime StartTime, TDateTime EndTime) const;
     void ForgetDraggedItem(TQXTimeViewItem* Item);
@@ -976,6 +988,14 @@ private:
     // Editing and hints.
     TQXTVEditor* FEditor = nullptr;
     bool FEditing = false;
+    // The day the open editor was placed on, and a placement in progress.
+    TQXTimeviewDay* FEditorDay = nullptr;
+    bool FPlacingEditor = false;
+    // Wheel turns not yet a pixel, or not yet a notch of the time scale.
+    int FWheelRest = 0;
+    int FZoomRest = 0;
+    // Where the press that may edit was, relative to its item's rectangle.
+    TPoint FPressInItem;
     std::unique_ptr<TQXTimeViewHintWindow> FHintWindow;
     std::vector<TWatch*> FWatches;
 

@@ -221,6 +221,15 @@ void TQXTimeView::BeginItemDrag() {
     FDraggingItemBody = true;
     FEditPending = false;
     KillEditTimer();
+    // The item keeps the offset at which it was grabbed, not the one where
+    // the pointer crossed the drag threshold a few pixels on.
+    TQXTimeviewDay* day = GetOverDay(FMouseDownPos.X, FMouseDownPos.Y);
+    if (FHotItem && day) {
+        FItemDragDate = std::floor(FHotItem->GetStartTime());
+        FDragTimeOffset = FHotItem->GetStartTime() - PosToTime(FMouseDownPos.Y, FItemDragResolution, true) -
+                          (FDragOptions.Contains(doItemToOtherDay) ? day->GetDate() : FItemDragDate);
+        FFirstDragOver = false;
+    }
     BeginDrag(true);
 }
 

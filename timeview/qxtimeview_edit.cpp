@@ -29,14 +29,10 @@ bool TQXTimeView::EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
     FEditor = editor;
     editor->SetColor(Item->GetAllDay() ? FAllDayItemSelectionColor : Item->GetColor());
     editor->SetFont(GetFont());
-    TRect r = Day->GetItemRect(Item);
-    if (!Item->GetAllDay()) {
-        r.Top = std::max(r.Top, GetGridTop());
-        r.Bottom = std::min(r.Bottom, GetClientHeight());
-    }
-    if (FCustomEditing && FOnGetEditRect) FOnGetEditRect(this, Day, Item, r);
+    TRect r = EditorRect(Item, Day);
     // A handler may have deleted the item, which closed this editor.
-    if (FEditor != editor || !watch.Item) return false;
+    if (FEditor != editor || !watch.Item || !watch.Day) return false;
+    FEditorDay = watch.Day;
     editor->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
     editor->SetText(Item->GetCaption());
     editor->SetParent(this);
@@ -45,8 +41,46 @@ bool TQXTimeView::EditItem(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
     return FEditing;
 }
 
+TRect TQXTimeView::EditorRect(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
+    TRect r = Day->GetItemRect(Item);
+    if (!Item->GetAllDay()) {
+        const int g = GetGridTop(), h = GetClientHeight();
+        r.Top = std::max(r.Top, g);
+        r.Bottom = std::min(r.Bottom, h);
+        // A short item still shows a whole line of its text: the editor
+        // grows downward, and up only where the grid ends. The flat editor's
+        // frame and text margin take a pixel each on both sides.
+        TCanvas measure;
+        measure.SetFont(GetFont());
+        const int line = measure.TextHeight("Wg") + 4;
+        if (r.Top < r.Bottom && r.Bottom - r.Top < line) {
+            r.Bottom = std::min(r.Top + line, h);
+            r.Top = std::max(g, std::min(r.Top, r.Bottom - line));
+        }
+    }
+    if (FCustomEditing && FOnGetEditRect) FOnGetEditRect(this, Day, Item, r);
+    return r;
+}
+
+void TQXTimeView::FollowEditor() {
+    if (!FEditor || !FEditedItem || !FEditorDay || FPlacingEditor || !HandleAllocated()) return;
+    struct TPlacing {
+        bool& Flag;
+        explicit TPlacing(bool& F) : Flag(F) { Flag = true; }
+        ~TPlacing() { Flag = false; }
+    } placing(FPlacingEditor);
+    TQXTVEditor* editor = FEditor;
+    TRect r = EditorRect(FEditedItem, FEditorDay);
+    // The placement handler may have closed the editor.
+    if (FEditor != editor) return;
+    const int w = std::max(0, r.Width()), h = std::max(0, r.Height());
+    if (editor->GetLeft() != r.Left || editor->GetTop() != r.Top || editor->GetWidth() != w || editor->GetHeight() != h)
+        editor->SetBounds(r.Left, r.Top, w, h);
+}
+
 void TQXTimeView::HideItemEditor(bool Accept) {
     FEditing = false;
+    FEditorDay = nullptr;
     if (!FEditor) return;
     std::string text = FEditor->GetText();
     TInplaceEdit::Release(std::exchange(FEditor, nullptr));
@@ -75,6 +109,7 @@ void TQXTimeView::HideItemEditor(bool Accept) {
 
 void TQXTimeView::CloseEditor() {
     FEditing = false;
+    FEditorDay = nullptr;
     if (FEditor) TInplaceEdit::Release(std::exchange(FEditor, nullptr));
     FEditedItem = nullptr;
 }

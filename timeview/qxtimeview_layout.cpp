@@ -70,7 +70,9 @@ TDateTime TQXTimeView::PosToTime(int Y, int Resolution, bool RoundToNearest) con
 void TQXTimeView::SetRulerMarkMinutes(TQXTVRulerMarkMinutes Value) {
     if (FRulerMarkMinutes == Value) return;
     FRulerMarkMinutes = Value;
+    const int oldHeight = FDayHeight;
     CalcDayHeight();
+    KeepTopTime(oldHeight);
     if (FOptions.Contains(tvoAutoTimeScaleAdjust)) {
         int m = GetMarksMinutes();
         FSelectResolution = m;
@@ -79,6 +81,7 @@ void TQXTimeView::SetRulerMarkMinutes(TQXTVRulerMarkMinutes Value) {
         FMinWorkingHours = m;
     }
     UpdateVScrollBar();
+    FollowEditor();
     Invalidate();
     if (FOnTimeScaleChanged) FOnTimeScaleChanged(this);
 }
@@ -88,7 +91,9 @@ void TQXTimeView::SetRulerMarkHeight(int Value) {
     Value = std::clamp(Value, 1, 1000);
     if (FRulerMarkHeight == Value) return;
     FRulerMarkHeight = Value;
+    const int oldHeight = FDayHeight;
     CalcDayHeight();
+    KeepTopTime(oldHeight);
     CalcDisplay();
     UpdateVScrollBar();
     Invalidate();
@@ -176,6 +181,7 @@ void TQXTimeView::CalcDisplay() {
         FTopSpace = top;
         UpdateVScrollBar();
     }
+    FollowEditor();
 }
 
 void TQXTimeviewDay::CalcItemsDisplay() {
@@ -352,9 +358,19 @@ void TQXTimeView::SetVScrollPosition(int Value) {
     FScrollPosition = p;
     if (offset != FVScrollOffset) {
         FVScrollOffset = offset;
+        FollowEditor();
         Invalidate();
     }
     if (HandleAllocated() && p != GetScrollPos(this, SB_VERT)) SetScrollPos(this, SB_VERT, p, true);
+}
+
+// A new time scale keeps the time at the top of the grid where it was; the
+// scroll bar takes the new position when it is next updated.
+void TQXTimeView::KeepTopTime(int OldDayHeight) {
+    if (OldDayHeight <= 0 || OldDayHeight == FDayHeight) return;
+    const int p = Round(double(GetVScrollPosition()) * FDayHeight / OldDayHeight);
+    FScrollPosition = p;
+    FVScrollOffset = FSmoothScroll ? p : FRulerMarkHeight * (p / FRulerMarkHeight);
 }
 
 void TQXTimeView::ScrollBy(int Delta) { SetVScrollPosition(GetVScrollPosition() + Delta); }

@@ -67,6 +67,7 @@ void TQXTimeView::ForgetDay(TQXTimeviewDay* Day) {
     for (TWatch* w : FWatches)
         if (w->Day == Day) w->Day = nullptr;
     if (FOverDay == Day) FOverDay = nullptr;
+    if (FEditorDay == Day) FEditorDay = nullptr;
     if (FEditDay == Day) {
         FEditDay = nullptr;
         FEditPending = false;
@@ -265,6 +266,10 @@ void TQXTimeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FItemPressed = true;
         FEditPending = false;
         FMouseDownPos = TPoint(X, Y);
+        if (watch.Day) {
+            TRect r = watch.Day->GetItemRect(watch.Item);
+            FPressInItem = TPoint(X - r.Left, Y - r.Top);
+        }
         if (FOnDragItem) FOnDragItem(this, watch.Item, dmStartDrag);
         // Read-only views do not edit on a click.
         if (!FItemPressed || !watch.Item || FReadOnly || !HandleAllocated()) return;
@@ -331,7 +336,7 @@ void TQXTimeView::EndOperations(bool Released) {
         if (Released && FOnItemClick && (FItemClickOnDrag || !dragged)) FOnItemClick(this, watch.Item);
         if (FEditPending) {
             FEditPending = false;
-            if (Released && !dragged && watch.Item) EditItem(watch.Item, watch.Day);
+            if (Released && !dragged && watch.Item) EditAtPress(watch.Item, watch.Day);
         }
     }
     if (FTimeSelecting) {
@@ -359,8 +364,50 @@ void TQXTimeView::EditTimerTick() {
     if (FItemPressed && FClickToEdit) {
         FEditPending = true;
     } else if (!FItemPressed && !FDraggingItemBody && !Dragging() && FClickToEdit && !FReadOnly && FSelectedItem) {
-        EditItem(FSelectedItem, FEditDay);
+        EditAtPress(FSelectedItem, FEditDay);
     }
+}
+
+void TQXTimeView::EditAtPress(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
+    if (!EditItem(Item, Day) || !FEditor || !FEditorDay || !FEditedItem) return;
+    // Opening may have scrolled the item into view: the press is taken
+    // relative to where the item is now.
+    TRect r = FEditorDay->GetItemRect(FEditedItem);
+    TPoint p(r.Left + FPressInItem.X - FEditor->GetLeft(), r.Top + FPressInItem.Y - FEditor->GetTop());
+    int pos = FEditor->CharAtPos(p);
+    FEditor->SetSelStart(pos >= 0 ? pos : Utf16Length(FEditor->GetText()));
+}
+
+// ---------------------------------------------------------------- the wheel
+
+void TQXTimeView::WMMouseWheel(TMessage& Message) {
+    // The application's handlers may free the control.
+    TComponentWatch watch(this);
+    TCustomControl::WMMouseWheel(Message);
+    if (!watch || Message.Result || !HandleAllocated()) return;
+    Message.Result = 1;
+    const int delta = int16_t(HiWord(Message.WParam));
+    const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+    if (!shift.Contains(ssCtrl)) {
+        // Three marks a notch; a touchpad's finer turns scroll as finely.
+        FWheelRest += delta * 3 * FRulerMarkHeight;
+        const int pixels = FWheelRest / 120;
+        FWheelRest -= pixels * 120;
+        if (pixels) ScrollBy(-pixels);
+        return;
+    }
+    FZoomRest += delta;
+    int steps = FZoomRest / 120;
+    FZoomRest -= steps * 120;
+    // Up zooms in: fewer minutes a mark. The time under the pointer stays.
+    int scale = std::clamp(int(FRulerMarkMinutes) - steps, int(rmm5Minutes), int(rmm60Minutes));
+    if (scale == int(FRulerMarkMinutes)) return;
+    const int y = ScreenToClient(PointFromLParam(Message.LParam)).Y;
+    const int g = GetGridTop();
+    const double minutes = double(std::clamp(y - g, 0, GetClientHeight()) + FVScrollOffset) * 1440 / FDayHeight;
+    SetRulerMarkMinutes(TQXTVRulerMarkMinutes(scale));
+    if (!watch) return;
+    SetVScrollPosition(int(std::nearbyint(minutes * FDayHeight / 1440)) - std::clamp(y - g, 0, GetClientHeight()));
 }
 
 void TQXTimeView::DblClick() {

@@ -599,6 +599,9 @@ protected:
     void WMSize(TMessage& Message) override;
     void WMHScroll(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
+    // Unless an OnMouseWheel handler took it: the wheel scrolls the chart
+    // three lines a notch, across with Shift.
+    void WMMouseWheel(TMessage& Message) override;
     void WMSetFocus(TMessage& Message) override;
     void WMKillFocus(TMessage& Message) override;
     void CMWantSpecialKey(TMessage& Message) override;
@@ -687,6 +690,7 @@ private:
     int32_t FPrintHeight = 0;
     std::unique_ptr<TQXTVScrollBar> FHorzScrollBar;
     std::unique_ptr<TQXTVScrollBar> FVertScrollBar;
+    int FWheelDelta = 0;  // a line is a third of a notch; finer wheels add up
     // Set while Paint draws the visible nodes, which are known to be visible.
     bool FPainting = false;
     // The drawing rectangle of the paint in progress, to skip nodes outside it.

@@ -214,6 +214,24 @@ void TCustomQXTreeView::WMVScroll(TMessage& Message) {
     else FVertScrollBar->ScrollMessage(Message);
 }
 
+void TCustomQXTreeView::WMMouseWheel(TMessage& Message) {
+    // The application's handlers may free the control.
+    TComponentWatch watch(this);
+    TCustomControl::WMMouseWheel(Message);
+    if (!watch || Message.Result) return;
+    Message.Result = 1;
+    const bool across = KeysToShiftState(LoWord(Message.WParam)).Contains(ssShift);
+    FWheelDelta += int16_t(HiWord(Message.WParam));
+    // Each line as the scroll bar's arrow scrolls it.
+    while (FWheelDelta >= 40 || FWheelDelta <= -40) {
+        const bool back = FWheelDelta > 0;
+        FWheelDelta += back ? -40 : 40;
+        const uintptr_t code = across ? (back ? SB_LINELEFT : SB_LINERIGHT) : (back ? SB_LINEUP : SB_LINEDOWN);
+        Perform(across ? WM_HSCROLL : WM_VSCROLL, code, 0);
+        if (!watch) return;
+    }
+}
+
 void TCustomQXTreeView::WMPaint(TMessage& Message) {
     // A layout may show or hide a scroll bar, which changes the client area:
     // settle the bars first, so that the paint covers the final client area.

@@ -9,7 +9,12 @@
 #include "qxtreeview.h"
 #include "windows/qxwidget.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +42,35 @@ void LogControlEvents(TQXBar* Bar, TQXCalendar* Calendar, QListWidget* Log) {
                          std::to_string(Calendar->GetDaysSelected()) + " day(s)");
     });
 }
+
+namespace {
+
+QPalette MakeDarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+    p.setColor(QPalette::Text, QColor(235, 235, 235));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::Light, QColor(90, 90, 96));
+    p.setColor(QPalette::Midlight, QColor(75, 75, 80));
+    p.setColor(QPalette::Mid, QColor(50, 50, 54));
+    p.setColor(QPalette::Dark, QColor(35, 35, 38));
+    p.setColor(QPalette::Shadow, QColor(10, 10, 10));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 40));
+    p.setColor(QPalette::ToolTipText, QColor(240, 240, 240));
+    p.setColor(QPalette::Link, QColor(100, 170, 255));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    return p;
+}
+
+}  // namespace
 
 void FillBar(TQXBar* Bar) {
     const char* groups[][4] = {{"Shortcuts", "Inbox", "Outbox", "Drafts"},
@@ -68,12 +102,20 @@ EmbedWindow::EmbedWindow() {
     row->addWidget(GroupCaption, 1);
     row->addWidget(AddGroup);
     row->addWidget(Today);
+    DarkPalette = new QCheckBox("Dark palette", right);
+    row->addWidget(DarkPalette);
     column->addLayout(row);
 
     Calendar = new TQXCalendar(nullptr);
     Calendar->SetMonthsInWidth(2);
     Calendar->SetFixedSize(false);  // day cells follow the layout
     Calendar->SetTabStop(true);  // Tab from the caption field lands here
+    // The calendar's page and lines default to fixed colours; system colours
+    // follow the application's palette (the classic ones look the same).
+    Calendar->SetColor(clWindow);
+    Calendar->SetLinesColor(clWindowText);
+    Calendar->SetCaptionsColor(clBtnText);
+    Calendar->SetTitlesColor(clWindowText);
     column->addWidget(QXWidget(Calendar), 3);
 
     auto* tabs = new QTabWidget(right);
@@ -95,6 +137,8 @@ EmbedWindow::EmbedWindow() {
     auto* contactsRow = new QHBoxLayout(contacts);
     contactsRow->setContentsMargins(0, 0, 0, 0);
     Contacts = new TQXContactsTable(nullptr);
+    Contacts->SetColor(clWindow);
+    Contacts->SetCaptionColor(clBtnFace);
     for (const char* name : {"Adams", "Baker", "Clark", "Miller", "Young"}) {
         TQXContactsTableItem* item = Contacts->GetItems()->Add(name);
         item->GetSubItems()->Add("Phone=555-0100");
@@ -114,6 +158,11 @@ EmbedWindow::EmbedWindow() {
     LogControlEvents(Bar, Calendar, Log);
     // Qt drives the controls.
     connect(Today, &QPushButton::clicked, this, [this] { Calendar->GotoToday(); });
+    connect(DarkPalette, &QCheckBox::toggled, this, [style = QApplication::style()->name(),
+                                                      palette = QApplication::palette()](bool Dark) {
+        QApplication::setStyle(QStyleFactory::create(Dark ? QString("Fusion") : style));
+        QApplication::setPalette(Dark ? MakeDarkPalette() : palette);
+    });
     connect(AddGroup, &QPushButton::clicked, this, [this] {
         std::string caption = GroupCaption->text().trimmed().toStdString();
         TQXBarGroup* group = Bar->GetGroups()->Add(caption.empty() ? "New group" : caption);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -35,5 +36,8 @@ public:
     QLineEdit* GroupCaption = nullptr;
     QPushButton* AddGroup = nullptr;
     QPushButton* Today = nullptr;
+    // Fusion with a dark palette, or the application's own look: the
+    // controls take their system colours from whichever palette is set.
+    QCheckBox* DarkPalette = nullptr;
     QListWidget* Log = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "embedwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,11 +15,14 @@ int RunSelfCheck();
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::string screenshot;
+    bool dark = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--self-check") == 0) return RunSelfCheck();
+        if (std::strcmp(argv[i], "--dark") == 0) dark = true;
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
     }
     EmbedWindow window;
+    window.DarkPalette->setChecked(dark);
     window.show();
     if (!screenshot.empty()) {
         // No display: a picture of the window instead.

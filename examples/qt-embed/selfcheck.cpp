@@ -17,6 +17,7 @@
 #include "windows/qxwidget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,6 +237,32 @@ void CheckHostedApplication() {
     delete host;
 }
 
+// The example window's "Dark palette" switch: the embedded planner's day
+// captions, filled with the button face, take the host's dark button colour
+// and go back to the light one.
+void CheckDarkPalette() {
+    auto* window = new EmbedWindow();
+    window->show();
+    QTest::qWait(10);
+    TQXTimeView* view = window->TimeView;
+    auto face = [view] {
+        TBitmap painted;
+        view->PaintTo(&painted);
+        return painted.GetCanvas()->GetPixel(view->GetDay(0)->Left + 3, 3) & 0xFFFFFF;
+    };
+    auto lightness = [](TColor C) { return int(C & 0xFF) + int((C >> 8) & 0xFF) + int((C >> 16) & 0xFF); };
+    const TColor light = face();
+    window->DarkPalette->setChecked(true);
+    QTest::qWait(10);
+    const TColor dark = face();
+    CHECK(lightness(dark) < lightness(light));
+    CHECK(dark == TColor(ColorToRGB(clBtnFace)));
+    window->DarkPalette->setChecked(false);
+    QTest::qWait(10);
+    CHECK(face() == light);
+    delete window;
+}
+
 // Every control unit in a layout: sized by it, painting, freed with it.
 void CheckEachControl(FreeWatch& Watch) {
     auto calendar = [] {
@@ -280,6 +307,7 @@ int RunSelfCheck() {
     FreeWatch watch;
     CheckHostedApplication();
     CheckBarAndCalendar(watch);
+    CheckDarkPalette();
     CheckEachControl(watch);
     if (gFailures) {
         std::fprintf(stderr, "self-check: %d check(s) failed\n", gFailures);

@@ -7,11 +7,15 @@
 #include "graphics/qtplatform.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
 #include <QImageReader>
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -86,8 +90,74 @@ int32_t MulDiv(int32_t Number, int32_t Numerator, int32_t Denominator) {
 
 }  // namespace
 
+namespace {
+
+constexpr size_t kSysColorCount = std::size(kSysColors);
+std::atomic<int> gSysColorSource{scsClassicTable};
+// Read by painting in any thread, written on the GUI thread.
+std::array<std::atomic<uint32_t>, kSysColorCount> gPaletteColors;
+
+// The palette role of each system colour (docs/palette.md); entries without
+// a role keep the classic value.
+struct TPaletteRole {
+    int Index;
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
+};
+constexpr TPaletteRole kPaletteRoles[] = {
+    {COLOR_SCROLLBAR, QPalette::Active, QPalette::Button},
+    {COLOR_BACKGROUND, QPalette::Active, QPalette::Window},
+    {COLOR_ACTIVECAPTION, QPalette::Active, QPalette::Highlight},
+    {COLOR_INACTIVECAPTION, QPalette::Inactive, QPalette::Mid},
+    {COLOR_MENU, QPalette::Active, QPalette::Window},
+    {COLOR_WINDOW, QPalette::Active, QPalette::Base},
+    {COLOR_WINDOWFRAME, QPalette::Active, QPalette::Shadow},
+    {COLOR_MENUTEXT, QPalette::Active, QPalette::WindowText},
+    {COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text},
+    {COLOR_CAPTIONTEXT, QPalette::Active, QPalette::HighlightedText},
+    {COLOR_ACTIVEBORDER, QPalette::Active, QPalette::Button},
+    {COLOR_INACTIVEBORDER, QPalette::Inactive, QPalette::Button},
+    {COLOR_APPWORKSPACE, QPalette::Active, QPalette::Dark},
+    {COLOR_HIGHLIGHT, QPalette::Active, QPalette::Highlight},
+    {COLOR_HIGHLIGHTTEXT, QPalette::Active, QPalette::HighlightedText},
+    {COLOR_BTNFACE, QPalette::Active, QPalette::Button},
+    {COLOR_BTNSHADOW, QPalette::Active, QPalette::Dark},
+    {COLOR_GRAYTEXT, QPalette::Disabled, QPalette::Text},
+    {COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText},
+    {COLOR_INACTIVECAPTIONTEXT, QPalette::Disabled, QPalette::WindowText},
+    {COLOR_BTNHIGHLIGHT, QPalette::Active, QPalette::Light},
+    {COLOR_3DDKSHADOW, QPalette::Active, QPalette::Shadow},
+    {COLOR_3DLIGHT, QPalette::Active, QPalette::Midlight},
+    {COLOR_INFOTEXT, QPalette::Active, QPalette::ToolTipText},
+    {COLOR_INFOBK, QPalette::Active, QPalette::ToolTipBase},
+    {COLOR_HOTLIGHT, QPalette::Active, QPalette::Link},
+    {COLOR_GRADIENTACTIVECAPTION, QPalette::Active, QPalette::Highlight},
+    {COLOR_GRADIENTINACTIVECAPTION, QPalette::Inactive, QPalette::Mid},
+};
+
+}  // namespace
+
+void RefreshSysColors() {
+    for (size_t i = 0; i < kSysColorCount; ++i) gPaletteColors[i].store(kSysColors[i]);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const QPalette palette = QGuiApplication::palette();
+    for (const TPaletteRole& r : kPaletteRoles) {
+        const QColor c = palette.color(r.Group, r.Role);
+        gPaletteColors[size_t(r.Index)].store(RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())));
+    }
+}
+
+void SetSysColorSource(TSysColorSource Source) {
+    if (Source == scsHostPalette) RefreshSysColors();
+    gSysColorSource.store(Source);
+}
+
+TSysColorSource GetSysColorSource() { return TSysColorSource(gSysColorSource.load()); }
+
 uint32_t GetSysColor(int index) {
-    if (index < 0 || index >= int(std::size(kSysColors))) return 0;
+    if (index < 0 || index >= int(kSysColorCount)) return 0;
+    if (gSysColorSource.load(std::memory_order_relaxed) == scsHostPalette)
+        return gPaletteColors[size_t(index)].load(std::memory_order_relaxed);
     return kSysColors[index];
 }
 

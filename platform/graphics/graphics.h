@@ -85,7 +85,20 @@ inline constexpr uint8_t GetRValue(uint32_t c) { return uint8_t(c); }
 inline constexpr uint8_t GetGValue(uint32_t c) { return uint8_t(c >> 8); }
 inline constexpr uint8_t GetBValue(uint32_t c) { return uint8_t(c >> 16); }
 
-// The RGB value (0x00BBGGRR) of a system colour index, from the fixed classic table.
+// Where system colours take their RGB values from: the fixed classic table
+// (stand-alone programs, so pictures are deterministic) or the application's
+// QPalette (programs that host the platform in their own QApplication, so
+// the controls follow the host's light, dark or branded look). Only the
+// resolved values change: colours stored in streams and form files stay
+// system colours. The palette roles are listed in docs/palette.md.
+enum TSysColorSource { scsClassicTable, scsHostPalette };
+void SetSysColorSource(TSysColorSource Source);
+TSysColorSource GetSysColorSource();
+// Takes the application's palette again after it changed; the windows
+// repaint themselves on that change.
+void RefreshSysColors();
+
+// The RGB value (0x00BBGGRR) of a system colour index, from the current source.
 uint32_t GetSysColor(int index);
 // Resolves a system colour to its RGB value; RGB colours pass through.
 int32_t ColorToRGB(TColor Color);

@@ -4,10 +4,12 @@
 #include "windows/forms.h"
 #include "windows/windowimpl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -293,6 +295,25 @@ int TCustomEdit::CharFromPos(TPoint P) {
         return FImpl->Multi->cursorForPosition(inView).position();
     }
     return 0;
+}
+
+int TCustomEdit::CharAtPos(TPoint P) {
+    if (FImpl->Line) {
+        QLineEdit* e = FImpl->Line;
+        if (!e->rect().contains(P.X, P.Y)) return -1;
+        const int textRight = e->fontMetrics().horizontalAdvance(e->text()) + e->contentsMargins().left() + 4;
+        return P.X <= textRight ? e->cursorPositionAt(QPoint(P.X, P.Y)) : -1;
+    }
+    if (FImpl->Multi) {
+        QTextEdit* e = FImpl->Multi;
+        if (!e->rect().contains(P.X, P.Y)) return -1;
+        // A window not shown yet has not wrapped its text to its width.
+        if (e->document()->textWidth() != e->viewport()->width()) e->document()->setTextWidth(e->viewport()->width());
+        QPoint inView = e->viewport()->mapFrom(e, QPoint(P.X, P.Y));
+        QPointF inDoc(inView.x() + e->horizontalScrollBar()->value(), inView.y() + e->verticalScrollBar()->value());
+        return e->document()->documentLayout()->hitTest(inDoc, Qt::ExactHit);
+    }
+    return -1;
 }
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {

@@ -37,6 +37,9 @@ public:
     // The character boundary nearest a client point: where a click there
     // puts the caret. 0 while there is no window.
     int CharFromPos(TPoint P);
+    // The character boundary at a client point on the text itself, -1 when
+    // the point is beside or below the text (or there is no window).
+    int CharAtPos(TPoint P);
 
     bool GetAutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }

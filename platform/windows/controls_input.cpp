@@ -240,12 +240,13 @@ void TWinControl::WMSetFocus(TMessage&) {}
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMCaptureChanged(TMessage&) {}
 void TWinControl::WMGetDlgCode(TMessage& Message) { Message.Result = 0; }
-// The wheel message carries the signed delta in the high word and the
-// pointer's screen position.
+// The wheel message carries the signed delta in the high word, the keys and
+// buttons held in the low word, and the pointer's screen position.
 void TWinControl::WMMouseWheel(TMessage& Message) {
     int delta = int16_t(HiWord(Message.WParam));
     TPoint pos = PointFromLParam(Message.LParam);
-    if (DoMouseWheel(KeyboardStateToShiftState(), delta, pos)) Message.Result = 1;
+    if (DoMouseWheel(KeysToShiftState(LoWord(Message.WParam)) + KeyboardStateToShiftState(), delta, pos))
+        Message.Result = 1;
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {

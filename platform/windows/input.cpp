@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
 
 namespace {
 Qt::MouseButtons gHeld;
@@ -55,6 +57,20 @@ void InputMouseMove(TControl* Control, int X, int Y, TShiftState Shift) {
 void InputMouseUp(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
     gHeld &= ~QtButtonOf(Button);
     Send(Control, TMouseKind::Up, Button, X, Y, Shift);
+}
+
+void InputMouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift, bool Pixels) {
+    TWinControl* w = WindowOf(Control);
+    if (!w) return;
+    auto* widget = static_cast<QWidget*>(w->NativeWidget());
+    if (!widget) return;
+    TPoint g = Control->ClientToScreen(TPoint(X, Y));
+    QPoint local = widget->mapFromGlobal(QPoint(g.X, g.Y));
+    // A touchpad reports pixels as well as its fine angle.
+    QPoint pixels = Pixels ? QPoint(0, Delta) : QPoint();
+    QWheelEvent e(QPointF(local), QPointF(g.X, g.Y), pixels, QPoint(0, Delta), gHeld, Modifiers(Shift), Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(widget, &e);
 }
 
 void InputMouseLeave(TControl* Control) {

@@ -27,6 +27,20 @@ public:
 };
 
 SyncDispatcher* gDispatcher = nullptr;
+
+// The application's palette changed: system colours from it resolve anew
+// before any window repaints.
+class PaletteWatch : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::ApplicationPaletteChange && Watched == QCoreApplication::instance() &&
+            GetSysColorSource() == scsHostPalette)
+            RefreshSysColors();
+        return false;
+    }
+};
 bool gHosted = false;
 
 // An exception that leaves an event handler is reported the application's
@@ -108,7 +122,10 @@ void InitPlatform(int& argc, char** argv) {
         // A host's widgets keep the host's look; the owner-drawn controls
         // draw the same either way.
         if (!gHosted) ApplyPlatformLook();
+        // A host's palette colours the controls too.
+        else SetSysColorSource(scsHostPalette);
         gDispatcher = new SyncDispatcher();
+        QCoreApplication::instance()->installEventFilter(new PaletteWatch(gDispatcher));
         SetWakeMainThread([] {
             if (gDispatcher) QCoreApplication::postEvent(gDispatcher, new QEvent(SyncDispatcher::WakeEvent));
         });

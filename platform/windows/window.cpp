@@ -25,6 +25,7 @@
 
 
 namespace {
+uintptr_t MouseKeys(TShiftState s);
 
 TPoint gCursorPos;
 TControl* gCapture = nullptr;
@@ -253,6 +254,11 @@ protected:
             H->Embedded = parentWidget() != nullptr;
             H->ApplyFocusPolicy();
         }
+        // The host's palette changed: the whole window repaints with the
+        // system colours it now gives.
+        if ((e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) && H &&
+            GetSysColorSource() == scsHostPalette)
+            H->Control->Invalidate();
         TQtDelivery delivery;
         bool result = true;
         ReportExceptions([&] { result = QWidget::event(e); });
@@ -302,7 +308,8 @@ protected:
         if (!H) return;
         BusyGuard guard(this);
         int delta = e->angleDelta().y();
-        H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16,
+        const uintptr_t keys = MouseKeys(QtShiftState(e->modifiers(), e->buttons()));
+        H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16 | (keys & 0xFFFF),
                             MakeLParam(int(e->globalPosition().x()), int(e->globalPosition().y())));
     }
     void closeEvent(QCloseEvent* e) override {

@@ -73,6 +73,9 @@ void InputMouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
 void InputMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
 // The second press of a double click (then release it with InputMouseUp).
 void InputDblClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+// The wheel turned over a client point: Delta in eighths of a degree (120 a
+// notch, less for the fine steps of a touchpad, Pixels).
+void InputMouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {}, bool Pixels = false);
 // The pointer leaves the control's window.
 void InputMouseLeave(TControl* Control);
 // A key pressed and released on Control as if it had the focus; Text is the

@@ -390,3 +390,24 @@ TEST(CalendarCursorResource, RightArrowLoadsWithItsHotSpotAtTheTip) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the wheel
+
+TEST_F(CalendarFixture, TheWheelTurnsAMonthANotchUnlessAHandlerTakesIt) {
+    Show(2027, 1);
+    auto at = [&] { return Cal->GetYear() * 100 + Cal->GetMonth(); };
+    InputMouseWheel(Cal, 60, 60, -120);
+    EXPECT_EQ(at(), 202702);
+    InputMouseWheel(Cal, 60, 60, 360);
+    EXPECT_EQ(at(), 202611);
+    for (int i = 0; i < 3; ++i) InputMouseWheel(Cal, 60, 60, -40, {}, true);  // a touchpad's fine turns
+    EXPECT_EQ(at(), 202612);
+    bool take = true;
+    Cal->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = take; });
+    InputMouseWheel(Cal, 60, 60, -120);
+    EXPECT_EQ(at(), 202612);
+    take = false;
+    InputMouseWheel(Cal, 60, 60, -120);
+    EXPECT_EQ(at(), 202701);
+    Cal->SetOnMouseWheel(nullptr);
+}

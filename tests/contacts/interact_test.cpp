@@ -392,3 +392,28 @@ TEST(ContactsHintsBadInput, TimersAndHintsOfGoneCardsAndTables) {
     f.H.Form.reset();
     Pump();
 }
+
+// ---------------------------------------------------------------- the wheel
+
+TEST(ContactsWheel, ANotchScrollsAColumnUnlessAHandlerTakesIt) {
+    auto h = MakeTable(200, 200);
+    AddCards(h.Control, 10, 4);
+    h->Perform(WM_HSCROLL, SB_PAGERIGHT, 0);
+    const int column = h->GetHScrollPosition();
+    ASSERT_GT(column, 0);
+    h->SetHScrollPosition(0);
+    InputMouseWheel(h.Control, 50, 50, -120);
+    EXPECT_EQ(h->GetHScrollPosition(), column);
+    InputMouseWheel(h.Control, 50, 50, -240);
+    EXPECT_EQ(h->GetHScrollPosition(), 3 * column);
+    for (int i = 0; i < 4; ++i) InputMouseWheel(h.Control, 50, 50, 30, {}, true);  // a touchpad's fine turns
+    EXPECT_EQ(h->GetHScrollPosition(), 2 * column);
+    bool take = true;
+    h->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = take; });
+    InputMouseWheel(h.Control, 50, 50, 120);
+    EXPECT_EQ(h->GetHScrollPosition(), 2 * column);
+    take = false;
+    InputMouseWheel(h.Control, 50, 50, 120);
+    EXPECT_EQ(h->GetHScrollPosition(), column);
+    h->SetOnMouseWheel(nullptr);
+}

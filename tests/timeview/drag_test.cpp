@@ -249,16 +249,33 @@ TEST_F(DragFixture, EachDragKindTellsItsPhases) {
     expect({"item start start", "item start drag", "item start end"});
     Drag(EndEdge(0, item), {At(0, T(12))});
     expect({"item end start", "item end drag", "item end end"});
-    // The drag begins at 10:20 (nearest step 10:30, 1:30 after the start);
+    // Grabbed at 10:00, an hour after its start; the drag begins at 10:20;
     // entering does not move the item, the next move does.
     Drag(At(0, T(10)), {At(0, T(10, 20)), At(0, T(13))});
     expect({"item start", "item drag", "item end"});
-    ExpectTimes(item, kMonday + T(11, 30), kMonday + T(14, 30));
+    ExpectTimes(item, kMonday + T(12), kMonday + T(15));
     EXPECT_TRUE(View->GetFirstDragOver());
     EXPECT_FALSE(View->GetDraggingItemBody() || View->GetItemPressed() || View->GetAutoScrolling());
 }
 
 // ---------------------------------------------------------------- whole items
+
+TEST_F(DragFixture, AMovedItemKeepsTheOffsetAtWhichItWasPressed) {
+    // Pressed 14 minutes into the item, the threshold crossed some minutes
+    // lower: back at the press point the item is back at its start, and it
+    // follows the pointer in whole steps from there.
+    TQXTimeViewItem* item = Timed(0, T(10), T(11));
+    const TPoint press = At(0, T(10, 14));
+    Press(press);
+    Move(TPoint(press.X, press.Y + DragThreshold() + 2 * 6));
+    ASSERT_TRUE(IsDragging());
+    Move(press);
+    ExpectTimes(item, kMonday + T(10), kMonday + T(11));
+    Move(At(1, T(12, 14)));
+    ExpectTimes(item, kMonday + 1 + T(12), kMonday + 1 + T(13));
+    Release(At(1, T(12, 14)));
+    ExpectTimes(item, kMonday + 1 + T(12), kMonday + 1 + T(13));
+}
 
 TEST_F(DragFixture, AMovedItemKeepsItsDayWithoutTheOtherDayOption) {
     View->SetDragOptions(QXTVAllDragOptions - doItemToOtherDay);

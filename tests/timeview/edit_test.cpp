@@ -3,6 +3,8 @@
 // are told about.
 #include "timeviewtest.h"
 
+#include <functional>
+
 namespace {
 
 struct EditFixture : ::testing::Test {
@@ -279,4 +281,128 @@ TEST(TimeViewEditing, DestroyingTheViewWhileEditing) {
     FreeObject(v);
     Pump();  // the close request for the gone view is dropped
     EXPECT_EQ(edited, 0);
+}
+
+// ---------------------------------------------------------------- an editor that follows its item
+
+namespace {
+
+TRect Bounds(TControl* C) { return TRect(C->GetLeft(), C->GetTop(), C->GetLeft() + C->GetWidth(), C->GetTop() + C->GetHeight()); }
+
+// One whole line of the editor's text, frame and margins included.
+int LineHeight(TQXTimeView* V) {
+    TCanvas measure;
+    measure.SetFont(V->GetFont());
+    return measure.TextHeight("Wg") + 4;
+}
+
+}  // namespace
+
+TEST_F(EditFixture, TheEditorFollowsItsItemWhenTheLayoutMovesIt) {
+    struct Case {
+        const char* Change;
+        std::function<void(TQXTimeView*)> Apply;
+    };
+    const Case cases[] = {
+        {"narrower window", [](TQXTimeView* v) { v->SetClientSize(250, 600); }},
+        {"scrolled", [](TQXTimeView* v) { v->SetVScrollPosition(v->GetVScrollPosition() + 30); }},
+        {"scroll bar", [](TQXTimeView* v) { v->Perform(WM_VSCROLL, SB_LINEDOWN, 0); }},
+        {"time scale", [](TQXTimeView* v) { v->SetRulerMarkMinutes(rmm60Minutes); }},
+        {"mark height", [](TQXTimeView* v) { v->SetRulerMarkHeight(30); }},
+        {"wider ruler", [](TQXTimeView* v) { v->SetRulerWidth(120); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        V->SetClientSize(400, 600);
+        V->SetRulerMarkMinutes(rmm30Minutes);
+        V->SetRulerMarkHeight(20);
+        V->SetRulerWidth(50);
+        V->ShowTime(T(8));
+        TQXTimeViewItem* item = Timed(1, T(9), T(11), "moving");
+        ASSERT_TRUE(V->EditItem(item, Day(1)));
+        const TRect before = Bounds(Ed());
+        EXPECT_EQ(before, Day(1)->GetItemRect(item));
+        c.Apply(V);
+        if (!Ed()) {
+            // Scrolling with the scroll bar ends the edit, text accepted.
+            EXPECT_STREQ(c.Change, "scroll bar");
+        } else {
+            EXPECT_NE(Bounds(Ed()), before);
+            EXPECT_EQ(Bounds(Ed()), Day(1)->GetItemRect(item));
+            V->HideItemEditor(true);
+        }
+        item->Delete();
+    }
+}
+
+TEST_F(EditFixture, AFollowingEditorIsClippedToTheGridAsOnOpening) {
+    V->ShowTime(T(1));
+    TQXTimeViewItem* item = Timed(0, T(2), T(4), "tall");
+    ASSERT_TRUE(V->EditItem(item, Day(0)));
+    const int g = V->GetGridTop();
+    EXPECT_EQ(Bounds(Ed()), Day(0)->GetItemRect(item));
+    // Scrolled half out at the top: the editor starts at the grid's top.
+    V->ShowTime(T(3));
+    EXPECT_EQ(Ed()->GetTop(), g);
+    EXPECT_EQ(Ed()->GetTop() + Ed()->GetHeight(), Day(0)->GetItemRect(item).Bottom);
+    // Scrolled out altogether: nothing of it shows.
+    V->ShowTime(T(5));
+    EXPECT_EQ(Ed()->GetHeight(), 0);
+    V->ShowTime(T(1));
+    EXPECT_EQ(Bounds(Ed()), Day(0)->GetItemRect(item));
+}
+
+TEST_F(EditFixture, TheEditorShowsAtLeastOneWholeLine) {
+    V->GetFont()->SetHeight(-16);
+    const int line = LineHeight(V);
+    ASSERT_GT(line, 20);  // a 30-minute item at the default scale is shorter
+    V->ShowTime(T(8));
+    TQXTimeViewItem* item = Timed(0, T(9), T(9, 30), "short");
+    ASSERT_TRUE(V->EditItem(item, Day(0)));
+    TRect r = Day(0)->GetItemRect(item);
+    EXPECT_EQ(Ed()->GetTop(), r.Top);  // grows downward
+    EXPECT_EQ(Ed()->GetHeight(), line);
+    EXPECT_EQ(Ed()->GetWidth(), r.Width());
+    V->HideItemEditor(true);
+    // At the bottom of the grid it grows upward instead, within the grid.
+    TQXTimeViewItem* low = Timed(1, T(23, 30), T(24), "late");
+    V->ShowTime(T(24));
+    ASSERT_TRUE(V->EditItem(low, Day(1)));
+    EXPECT_EQ(Ed()->GetTop() + Ed()->GetHeight(), V->GetClientHeight());
+    EXPECT_EQ(Ed()->GetHeight(), line);
+    V->HideItemEditor(true);
+    // Items tall enough keep their own height.
+    TQXTimeViewItem* hour = Timed(2, T(9), T(11), "long");
+    V->ShowTime(T(8));
+    ASSERT_TRUE(V->EditItem(hour, Day(2)));
+    EXPECT_EQ(Bounds(Ed()), Day(2)->GetItemRect(hour));
+}
+
+TEST_F(EditFixture, ClickToEditPutsTheCaretWhereTheClickWas) {
+    V->ShowTime(T(8));
+    TQXTimeViewItem* item = Timed(0, T(9), T(11), "Meeting");
+    TRect r = Day(0)->GetItemRect(item);
+    struct Case {
+        const char* Where;
+        TPoint At;
+        const char* After;
+    };
+    // The text starts a few pixels into the editor and shows on its first line.
+    const Case cases[] = {
+        {"before the first letter", TPoint(r.Left + 3, r.Top + 8), " 2Meeting"},
+        {"right of the text", TPoint(r.Right - 4, r.Top + 8), "Meeting 2"},
+        {"below the text", TPoint(r.Left + 10, r.Bottom - 8), "Meeting 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        item->SetCaption("Meeting");
+        V->SetSelectedItem(nullptr);
+        InputMouseDown(V, c.At.X, c.At.Y);
+        InputMouseUp(V, c.At.X, c.At.Y);
+        FireTimer(V, 2);
+        ASSERT_NE(Ed(), nullptr);
+        Ed()->SetSelText(" 2");
+        V->HideItemEditor(true);
+        EXPECT_EQ(item->GetCaption(), c.After);
+    }
 }

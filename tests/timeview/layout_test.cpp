@@ -335,6 +335,35 @@ TEST_F(ScrollFixture, ShowTimeBringsATimeToTheTop) {
     EXPECT_EQ(V->GetVScrollPosition(), MaxPosition());
 }
 
+TEST_F(ScrollFixture, ANewTimeScaleKeepsTheTimeAtTheTop) {
+    struct Step {
+        TQXTVRulerMarkMinutes Minutes;
+        int MarkHeight;
+        bool Smooth;
+    };
+    // Each step from the one before; 04:00 stays at the grid's top.
+    const Step steps[] = {
+        {rmm5Minutes, 20, true}, {rmm60Minutes, 20, true}, {rmm15Minutes, 20, true},
+        {rmm15Minutes, 33, true}, {rmm10Minutes, 20, false}, {rmm30Minutes, 20, false},
+    };
+    V->ShowTime(T(4));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "minutes " << int(s.Minutes) << ", height " << s.MarkHeight);
+        V->SetSmoothScroll(s.Smooth);
+        V->SetRulerMarkMinutes(s.Minutes);
+        V->SetRulerMarkHeight(s.MarkHeight);
+        EXPECT_NEAR(V->PosToTime(V->GetGridTop(), 1, true), T(4), 1e-9);
+        EXPECT_EQ(V->TimeToPos(T(4), 1), V->GetGridTop() - 1);
+        EXPECT_EQ(V->GetVScrollPosition(), V->GetVScrollOffset());
+    }
+    // Near the end of the day the new scale may not reach that far: the grid
+    // shows its bottom.
+    V->SetRulerMarkMinutes(rmm5Minutes);
+    V->ShowTime(T(20));
+    V->SetRulerMarkMinutes(rmm60Minutes);
+    EXPECT_EQ(V->GetVScrollPosition(), MaxPosition());
+}
+
 TEST_F(ScrollFixture, ScrollInViewMovesOnlyWhatIsOutside) {
     TQXTimeViewItems* items = V->GetItems();
     TQXTimeviewDay* d = V->GetDay(0);

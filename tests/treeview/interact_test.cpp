@@ -641,3 +641,39 @@ TEST(TreeEditing, TheFormMayRefuseTheEditorsFocus) {
     form->Refuse = false;
     tree->HideNodeEditor(false);
 }
+
+// ---------------------------------------------------------------- the wheel
+
+TEST(TreeWheel, ANotchScrollsThreeLinesDownAndAcrossWithShift) {
+    TChart t("R(A B C)", 1200, 40);
+    TChart wide(Roots(10));
+    TQXTVScrollBar* v = t.Tree->GetVertScrollBar();
+    TQXTVScrollBar* h = wide.Tree->GetHorzScrollBar();
+    ASSERT_TRUE(v->GetVisible());
+    ASSERT_TRUE(h->GetVisible());
+    const int line = v->GetIncrement();
+    InputMouseWheel(t.Tree, 50, 20, -120);
+    EXPECT_EQ(v->GetPosition(), 3 * line);
+    EXPECT_EQ(GetScrollPos(t.Tree, SB_VERT), 3 * line);
+    InputMouseWheel(t.Tree, 50, 20, 40);
+    EXPECT_EQ(v->GetPosition(), 2 * line);
+    for (int i = 0; i < 5; ++i) InputMouseWheel(t.Tree, 50, 20, 8, {}, true);  // a touchpad's fine turns
+    EXPECT_EQ(v->GetPosition(), line);
+    // Shift turns it into a horizontal scroll; the other direction stays.
+    InputMouseWheel(wide.Tree, 50, 50, -120, {ssShift});
+    EXPECT_EQ(h->GetPosition(), 3 * h->GetIncrement());
+    InputMouseWheel(wide.Tree, 50, 50, -120);
+    EXPECT_EQ(h->GetPosition(), 3 * h->GetIncrement());
+}
+
+TEST(TreeWheel, AHandlerThatTakesTheTurnStopsIt) {
+    TChart t("R(A B C)", 1200, 40);
+    bool take = true;
+    t.Tree->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = take; });
+    InputMouseWheel(t.Tree, 50, 20, -120);
+    EXPECT_EQ(t.Tree->GetVertScrollBar()->GetPosition(), 0);
+    take = false;
+    InputMouseWheel(t.Tree, 50, 20, -120);
+    EXPECT_GT(t.Tree->GetVertScrollBar()->GetPosition(), 0);
+    t.Tree->SetOnMouseWheel(nullptr);
+}
