@@ -39,6 +39,7 @@ TDesignerWindow::~TDesignerWindow() {
         FSession->GetDesigner()->OnSelectionChanged = nullptr;
         FSession->GetDesigner()->OnModified = nullptr;
         FSession->GetDesigner()->OnDropped = nullptr;
+        FSession->GetDesigner()->OnBoundsChanging = nullptr;
     }
     if (FSession && FSession->GetForm()) FSession->GetForm()->SetOnCloseQuery(nullptr);
 }
@@ -165,6 +166,8 @@ void TDesignerWindow::AttachDesigner() {
         UpdateCaption();
     };
     designer->OnDropped = [this] { ReleasePalette(); };
+    // Left, Top, Width and Height follow a drag as it goes.
+    designer->OnBoundsChanging = [this] { FInspector->UpdateValues(); };
     TForm* form = FSession->GetForm();
     // Closing the designed form's window is closing the designer.
     form->SetOnCloseQuery([this](TObject*, bool& CanClose) {

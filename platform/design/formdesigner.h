@@ -6,9 +6,14 @@
 #include "design/designintf.h"
 #include "windows/forms.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The eight grab handles around a selected control, clockwise from the top left.
+enum TGrabPosition { gpTopLeft, gpTop, gpTopRight, gpRight, gpBottomRight, gpBottom, gpBottomLeft, gpLeft };
 
 class TFormDesigner : public IDesigner {
 public:
@@ -29,6 +34,31 @@ public:
     TComponent* CreateComponent(const std::string& ClassName, TWinControl* Parent, const TRect& Bounds) override;
     void DeleteSelection() override;
 
+    // Several selected at once; the first is the one the inspector shows.
+    void SetSelection(const std::vector<TPersistent*>& Instances);
+    // Shift+click: adds Instance, or takes it out when it is selected.
+    void ToggleSelection(TPersistent* Instance);
+    bool IsSelected(TPersistent* Instance) const;
+
+    // Moves and sizes snap to a grid of this step unless Ctrl is held.
+    int GetGridSize() const { return FGridSize; }
+    void SetGridSize(int Value) { FGridSize = Value < 1 ? 1 : Value; }
+    bool GetSnapToGrid() const { return FSnapToGrid; }
+    void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+    // Gives a designed control new bounds, never below 1 x 1, and keeps its
+    // handles on it; the change counts as one only once Modified is called.
+    void SetControlBounds(TControl* Control, TRect Bounds);
+    // The arrow keys: moves the selected controls by DX, DY, or with Size
+    // moves their right and bottom edges.
+    void NudgeSelection(int DX, int DY, bool Size);
+    // Tab: the control after the selected one in creation order (the first
+    // after the last).
+    void SelectNextControl(bool Forward = true);
+    // Escape: the parent of the selected control.
+    void SelectParent();
+    // A handle of a selected control; none when it is not selected.
+    TControl* GrabHandle(TControl* Control, TGrabPosition Position) const;
+
     // The name a new component of the class gets: the class without its T
     // and the first number free on the form ("QXBar1").
     std::string UniqueName(const std::string& ClassName) const;
@@ -38,13 +68,23 @@ public:
     // Heard by a designer window.
     std::function<void()> OnModified;
     std::function<void()> OnSelectionChanged;
+    // While a drag moves or sizes a control, at each step; Modified follows at its end.
+    std::function<void()> OnBoundsChanging;
+
+    class TGrabHandle;
 
 private:
+    friend class TGrabHandle;
     // The component a message of Sender stands for: Sender or its nearest
     // parent that the form owns.
     TControl* Designed(TControl* Sender) const;
     void PopupVerbs(TComponent* Component, TPoint Screen);
     void Forget(TPersistent* Instance);
+    void SelectionChanged();
+    // Puts the handles around each selected control (after it moved or sized).
+    void PlaceHandles();
+    int Snap(int Value, bool Snapping) const;
+    std::vector<TControl*> SelectedControls() const;
 
     class TWatch;
     TCustomForm* FRoot;
@@ -58,5 +98,13 @@ private:
     TControl* FMoving = nullptr;
     TPoint FMoveFrom;
     TRect FMoveStart;
+    std::vector<std::pair<TControl*, TRect>> FMoveStarts;
     bool FMoved = false;
+    int FGridSize = 8;
+    bool FSnapToGrid = true;
+    struct THandles {
+        TControl* Control;
+        std::array<TGrabHandle*, 8> Handles{};
+    };
+    std::vector<THandles> FHandles;
 };

@@ -106,7 +106,7 @@ TEST(FormDesigner, DraggingMovesDoubleClickEditsRightClickOffersTheVerbs) {
     InputMouseDown(panel, 5, 5);
     InputMouseMove(panel, 25, 35, {ssLeft});
     InputMouseUp(panel, 25, 35);
-    EXPECT_EQ(panel->GetBoundsRect(), Bounds(40, 50, 80, 60));
+    EXPECT_EQ(panel->GetBoundsRect(), Bounds(40, 48, 80, 60));  // 50 is nearer 48 on the grid
     EXPECT_EQ(d.Designer.GetModifiedCount(), 1);
     EXPECT_EQ(clicks, 0);  // nothing of the mouse reaches a designed control
 

@@ -422,3 +422,187 @@ TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
     GetScrollInfo(w.Form(), SB_VERT, si);
     EXPECT_LE(si.nMax + 1, int(si.nPage));
 }
+
+// ---------------------------------------------------------------- handles, the grid and the keys
+
+namespace {
+
+// A bar at 16, 16, 100 x 200, selected, on a shown designed form.
+struct TBarOnGrid : TWindow {
+    TControl* Bar = nullptr;
+    TBarOnGrid() {
+        Bar = Drop("TQXBar", 40, 40);
+        Session.GetDesigner()->SetControlBounds(Bar, TRect(16, 16, 116, 216));
+    }
+    TControl* Handle(TGrabPosition P) { return Session.GetDesigner()->GrabHandle(Bar, P); }
+    void Drag(TControl* C, int DX, int DY, TShiftState Shift = {}) {
+        InputMouseMove(C, 2, 2, Shift);
+        InputMouseDown(C, 2, 2, mbLeft, Shift);
+        InputMouseMove(C, 2 + DX, 2 + DY, Shift + TShiftState{ssLeft});
+        InputMouseUp(C, 2 + DX, 2 + DY, mbLeft, Shift);
+    }
+};
+
+}  // namespace
+
+TEST(DesignerWindow, DraggingAHandleSizesTheControlOnTheGridAndNeverBelowOneByOne) {
+    struct TCase {
+        TGrabPosition Handle;
+        int DX, DY;
+        bool Ctrl;
+        TRect Bounds;
+    };
+    const TCase cases[] = {
+        {gpBottomRight, 13, 5, false, TRect(16, 16, 128, 224)},  // 129, 221 snap to the nearest step
+        {gpBottomRight, 13, 5, true, TRect(16, 16, 129, 221)},   // Ctrl: to the pixel
+        {gpTopLeft, -5, -3, false, TRect(8, 16, 116, 216)},
+        {gpTop, 7, 30, false, TRect(16, 48, 116, 216)},          // only its own edge
+        {gpRight, 0, 50, true, TRect(16, 16, 116, 216)},         // sideways only
+        {gpLeft, 300, 0, false, TRect(115, 16, 116, 216)},       // past the other edge: 1 wide
+        {gpBottom, 0, -400, true, TRect(16, 16, 116, 17)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Handle));
+        TBarOnGrid w;
+        TControl* h = w.Handle(c.Handle);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->GetCursor(), (c.Handle % 4 == 0 ? crSizeNWSE : c.Handle % 4 == 1 ? crSizeNS
+                                   : c.Handle % 4 == 2 ? crSizeNESW : crSizeWE));
+        w.Drag(h, c.DX, c.DY, c.Ctrl ? TShiftState{ssCtrl} : TShiftState{});
+        EXPECT_EQ(w.Bar->GetBoundsRect(), c.Bounds);
+        const std::string text = w.Session.FormText();
+        EXPECT_NE(text.find("    Left = " + IntToStr(c.Bounds.Left) + "\n    Top = " + IntToStr(c.Bounds.Top) +
+                            "\n    Width = " + IntToStr(c.Bounds.Width()) + "\n    Height = " +
+                            IntToStr(c.Bounds.Height()) + "\n"),
+                  std::string::npos)
+            << text;
+        // The handles are no part of the form.
+        EXPECT_EQ(text.find("GrabHandle"), std::string::npos);
+        // The handles went along.
+        EXPECT_EQ(w.Handle(gpBottomRight)->GetLeft(), c.Bounds.Right - 1 - 2);
+    }
+}
+
+TEST(DesignerWindow, TheInspectorFollowsAHandleDragAsItGoesAndTheEndIsOneChange) {
+    TBarOnGrid w;
+    TControl* h = w.Handle(gpBottomRight);
+    const int before = w.Session.GetDesigner()->GetModifiedCount();
+    InputMouseMove(h, 2, 2);
+    InputMouseDown(h, 2, 2, mbLeft, {ssCtrl});
+    InputMouseMove(h, 2 + 24, 2 + 8, {ssLeft, ssCtrl});
+    EXPECT_EQ(w.Value("Width"), "124");
+    EXPECT_EQ(w.Value("Height"), "208");
+    // The handle went along: the pointer is 17 pixels right of it now.
+    InputMouseMove(h, 2 + 17, 2, {ssLeft, ssCtrl});
+    EXPECT_EQ(w.Value("Width"), "141");
+    InputMouseUp(h, 2 + 17, 2, mbLeft, {ssCtrl});
+    EXPECT_EQ(w.Session.GetDesigner()->GetModifiedCount(), before + 1);
+    // Typed into the inspector, the size moves the handles too.
+    w.Type("Width", "60");
+    EXPECT_EQ(w.Handle(gpRight)->GetLeft(), 16 + 60 - 1 - 2);
+}
+
+TEST(DesignerWindow, MovingSnapsToTheGridUnlessCtrlIsHeldAndTheGridCanBeTurnedOff) {
+    struct TCase {
+        bool Ctrl, Snap;
+        int Grid;
+        TPoint At;
+    };
+    const TCase cases[] = {
+        {false, true, 8, TPoint(24, 16)},  // 21, 19 to the nearest step
+        {true, true, 8, TPoint(21, 19)},
+        {false, false, 8, TPoint(21, 19)},
+        {false, true, 10, TPoint(20, 20)},
+    };
+    for (const TCase& c : cases) {
+        TBarOnGrid w;
+        w.Session.GetDesigner()->SetSnapToGrid(c.Snap);
+        w.Session.GetDesigner()->SetGridSize(c.Grid);
+        w.Drag(w.Bar, 5, 3, c.Ctrl ? TShiftState{ssCtrl} : TShiftState{});
+        EXPECT_EQ(w.Bar->GetBoundsRect().TopLeft(), c.At);
+        EXPECT_EQ(w.Bar->GetWidth(), 100);
+    }
+}
+
+TEST(DesignerWindow, KeysMoveSizeStepAndDeleteTheSelection) {
+    struct TCase {
+        uint16_t Key;
+        TShiftState Shift;
+        TRect Bounds;
+    };
+    const TCase cases[] = {
+        {VK_RIGHT, {}, TRect(17, 16, 117, 216)},
+        {VK_LEFT, {}, TRect(15, 16, 115, 216)},
+        {VK_UP, {ssCtrl}, TRect(16, 8, 116, 208)},
+        {VK_DOWN, {ssCtrl}, TRect(16, 24, 116, 224)},
+        {VK_RIGHT, {ssShift}, TRect(16, 16, 117, 216)},
+        {VK_UP, {ssShift}, TRect(16, 16, 116, 215)},
+        {VK_RIGHT, {ssShift, ssCtrl}, TRect(16, 16, 124, 216)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Key));
+        TBarOnGrid w;
+        InputKey(w.Form(), c.Key, c.Shift);
+        EXPECT_EQ(w.Bar->GetBoundsRect(), c.Bounds);
+        EXPECT_EQ(w.Handle(gpTopLeft)->GetLeft(), c.Bounds.Left - 2);
+        EXPECT_TRUE(w.Session.GetModified());
+    }
+    // Never below 1 x 1.
+    TBarOnGrid w;
+    w.Session.GetDesigner()->SetControlBounds(w.Bar, TRect(16, 16, 17, 17));
+    InputKey(w.Form(), VK_LEFT, {ssShift});
+    EXPECT_EQ(w.Bar->GetWidth(), 1);
+    // Escape selects the parent; Delete deletes what is selected.
+    auto* panel = w.Drop("TQXCTButtonsBar", 200, 200);
+    ASSERT_NE(panel, nullptr);
+    InputKey(w.Form(), VK_ESCAPE);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"Form1"});
+    w.Session.Select("QXBar1");
+    InputKey(w.Form(), VK_DELETE);
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"Form1"});
+}
+
+TEST(DesignerWindow, TabStepsThroughTheControlsInCreationOrder) {
+    TBarOnGrid w;
+    w.Drop("TQXCalendar", 200, 20);
+    w.Drop("TQXTimeView", 200, 220);
+    w.Session.Select("QXBar1");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        w.Session.Key("Tab");
+        seen.push_back(w.Session.Selection().at(0));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"QXCalendar1", "QXTimeView1", "QXBar1", "QXCalendar1"}));
+    w.Session.Key("Shift+Tab");
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});
+}
+
+TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
+    TBarOnGrid w;
+    TControl* cal = w.Drop("TQXCalendar", 200, 24);
+    ASSERT_NE(cal, nullptr);
+    const TRect calAt = cal->GetBoundsRect();
+    w.Click(w.Bar, 10, 10);
+    w.Click(cal, 10, 10, mbLeft);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
+    InputMouseDown(w.Bar, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXCalendar1", "QXBar1"}));
+    EXPECT_NE(w.Handle(gpTopLeft), nullptr);
+    EXPECT_NE(w.Session.GetDesigner()->GrabHandle(cal, gpTopLeft), nullptr);
+    // Dragging one of them moves both by the same step.
+    w.Drag(w.Bar, 8, 16);
+    EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(24, 32, 124, 232));
+    EXPECT_EQ(cal->GetBoundsRect(), TRect(calAt.Left + 8, calAt.Top + 16, calAt.Right + 8, calAt.Bottom + 16));
+    // Shift+click again takes it out, and its handles go.
+    InputMouseDown(w.Bar, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
+    EXPECT_EQ(w.Handle(gpTopLeft), nullptr);
+    // A selected control that is deleted takes its handles with it.
+    w.Session.Select("QXBar1,QXCalendar1");
+    InputKey(w.Form(), VK_DELETE);
+    EXPECT_EQ(w.Form()->ComponentCount(), 0);
+    EXPECT_EQ(w.Form()->ControlCount(), 0);
+}
