@@ -369,6 +369,52 @@ void TDesignSession::Edit(const std::string& Name) {
     CreateComponentEditor(c, FDesigner.get())->Edit();
 }
 
+void TDesignSession::Size(const std::string& Name, int Width, int Height) {
+    auto* control = dynamic_cast<TControl*>(Component(Name));
+    if (!control || control == FForm) throw EDesignError(Name + " is not a control on the form");
+    if (Width < 1 || Height < 1) throw EDesignError("A control is at least 1 x 1");
+    TRect r = control->GetBoundsRect();
+    r.Right = r.Left + Width;
+    r.Bottom = r.Top + Height;
+    FDesigner->SetControlBounds(control, r);
+    FDesigner->Modified();
+}
+
+void TDesignSession::Select(const std::string& Names) {
+    std::vector<TPersistent*> chosen;
+    size_t at = 0;
+    while (at <= Names.size()) {
+        const size_t comma = std::min(Names.find(',', at), Names.size());
+        chosen.push_back(Component(Names.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    FDesigner->SetSelection(chosen);
+}
+
+void TDesignSession::Key(const std::string& Key) {
+    if (!FForm) throw EDesignError("No form is open");
+    TShiftState shift;
+    std::string rest = Key;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, item] : {std::pair{"Ctrl+", ssCtrl}, std::pair{"Shift+", ssShift}})
+            if (rest.size() > std::strlen(prefix) && SameText(rest.substr(0, std::strlen(prefix)), prefix)) {
+                shift.Include(item);
+                rest = rest.substr(std::strlen(prefix));
+                more = true;
+            }
+    }
+    static const std::pair<const char*, uint16_t> keys[] = {{"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP},
+                                                          {"Down", VK_DOWN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE},
+                                                          {"Delete", VK_DELETE}};
+    for (auto [name, vk] : keys)
+        if (SameText(rest, name)) {
+            FForm->Perform(WM_KEYDOWN, vk, intptr_t(shift.Bits()));
+            return;
+        }
+    throw EDesignError("'" + Key + "' is not a key of the designer (Left, Right, Up, Down, Tab, Escape, Delete)");
+}
+
 std::vector<std::string> TDesignSession::Selection() {
     std::vector<std::string> lines;
     if (FDesigner)

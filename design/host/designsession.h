@@ -72,6 +72,13 @@ public:
     void ExecuteVerb(const std::string& Name, int Index);
     // The component editor's Edit: what a double click runs.
     void Edit(const std::string& Name);
+    // Sizes a control as its bottom right handle does (never below 1 x 1).
+    void Size(const std::string& Name, int Width, int Height);
+    // Selects the named components (a comma-separated list).
+    void Select(const std::string& Names);
+    // A key pressed on the designed form: Left, Right, Up, Down, Tab,
+    // Escape or Delete, after Ctrl+ and Shift+ as wanted.
+    void Key(const std::string& Key);
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
     // Waits for what the last command set going to end (a bar's animated

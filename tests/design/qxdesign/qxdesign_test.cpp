@@ -60,6 +60,9 @@ TEST(QXDesign, HelpPrintsTheUsageAndBadCommandLinesExitWithTwo) {
         {"--new", "TForm", "Form1", "--set", "QXBar1.Caption"},
         {"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "1,2,3"},
         {"--new", "TForm", "Form1", "--parent", "Panel1"},
+        {"--new", "TForm", "Form1", "--size", "QXBar1"},
+        {"--new", "TForm", "Form1", "--size", "QXBar1=0,10"},
+        {"--new", "TForm", "Form1", "--size", "=10,10"},
     };
     for (const auto& args : bad) {
         TRun r = Design(args);
@@ -132,6 +135,37 @@ TEST(QXDesign, CommandsRunInOrderOnTheDroppedComponents) {
     EXPECT_TRUE(Has(text, "    Font.Name = 'Arial'\n")) << text;
     EXPECT_TRUE(Has(text, "    OnItemClick = BarItemClick\n"));
     EXPECT_LT(text.find("object QXBar1: TQXBar"), text.find("object Shortcuts: TQXBar"));
+}
+
+TEST(QXDesign, SizeSelectAndKeysWorkAsTheHandlesAndTheKeysOfTheWindow) {
+    TempDir dir;
+    const std::string form = dir.File("keys.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "16,16,100,200",
+                     "--drop", "TQXBar", "--bounds", "200,16,100,200", "--size", "QXBar1=57,90",
+                     "--select", "QXBar1,QXBar2", "--selection", "--key", "Right", "--key", "Ctrl+Down",
+                     "--key", "Shift+Left", "--select", "QXBar2", "--key", "Escape", "--selection",
+                     "--key", "Tab", "--selection", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // Dropped, dropped; selected; Escape to the form; Tab to the first control.
+    EXPECT_EQ(r.Out, "QXBar1\nQXBar2\nQXBar1\nQXBar2\nForm1\nQXBar1\n");
+    const std::string text = Slurp(form);
+    EXPECT_TRUE(Has(text, "    Left = 17\n    Top = 24\n    Width = 56\n    Height = 90\n")) << text;
+    EXPECT_TRUE(Has(text, "    Left = 201\n    Top = 24\n    Width = 99\n    Height = 200\n")) << text;
+
+    const std::vector<std::vector<std::string>> failing = {
+        {"--size", "QXBar9=10,10"},
+        {"--size", "Form1=10,10"},
+        {"--select", "QXBar1,Nobody"},
+        {"--key", "Ctrl+F5"},
+    };
+    for (const auto& args : failing) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1", "--drop", "TQXBar"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(f.Code, 1);
+        EXPECT_TRUE(Has(f.Err, args[0] + " " + args[1])) << f.Err;
+    }
 }
 
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
