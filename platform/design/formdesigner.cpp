@@ -107,6 +107,26 @@ private:
     TRect FStart;
 };
 
+namespace {
+
+// One side of the rubber band, above the controls it crosses.
+class TBandEdge : public TCustomControl {
+    QX_CLASS(TBandEdge)
+public:
+    TBandEdge() : TCustomControl(nullptr) { SetTabStop(false); }
+protected:
+    void Paint() override {
+        GetCanvas()->GetBrush()->SetColor(clGray);
+        GetCanvas()->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    }
+};
+
+TRect Normalized(TPoint A, TPoint B) {
+    return TRect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
+}
+
+}  // namespace
+
 TFormDesigner::TFormDesigner(TCustomForm* Root) : FRoot(Root), FWatch(std::make_unique<TWatch>(this)) {
     FRoot->SetDesigning(true);
     FRoot->SetDesigner(this);
@@ -116,6 +136,7 @@ TFormDesigner::TFormDesigner(TCustomForm* Root) : FRoot(Root), FWatch(std::make_
 TFormDesigner::~TFormDesigner() {
     FSelection.clear();
     PlaceHandles();
+    HideBand();
     if (FRoot && FRoot->GetDesigner() == this) FRoot->SetDesigner(nullptr);
 }
 
@@ -124,6 +145,10 @@ void TFormDesigner::Forget(TPersistent* Instance) {
     if (FPassing == Instance) FPassing = nullptr;
     if (FMoving == Instance) FMoving = nullptr;
     std::erase_if(FMoveStarts, [Instance](const auto& M) { return M.first == Instance; });
+    if (FBanding == Instance) {
+        FBanding = nullptr;
+        HideBand();
+    }
     if (Instance == FRoot) {
         FRoot = nullptr;
         PlaceHandles();
@@ -165,6 +190,42 @@ void TFormDesigner::PlaceHandles() {
             h->Place();
         }
     }
+}
+
+void TFormDesigner::ShowBand(const TRect& Screen) {
+    if (!FRoot) return;
+    const TPoint a = FRoot->ScreenToClient(Screen.TopLeft()), b = FRoot->ScreenToClient(Screen.BottomRight());
+    const TRect sides[] = {TRect(a.X, a.Y, b.X + 1, a.Y + 1), TRect(a.X, b.Y, b.X + 1, b.Y + 1),
+                           TRect(a.X, a.Y, a.X + 1, b.Y + 1), TRect(b.X, a.Y, b.X + 1, b.Y + 1)};
+    for (size_t i = 0; i < FBand.size(); ++i) {
+        if (!FBand[i]) {
+            FBand[i] = new TBandEdge;
+            FBand[i]->SetParent(FRoot);
+        }
+        FBand[i]->SetBoundsRect(sides[i]);
+        FBand[i]->BringToFront();
+    }
+}
+
+void TFormDesigner::HideBand() {
+    for (TControl*& edge : FBand) {
+        FreeObject(edge);
+        edge = nullptr;
+    }
+}
+
+void TFormDesigner::SelectTouched(TWinControl* Parent, const TRect& Band) {
+    std::vector<TPersistent*> touched;
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (c->Owner() != FRoot) continue;
+        TRect common;
+        // A band of no width still touches what it lies on.
+        const TRect band(Band.Left, Band.Top, Band.Right + 1, Band.Bottom + 1);
+        if (IntersectRect(common, band, c->GetBoundsRect())) touched.push_back(c);
+    }
+    if (touched.empty()) touched.push_back(Parent);
+    SetSelection(touched);
 }
 
 TControl* TFormDesigner::GrabHandle(TControl* Control, TGrabPosition Position) const {
@@ -363,6 +424,16 @@ bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
             ToggleSelection(target);
             return true;
         }
+        if (auto* holder = dynamic_cast<TWinControl*>(target);
+            holder && (target == FRoot || ((Message.WParam & MK_CONTROL) &&
+                                           holder->GetControlStyle().Contains(csAcceptsControls)))) {
+            SelectComponent(target);
+            FBanding = holder;
+            FWatch->FreeNotification(holder);
+            FBandFrom = Sender->ClientToScreen(at);
+            SetCaptureControl(Sender);
+            return true;
+        }
         // A press on a control of a multi-selection moves them all.
         if (!IsSelected(target) || target == FRoot) SelectComponent(target);
         FMoving = target != FRoot ? target : nullptr;
@@ -378,6 +449,10 @@ bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
         return true;
     case WM_MOUSEMOVE:
         if (FPassing == Sender) return false;
+        if (FBanding && (Message.WParam & MK_LBUTTON)) {
+            ShowBand(Normalized(FBandFrom, Sender->ClientToScreen(at)));
+            return true;
+        }
         if (FMoving && (Message.WParam & MK_LBUTTON)) {
             const TPoint now = Sender->ClientToScreen(at);
             const int dx = now.X - FMoveFrom.X, dy = now.Y - FMoveFrom.Y;
@@ -397,6 +472,16 @@ bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
         if (FPassing == Sender) {
             FPassing = nullptr;
             return false;
+        }
+        if (FBanding) {
+            TWinControl* parent = std::exchange(FBanding, nullptr);
+            if (GetCaptureControl() == Sender) ReleaseCapture();
+            const bool dragged = FBand[0] != nullptr;
+            HideBand();
+            const TPoint now = Sender->ClientToScreen(at);
+            if (dragged || now != FBandFrom)
+                SelectTouched(parent, Normalized(parent->ScreenToClient(FBandFrom), parent->ScreenToClient(now)));
+            return true;
         }
         if (FMoving) {
             if (GetCaptureControl() == Sender) ReleaseCapture();

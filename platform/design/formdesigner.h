@@ -56,6 +56,10 @@ public:
     void SelectNextControl(bool Forward = true);
     // Escape: the parent of the selected control.
     void SelectParent();
+    // The rubber band: selects the controls of Parent (the form or a
+    // control that holds others) that Band, in Parent's client area,
+    // touches; Parent itself when it touches none.
+    void SelectTouched(TWinControl* Parent, const TRect& Band);
     // A handle of a selected control; none when it is not selected.
     TControl* GrabHandle(TControl* Control, TGrabPosition Position) const;
 
@@ -107,4 +111,10 @@ private:
         std::array<TGrabHandle*, 8> Handles{};
     };
     std::vector<THandles> FHandles;
+    // A press on the form (or Ctrl and a press in a container) drags a band.
+    TWinControl* FBanding = nullptr;
+    TPoint FBandFrom;
+    std::array<TControl*, 4> FBand{};
+    void ShowBand(const TRect& Screen);
+    void HideBand();
 };
