@@ -14,7 +14,8 @@ const TCommandShape kCommands[] = {
     {"--palette", 0, false}, {"--packages", 0, false}, {"--drop", 1, true},      {"--props", 1, true},
     {"--set", 1, true},      {"--edit-prop", 1, true}, {"--verbs", 1, true},     {"--verb", 2, true},
     {"--edit", 1, true},     {"--selection", 0, true}, {"--write", 1, true},
-    {"--size", 1, true},     {"--select", 1, true},    {"--key", 1, true},
+    {"--size", 1, true},     {"--select", 1, true},    {"--key", 1, true},       {"--undo", 0, true},
+    {"--redo", 0, true},
 };
 
 const TCommandShape* FindCommand(const std::string& Name) {

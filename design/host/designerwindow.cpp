@@ -14,6 +14,9 @@
 namespace {
 
 const char* const kFormFilter = "Form files (*.form)|*.form|All files (*.*)|*";
+// A shortcut pressed on the designed form, run once its key event is over:
+// an undo replaces the form that had the key.
+constexpr uint32_t CM_FORMSHORTCUT = WM_USER + 201;
 
 }  // namespace
 
@@ -40,6 +43,7 @@ TDesignerWindow::~TDesignerWindow() {
         FSession->GetDesigner()->OnModified = nullptr;
         FSession->GetDesigner()->OnDropped = nullptr;
         FSession->GetDesigner()->OnBoundsChanging = nullptr;
+        FSession->GetDesigner()->OnShortCut = nullptr;
     }
     if (FSession && FSession->GetForm()) FSession->GetForm()->SetOnCloseQuery(nullptr);
 }
@@ -61,7 +65,11 @@ void TDesignerWindow::BuildMenu() {
     FSaveAsItem = item(file, "Save &As...", nullptr, [this] { SaveFileAs(); });
     item(file, "-", nullptr, nullptr);
     FExitItem = item(file, "E&xit", nullptr, [this] { Close(); });
+    TMenuItem* edit = item(menu->GetItems(), "&Edit", nullptr, nullptr);
+    FUndoItem = item(edit, "&Undo", "Ctrl+Z", [this] { Undo(); });
+    FRedoItem = item(edit, "&Redo", "Ctrl+Y", [this] { Redo(); });
     SetMenu(menu);
+    UpdateEditMenu();
 }
 
 void TDesignerWindow::BuildPalette() {
@@ -153,17 +161,64 @@ void TDesignerWindow::SetSession(TDesignSession* Session) {
         // A new form opens beside the designer window.
         FSession->GetForm()->SetBounds(GetLeft() + GetWidth() + 8, GetTop(), 480, 360);
         FSession->GetDesigner()->ResetModified();
+        FSession->ClearUndo();
     }
     AttachDesigner();
 }
 
-void TDesignerWindow::AttachDesigner() {
+void TDesignerWindow::UpdateEditMenu() {
+    const std::string undo = FSession ? FSession->UndoName() : std::string();
+    const std::string redo = FSession ? FSession->RedoName() : std::string();
+    FUndoItem->SetCaption(undo.empty() ? "&Undo" : "&Undo " + undo);
+    FUndoItem->SetEnabled(!undo.empty());
+    FRedoItem->SetCaption(redo.empty() ? "&Redo" : "&Redo " + redo);
+    FRedoItem->SetEnabled(!redo.empty());
+}
+
+void TDesignerWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_FORMSHORTCUT) {
+        IsShortCut(uint16_t(Message.WParam), TShiftState::FromBits(uint64_t(Message.LParam)));
+        return;
+    }
+    TForm::WndProc(Message);
+}
+
+void TDesignerWindow::Reattach() {
+    AttachDesigner(false);
+    ShowSelection();
+    UpdateEditMenu();
+}
+
+bool TDesignerWindow::Undo() {
+    if (!FSession || FSession->UndoName().empty()) return false;
+    // The inspector lets go of the old form's objects before they go.
+    FInspector->Inspect(nullptr, nullptr);
+    FSession->Undo();
+    Reattach();
+    return true;
+}
+
+bool TDesignerWindow::Redo() {
+    if (!FSession || FSession->RedoName().empty()) return false;
+    FInspector->Inspect(nullptr, nullptr);
+    FSession->Redo();
+    Reattach();
+    return true;
+}
+
+void TDesignerWindow::AttachDesigner(bool Place) {
     THostDesigner* designer = FSession->GetDesigner();
     designer->OnSelectionChanged = [this] { ShowSelection(); };
     designer->OnModified = [this] {
         FInspector->UpdateValues();
         ShowSelectionName();  // a rename shows at once
         UpdateCaption();
+        UpdateEditMenu();
+    };
+    // The window's shortcuts work on the designed form too.
+    designer->OnShortCut = [this](uint16_t Key, TShiftState Shift) {
+        PostMessage(this, CM_FORMSHORTCUT, Key, intptr_t(Shift.Bits()));
+        return true;
     };
     designer->OnDropped = [this] { ReleasePalette(); };
     // Left, Top, Width and Height follow a drag as it goes.
@@ -174,10 +229,11 @@ void TDesignerWindow::AttachDesigner() {
         CanClose = false;
         Close();
     });
-    designer->SelectComponent(form);
+    if (Place) designer->SelectComponent(form);
     form->ShowDesigned();
-    PlaceBesideForm();
+    if (Place) PlaceBesideForm();
     UpdateCaption();
+    UpdateEditMenu();
 }
 
 void TDesignerWindow::PlaceBesideForm() {

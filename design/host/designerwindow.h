@@ -1,8 +1,8 @@
 // The designer window: the component palette (a tab a page, a button a
 // component with its picture: click it, then the form, to drop one), the
 // object inspector of the selection, and the File menu. The designed form
-// is a window of its own, in design mode. No undo, alignment guides or
-// resize handles.
+// is a window of its own, in design mode, with grab handles, a grid and the
+// designer's keys; the Edit menu undoes and redoes each change.
 #pragma once
 
 #include "windows/forms.h"
@@ -38,6 +38,12 @@ public:
     TMenuItem* GetSaveItem() const { return FSaveItem; }
     TMenuItem* GetSaveAsItem() const { return FSaveAsItem; }
     TMenuItem* GetExitItem() const { return FExitItem; }
+    TMenuItem* GetUndoItem() const { return FUndoItem; }
+    TMenuItem* GetRedoItem() const { return FRedoItem; }
+
+    // Edit menu: false when there was nothing to do.
+    bool Undo();
+    bool Redo();
 
     // File menu. Each is false when nothing happened (cancelled or failed).
     bool OpenFile();
@@ -49,13 +55,19 @@ public:
     // Closing the window asks the same.
     bool CloseQuery() override;
 
+protected:
+    void WndProc(TMessage& Message) override;
+
 private:
     void BuildMenu();
+    void UpdateEditMenu();
+    // After an undo or a redo, the form is a new one.
+    void Reattach();
     void BuildPalette();
     void ShowPalettePage(int Index);
     void PaletteClick(TToolButton* Button);
     void ReleasePalette();
-    void AttachDesigner();
+    void AttachDesigner(bool Place = true);
     void ShowSelection();
     void ShowSelectionName();
     void UpdateCaption();
@@ -68,6 +80,7 @@ private:
     TInspector* FInspector = nullptr;
     TLabel* FSelectionLabel = nullptr;
     TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
+    TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
     std::map<TToolButton*, std::string> FPaletteClasses;
     std::map<std::string, TToolButton*> FPaletteButtons;
 };

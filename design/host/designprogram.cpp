@@ -94,6 +94,10 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
         Session.Select(C.Args[0]);
     } else if (n == "--key") {
         Session.Key(C.Args[0]);
+    } else if (n == "--undo") {
+        Session.Undo();
+    } else if (n == "--redo") {
+        Session.Redo();
     } else if (n == "--selection") {
         PrintLines(Session.Selection());
     } else if (n == "--write") {

@@ -189,6 +189,12 @@ bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
     return true;
 }
 
+void THostDesigner::Modified() {
+    TComponent* root = GetRoot();
+    if (root && !root->IsLoading() && !root->IsDestroying() && OnStep) OnStep(TakeStepName());
+    TFormDesigner::Modified();
+}
+
 // ---------------------------------------------------------------- TDesignSession
 
 TDesignSession::TDesignSession() = default;
@@ -205,6 +211,79 @@ void TDesignSession::Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer)
     Close();
     FForm = Form;
     FDesigner = std::move(Designer);
+    FDesigner->OnStep = [this](const std::string& StepName) { Record(StepName); };
+}
+
+std::string TDesignSession::Snapshot() {
+    // As FormText, without waiting: a step is taken inside the event that made it.
+    const TPoint scrolled = FForm->GetDesignScroll();
+    FForm->SetDesignScroll(TPoint(0, 0));
+    std::string text;
+    try {
+        text = WriteComponentText(FForm);
+    } catch (...) {
+        FForm->SetDesignScroll(scrolled);
+        throw;
+    }
+    FForm->SetDesignScroll(scrolled);
+    return text;
+}
+
+void TDesignSession::ClearUndo() {
+    FUndo.clear();
+    FRedo.clear();
+    FCurrent = FForm ? Snapshot() : std::string();
+}
+
+void TDesignSession::Record(const std::string& StepName) {
+    std::string now = Snapshot();
+    // A change that changed nothing the file holds (a control moved back to
+    // where it was) is no step.
+    if (now == FCurrent) return;
+    FUndo.push_back({StepName, std::exchange(FCurrent, std::move(now))});
+    FRedo.clear();
+}
+
+void TDesignSession::Restore(const std::string& Text) {
+    std::vector<std::string> selected = Selection();
+    const std::string fileName = FFileName;
+    TForm* form = CreateForm<TForm>(nullptr);
+    std::unique_ptr<THostDesigner> designer;
+    try {
+        designer = std::make_unique<THostDesigner>(form);
+        ReadComponentText(form, Text);
+    } catch (...) {
+        designer.reset();
+        FreeObject(form);
+        throw;
+    }
+    designer->ResetModified();
+    Adopt(form, std::move(designer));
+    FFileName = fileName;
+    FUndone = true;
+    std::vector<TPersistent*> keep;
+    for (const std::string& name : selected)
+        if (TComponent* c = SameText(name, form->GetName()) ? form : form->FindComponent(name)) keep.push_back(c);
+    if (keep.empty()) keep.push_back(form);
+    FDesigner->SetSelection(keep);
+}
+
+void TDesignSession::Undo() {
+    if (!FForm) throw EDesignError("No form is open");
+    if (FUndo.empty()) throw EDesignError("Nothing to undo");
+    TStep step = std::move(FUndo.back());
+    Restore(step.Text);
+    FUndo.pop_back();
+    FRedo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
+}
+
+void TDesignSession::Redo() {
+    if (!FForm) throw EDesignError("No form is open");
+    if (FRedo.empty()) throw EDesignError("Nothing to redo");
+    TStep step = std::move(FRedo.back());
+    Restore(step.Text);
+    FRedo.pop_back();
+    FUndo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
 }
 
 void TDesignSession::NewForm(const std::string& ClassName, const std::string& Name) {
@@ -220,6 +299,8 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
     designer->ResetModified();
     Adopt(form, std::move(designer));
     FFileName.clear();
+    FUndone = false;
+    ClearUndo();
 }
 
 void TDesignSession::OpenForm(const std::string& FileName) {
@@ -237,6 +318,8 @@ void TDesignSession::OpenForm(const std::string& FileName) {
     designer->ResetModified();
     Adopt(form, std::move(designer));
     FFileName = FileName;
+    FUndone = false;
+    ClearUndo();
 }
 
 std::string TDesignSession::FormClassName() const {
@@ -337,7 +420,14 @@ void TDesignSession::SetProperty(const std::string& Path, const std::string& Val
     // A read-only value list still takes one of its values.
     if (attributes.Contains(paReadOnly) && !attributes.Contains(paValueList))
         throw EDesignError("Property " + Path + " is read-only");
-    editor->SetValue(Value);
+    FDesigner->SetStepName("Set " + Path);
+    try {
+        editor->SetValue(Value);
+    } catch (...) {
+        // A value the editor refused names no later step.
+        FDesigner->SetStepName({});
+        throw;
+    }
 }
 
 void TDesignSession::EditProperty(const std::string& Path) {
@@ -377,6 +467,7 @@ void TDesignSession::Size(const std::string& Name, int Width, int Height) {
     r.Right = r.Left + Width;
     r.Bottom = r.Top + Height;
     FDesigner->SetControlBounds(control, r);
+    FDesigner->SetStepName("Size " + control->GetName());
     FDesigner->Modified();
 }
 
@@ -451,4 +542,5 @@ void TDesignSession::Save(const std::string& FileName) {
     file.Commit();
     FFileName = FileName;
     FDesigner->ResetModified();
+    FUndone = false;
 }

@@ -23,6 +23,9 @@ public:
     void ArmDrop(const std::string& ClassName) { FArmed = ClassName; }
     const std::string& GetArmed() const { return FArmed; }
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // Each change is first offered to the undo history, under its name.
+    void Modified() override;
+    std::function<void(const std::string& StepName)> OnStep;
     // After a drop (also a failed one: the palette lets go of its button).
     std::function<void()> OnDropped;
 private:
@@ -49,7 +52,20 @@ public:
     std::string FormClassName() const;
     // The file the form was read from or last saved to; empty for a new form.
     const std::string& GetFileName() const { return FFileName; }
-    bool GetModified() const { return FDesigner && FDesigner->GetModifiedCount() > 0; }
+    bool GetModified() const { return FDesigner && (FDesigner->GetModifiedCount() > 0 || FUndone); }
+
+    // Undo and redo of each change, by the form file's text before and
+    // after it: the form is read anew from it, its selection kept by name.
+    // The form and its designer are new objects afterwards. EDesignError
+    // when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    // The name of the step Undo or Redo would take back or do again; empty
+    // when none.
+    std::string UndoName() const { return FUndo.empty() ? std::string() : FUndo.back().Name; }
+    std::string RedoName() const { return FRedo.empty() ? std::string() : FRedo.back().Name; }
+    // Forgets the history: the form as it is now is where it starts.
+    void ClearUndo();
 
     // The form or a component it owns, by name (ignoring case).
     TComponent* Component(const std::string& Name) const;
@@ -90,8 +106,18 @@ public:
     void Save(const std::string& FileName);
 
 private:
+    struct TStep {
+        std::string Name;
+        std::string Text;  // the form before the step (undo), after it (redo)
+    };
     void Close();
     void Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer);
+    std::string Snapshot();
+    void Record(const std::string& StepName);
+    void Restore(const std::string& Text);
+    std::vector<TStep> FUndo, FRedo;
+    std::string FCurrent;  // the form's text after the last step
+    bool FUndone = false;
     TForm* FForm = nullptr;
     std::unique_ptr<THostDesigner> FDesigner;
     std::string FFileName;

@@ -95,7 +95,10 @@ protected:
         SetMouseCapture(false);
         FSizing = false;
         // Modified may reselect and so free this handle: nothing after it.
-        if (std::exchange(FSized, false)) FDesigner->Modified();
+        if (std::exchange(FSized, false)) {
+            FDesigner->SetStepName("Size " + FControl->GetName());
+            FDesigner->Modified();
+        }
     }
 
 private:
@@ -154,6 +157,21 @@ void TFormDesigner::Forget(TPersistent* Instance) {
         PlaceHandles();
     }
 }
+
+std::string TFormDesigner::TakeStepName() {
+    std::string name = std::exchange(FStepName, {});
+    if (!name.empty()) return name;
+    const std::vector<TPersistent*> s = FSelection;
+    if (s.empty()) return "Change";
+    return "Change " + (s.size() > 1 ? std::string("Selection") : s.front()->GetNamePath());
+}
+
+namespace {
+// "QXBar1" or, for several, "Selection".
+std::string Subject(const std::vector<TControl*>& Controls) {
+    return Controls.size() == 1 ? Controls.front()->GetName() : std::string("Selection");
+}
+}  // namespace
 
 std::vector<TControl*> TFormDesigner::SelectedControls() const {
     std::vector<TControl*> controls;
@@ -262,6 +280,7 @@ void TFormDesigner::NudgeSelection(int DX, int DY, bool Size) {
         c->SetBoundsRect(r);
     }
     PlaceHandles();
+    SetStepName((Size ? "Size " : "Move ") + Subject(controls));
     Modified();
 }
 
@@ -373,6 +392,7 @@ TComponent* TFormDesigner::CreateComponent(const std::string& ClassName, TWinCon
         throw;
     }
     SelectComponent(c);
+    SetStepName("Drop " + c->GetName());
     Modified();
     return c;
 }
@@ -382,8 +402,10 @@ void TFormDesigner::DeleteSelection() {
     for (TPersistent* p : FSelection)
         if (auto* c = dynamic_cast<TComponent*>(p); c && c != FRoot && c->Owner() == FRoot) doomed.push_back(c);
     if (doomed.empty()) return;
+    const std::string name = "Delete " + (doomed.size() == 1 ? doomed.front()->GetName() : std::string("Selection"));
     SelectComponent(FRoot);
     for (TComponent* c : doomed) FreeObject(c);
+    SetStepName(name);
     Modified();
 }
 
@@ -486,9 +508,13 @@ bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
         if (FMoving) {
             if (GetCaptureControl() == Sender) ReleaseCapture();
             const bool moved = FMoved;
+            const std::vector<TControl*> controls = SelectedControls();
             FMoving = nullptr;
             FMoved = false;
-            if (moved) Modified();
+            if (moved) {
+                SetStepName("Move " + Subject(controls));
+                Modified();
+            }
         }
         return true;
     case WM_LBUTTONDBLCLK:
@@ -514,7 +540,9 @@ bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
         case VK_RIGHT: dx = step; break;
         case VK_UP: dy = -step; break;
         case VK_DOWN: dy = step; break;
-        default: break;
+        default:
+            if (OnShortCut) OnShortCut(uint16_t(Message.WParam), shift);
+            break;
         }
         if (dx || dy) NudgeSelection(dx, dy, shift.Contains(ssShift));
         return true;

@@ -67,8 +67,14 @@ public:
     // and the first number free on the form ("QXBar1").
     std::string UniqueName(const std::string& ClassName) const;
     int GetModifiedCount() const { return FModifiedCount; }
+    // What the next Modified did, for an undo history ("Move QXBar1"); taken
+    // by it. Without one, a change is named after the selection.
+    void SetStepName(const std::string& Name) { FStepName = Name; }
+    std::string TakeStepName();
     void ResetModified() { FModifiedCount = 0; }
 
+    // A key the designer has no use for (Ctrl+Z ...): a window's menu may.
+    std::function<bool(uint16_t Key, TShiftState Shift)> OnShortCut;
     // Heard by a designer window.
     std::function<void()> OnModified;
     std::function<void()> OnSelectionChanged;
@@ -95,6 +101,7 @@ private:
     std::vector<TPersistent*> FSelection;
     std::unique_ptr<TWatch> FWatch;
     int FModifiedCount = 0;
+    std::string FStepName;
     // A press the control itself takes (its design hit test said so): the
     // moves and the release that follow go to it too.
     TControl* FPassing = nullptr;

@@ -433,6 +433,7 @@ struct TBarOnGrid : TWindow {
     TBarOnGrid() {
         Bar = Drop("TQXBar", 40, 40);
         Session.GetDesigner()->SetControlBounds(Bar, TRect(16, 16, 116, 216));
+        Session.GetDesigner()->Modified();  // a step of the undo history
     }
     TControl* Handle(TGrabPosition P) { return Session.GetDesigner()->GrabHandle(Bar, P); }
     void Drag(TControl* C, int DX, int DY, TShiftState Shift = {}) {
@@ -605,4 +606,63 @@ TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
     InputKey(w.Form(), VK_DELETE);
     EXPECT_EQ(w.Form()->ComponentCount(), 0);
     EXPECT_EQ(w.Form()->ControlCount(), 0);
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+TEST(DesignerWindow, UndoThenRedoOfEachKindOfStepGivesBackTheFormByteForByte) {
+    struct TCase {
+        const char* Step;  // the name the Edit menu shows
+        std::function<void(TBarOnGrid&)> Do;
+    };
+    const TCase cases[] = {
+        {"Drop QXCalendar1", [](TBarOnGrid& w) { w.Drop("TQXCalendar", 200, 40); }},
+        {"Move QXBar1", [](TBarOnGrid& w) { w.Drag(w.Bar, 16, 8); }},
+        {"Size QXBar1", [](TBarOnGrid& w) { w.Drag(w.Handle(gpBottomRight), 16, 8); }},
+        {"Move QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_RIGHT); }},
+        {"Delete QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_DELETE); }},
+        {"Change QXBar1", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TBarOnGrid w;
+        const std::string before = w.Session.FormText();
+        c.Do(w);
+        const std::string after = w.Session.FormText();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), std::string("&Undo ") + c.Step);
+        EXPECT_TRUE(w.Window->Undo());
+        EXPECT_EQ(w.Session.FormText(), before);
+        EXPECT_EQ(w.Window->GetRedoItem()->GetCaption(), std::string("&Redo ") + c.Step);
+        EXPECT_TRUE(w.Window->Redo());
+        EXPECT_EQ(w.Session.FormText(), after);
+        EXPECT_TRUE(w.Session.GetModified());
+        // The new form is designed as the old one was: its handles and the inspector.
+        EXPECT_TRUE(w.Form()->IsDesigning());
+    }
+}
+
+TEST(DesignerWindow, CtrlZAndCtrlYWorkOnTheFormAndOnTheDesignerWindow) {
+    TBarOnGrid w;
+    InputKey(w.Form(), VK_RIGHT);
+    InputKey(w.Form(), 'Z', {ssCtrl});
+    ProcessPostedMessages();  // after the key's own event
+    EXPECT_EQ(w.Value("Left"), "16");
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});  // kept by name
+    ASSERT_NE(w.Session.GetDesigner()->GrabHandle(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")),
+                                                  gpTopLeft),
+              nullptr);
+    InputKey(w.Window.get(), 'Y', {ssCtrl});
+    EXPECT_EQ(w.Value("Left"), "17");
+    // Back past the drop: the first step cannot be undone twice.
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_FALSE(w.Window->GetUndoItem()->GetEnabled());
+    EXPECT_FALSE(w.Window->Undo());
+    // A new step drops what could be redone.
+    w.Drop("TQXTimeView", 20, 20);
+    EXPECT_FALSE(w.Window->GetRedoItem()->GetEnabled());
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Drop QXTimeView1");
 }

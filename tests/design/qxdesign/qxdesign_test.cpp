@@ -168,6 +168,32 @@ TEST(QXDesign, SizeSelectAndKeysWorkAsTheHandlesAndTheKeysOfTheWindow) {
     }
 }
 
+TEST(QXDesign, UndoAndRedoGiveBackTheFormsOfTheStepsByteForByte) {
+    TempDir dir;
+    const std::string dropped = dir.File("dropped.form"), sized = dir.File("sized.form"),
+                      undone = dir.File("undone.form"), redone = dir.File("redone.form"),
+                      set = dir.File("set.form"), unset = dir.File("unset.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--write", dropped, "--size", "QXBar1=50,60",
+                     "--write", sized, "--undo", "--write", undone, "--redo", "--write", redone,
+                     "--set", "QXBar1.Color=clRed", "--write", set, "--undo", "--write", unset});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(dropped), Slurp(sized));
+    EXPECT_EQ(Slurp(undone), Slurp(dropped));
+    EXPECT_EQ(Slurp(redone), Slurp(sized));
+    EXPECT_NE(Slurp(set), Slurp(sized));
+    EXPECT_EQ(Slurp(unset), Slurp(sized));
+
+    // Nothing to undo on a new form, nothing to redo after a new step.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--undo"}, {"--drop", "TQXBar", "--undo", "--drop", "TQXBar", "--redo"}}) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        EXPECT_EQ(f.Code, 1);
+        EXPECT_TRUE(Has(f.Err, "Nothing to")) << f.Err;
+    }
+}
+
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
     TempDir dir;
     const std::string in = dir.File("main.form"), out = dir.File("out.form");
