@@ -15,7 +15,7 @@ const TCommandShape kCommands[] = {
     {"--set", 1, true},      {"--edit-prop", 1, true}, {"--verbs", 1, true},     {"--verb", 2, true},
     {"--edit", 1, true},     {"--selection", 0, true}, {"--write", 1, true},
     {"--size", 1, true},     {"--select", 1, true},    {"--key", 1, true},       {"--undo", 0, true},
-    {"--redo", 0, true},
+    {"--redo", 0, true},     {"--copy", 0, true},      {"--cut", 0, true},       {"--paste", 0, true},
 };
 
 const TCommandShape* FindCommand(const std::string& Name) {

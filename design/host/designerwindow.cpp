@@ -1,6 +1,7 @@
 #include "designerwindow.h"
 
 #include "designsession.h"
+#include "design/clipboard.h"
 #include "graphics/imagelist.h"
 #include "inspector.h"
 #include "stdctrls/dialogs.h"
@@ -68,6 +69,10 @@ void TDesignerWindow::BuildMenu() {
     TMenuItem* edit = item(menu->GetItems(), "&Edit", nullptr, nullptr);
     FUndoItem = item(edit, "&Undo", "Ctrl+Z", [this] { Undo(); });
     FRedoItem = item(edit, "&Redo", "Ctrl+Y", [this] { Redo(); });
+    item(edit, "-", nullptr, nullptr);
+    item(edit, "Cu&t", "Ctrl+X", [this] { CutSelection(); });
+    item(edit, "&Copy", "Ctrl+C", [this] { CopySelection(); });
+    item(edit, "&Paste", "Ctrl+V", [this] { PasteSelection(); });
     SetMenu(menu);
     UpdateEditMenu();
 }
@@ -204,6 +209,50 @@ bool TDesignerWindow::Redo() {
     FSession->Redo();
     Reattach();
     return true;
+}
+
+bool TDesignerWindow::CutSelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        SetClipboardText(edit->GetSelText());
+        edit->SetSelText({});
+        return true;
+    }
+    try {
+        FSession->Cut();
+    } catch (const EDesignError&) {
+        return false;  // nothing selected
+    }
+    return true;
+}
+
+bool TDesignerWindow::CopySelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        SetClipboardText(edit->GetSelText());
+        return true;
+    }
+    try {
+        FSession->Copy();
+    } catch (const EDesignError&) {
+        return false;
+    }
+    return true;
+}
+
+bool TDesignerWindow::PasteSelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        edit->SetSelText(GetClipboardText());
+        return true;
+    }
+    FInspector->Inspect(nullptr, nullptr);
+    bool pasted = true;
+    try {
+        FSession->Paste();
+    } catch (const EDesignError&) {
+        // Text that is no components is no error of the user's form.
+        pasted = false;
+    }
+    Reattach();
+    return pasted;
 }
 
 void TDesignerWindow::AttachDesigner(bool Place) {

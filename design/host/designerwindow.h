@@ -44,6 +44,11 @@ public:
     // Edit menu: false when there was nothing to do.
     bool Undo();
     bool Redo();
+    // The selected components through the system clipboard; in the
+    // inspector's value edit, its text.
+    bool CutSelection();
+    bool CopySelection();
+    bool PasteSelection();
 
     // File menu. Each is false when nothing happened (cancelled or failed).
     bool OpenFile();

@@ -94,6 +94,12 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
         Session.Select(C.Args[0]);
     } else if (n == "--key") {
         Session.Key(C.Args[0]);
+    } else if (n == "--copy") {
+        Session.Copy();
+    } else if (n == "--cut") {
+        Session.Cut();
+    } else if (n == "--paste") {
+        PrintLines(Session.Paste());
     } else if (n == "--undo") {
         Session.Undo();
     } else if (n == "--redo") {

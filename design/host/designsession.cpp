@@ -1,6 +1,7 @@
 #include "designsession.h"
 
 #include "core/threads.h"
+#include "design/clipboard.h"
 #include "filer/filer.h"
 
 #include <algorithm>
@@ -163,6 +164,56 @@ void TStagedFile::Commit() {
         throw EFCreateError("Cannot create file " + FFileName + ": " + std::strerror(errno));
     FCommitted = true;
 }
+
+// ---------------------------------------------------------------- form-file text of components
+
+namespace {
+
+std::vector<std::string> TextLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+size_t IndentOf(const std::string& Line) { return Line.find_first_not_of(' '); }
+
+// The object a line opens ("object NAME: CLASS" or "inherited ..."), if it opens one.
+bool ObjectHeader(const std::string& Line, std::string& Name, std::string& Class) {
+    const size_t at = IndentOf(Line);
+    if (at == std::string::npos) return false;
+    std::string rest;
+    if (Line.compare(at, 7, "object ") == 0) rest = Line.substr(at + 7);
+    else if (Line.compare(at, 10, "inherited ") == 0) rest = Line.substr(at + 10);
+    else return false;
+    const size_t colon = rest.find(':');
+    Name = colon == std::string::npos ? std::string() : rest.substr(0, colon);
+    Class = rest.substr(colon == std::string::npos ? 0 : colon + 1);
+    Class.erase(0, Class.find_first_not_of(' '));
+    return true;
+}
+
+// The line that ends the object opened at Begin: "end" at its indentation.
+size_t BlockEnd(const std::vector<std::string>& Lines, size_t Begin) {
+    const size_t indent = IndentOf(Lines[Begin]);
+    for (size_t i = Begin + 1; i < Lines.size(); ++i)
+        if (IndentOf(Lines[i]) == indent && Lines[i].compare(indent, std::string::npos, "end") == 0) return i;
+    return std::string::npos;
+}
+
+// Lines First..Last, moved to start at Indent.
+void AppendBlock(std::string& Out, const std::vector<std::string>& Lines, size_t First, size_t Last, size_t From,
+                 size_t Indent) {
+    for (size_t i = First; i <= Last; ++i) {
+        const size_t at = std::min(IndentOf(Lines[i]), From);
+        Out += std::string(Indent, ' ') + (at == std::string::npos ? std::string() : Lines[i].substr(at)) + "\n";
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- THostDesigner
 
@@ -504,6 +555,127 @@ void TDesignSession::Key(const std::string& Key) {
             return;
         }
     throw EDesignError("'" + Key + "' is not a key of the designer (Left, Right, Up, Down, Tab, Escape, Delete)");
+}
+
+std::string TDesignSession::CopyText() {
+    if (!FForm) throw EDesignError("No form is open");
+    std::vector<TComponent*> chosen;
+    for (TPersistent* p : FDesigner->GetSelections())
+        if (auto* c = dynamic_cast<TComponent*>(p); c && c != FForm && c->Owner() == FForm) chosen.push_back(c);
+    // A control held by another one copied goes with it.
+    std::erase_if(chosen, [&](TComponent* C) {
+        auto* control = dynamic_cast<TControl*>(C);
+        for (TControl* up = control ? control->GetParent() : nullptr; up; up = up->GetParent())
+            if (std::find(chosen.begin(), chosen.end(), up) != chosen.end()) return true;
+        return false;
+    });
+    if (chosen.empty()) throw EDesignError("No component is selected");
+    const std::vector<std::string> lines = TextLines(Snapshot());
+    std::string out;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string name, cls;
+        if (!ObjectHeader(lines[i], name, cls)) continue;
+        const bool wanted = std::any_of(chosen.begin(), chosen.end(), [&](TComponent* C) { return SameText(C->GetName(), name); });
+        const size_t end = BlockEnd(lines, i);
+        if (!wanted || end == std::string::npos) continue;
+        AppendBlock(out, lines, i, end, IndentOf(lines[i]), 0);
+        i = end;
+    }
+    return out;
+}
+
+void TDesignSession::Copy() { SetClipboardText(CopyText()); }
+
+void TDesignSession::Cut() {
+    Copy();
+    FDesigner->SetStepName("Cut");
+    FDesigner->DeleteSelection();
+}
+
+std::vector<std::string> TDesignSession::Paste() { return Paste(GetClipboardText()); }
+
+std::vector<std::string> TDesignSession::Paste(const std::string& Text) {
+    if (!FForm) throw EDesignError("No form is open");
+    std::vector<std::string> pasted = TextLines(Text);
+    std::erase_if(pasted, [](const std::string& L) { return IndentOf(L) == std::string::npos; });
+    // Whole objects only, the outermost at one indentation.
+    const auto noComponents = [] { return EDesignError("The clipboard holds no components"); };
+    std::vector<size_t> tops;
+    std::string name, cls;
+    for (size_t i = 0; i < pasted.size();) {
+        if (!ObjectHeader(pasted[i], name, cls) || (!tops.empty() && IndentOf(pasted[i]) != IndentOf(pasted[tops[0]])))
+            throw noComponents();
+        const size_t end = BlockEnd(pasted, i);
+        if (end == std::string::npos) throw noComponents();
+        tops.push_back(i);
+        i = end + 1;
+    }
+    if (tops.empty()) throw noComponents();
+    // Fresh names: the class's base and the first number free on the form
+    // and among the components pasted before.
+    std::vector<std::string> taken;
+    std::vector<std::pair<std::string, std::string>> renamed;  // old, new of the outermost
+    for (size_t i = 0; i < pasted.size(); ++i) {
+        if (!ObjectHeader(pasted[i], name, cls)) continue;
+        if (!IsIdentifier(cls)) throw noComponents();
+        const std::string base = cls.size() > 1 && (cls[0] == 'T' || cls[0] == 't') ? cls.substr(1) : cls;
+        std::string fresh;
+        for (int n = 1;; ++n) {
+            fresh = base + IntToStr(n);
+            if (!FForm->FindComponent(fresh) && !SameText(fresh, FForm->GetName()) &&
+                std::none_of(taken.begin(), taken.end(), [&](const std::string& T) { return SameText(T, fresh); }))
+                break;
+        }
+        taken.push_back(fresh);
+        if (std::find(tops.begin(), tops.end(), i) != tops.end()) renamed.push_back({name, fresh});
+        const size_t at = IndentOf(pasted[i]);
+        const bool inherited = pasted[i].compare(at, 10, "inherited ") == 0;
+        pasted[i] = pasted[i].substr(0, at) + (inherited ? "inherited " : "object ") + fresh + ": " + cls;
+    }
+    // Into the selected control that holds controls, else into the form.
+    TComponent* target = FForm;
+    const std::vector<TPersistent*> selection = FDesigner->GetSelections();
+    if (selection.size() == 1)
+        if (auto* w = dynamic_cast<TWinControl*>(selection.front());
+            w && w->Owner() == FForm && w->GetControlStyle().Contains(csAcceptsControls))
+            target = w;
+    const std::vector<std::string> lines = TextLines(Snapshot());
+    size_t begin = 0;
+    for (size_t i = 0; i < lines.size() && target != FForm; ++i)
+        if (ObjectHeader(lines[i], name, cls) && SameText(name, target->GetName())) begin = i;
+    const size_t end = BlockEnd(lines, begin);
+    if (end == std::string::npos) throw EDesignError("The form's text cannot be read back");
+    std::string text;
+    for (size_t i = 0; i < end; ++i) text += lines[i] + "\n";
+    AppendBlock(text, pasted, 0, pasted.size() - 1, IndentOf(pasted[tops[0]]), IndentOf(lines[begin]) + 2);
+    for (size_t i = end; i < lines.size(); ++i) text += lines[i] + "\n";
+
+    // Originals still on the form: the copies land a grid step away.
+    std::vector<std::string> shifted;
+    for (const auto& [old, fresh] : renamed)
+        if (!old.empty() && FForm->FindComponent(old)) shifted.push_back(fresh);
+    try {
+        Restore(text);
+    } catch (const std::exception& e) {
+        throw EDesignError(std::string("Cannot paste: ") + e.what());
+    }
+    std::vector<TPersistent*> added;
+    std::vector<std::string> names;
+    const int step = FDesigner->GetGridSize();
+    for (const auto& [old, fresh] : renamed) {
+        TComponent* c = FForm->FindComponent(fresh);
+        if (!c) continue;
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && std::find(shifted.begin(), shifted.end(), fresh) != shifted.end())
+            control->SetBounds(control->GetLeft() + step, control->GetTop() + step, control->GetWidth(),
+                               control->GetHeight());
+        added.push_back(c);
+        names.push_back(c->GetName());
+    }
+    FDesigner->SetSelection(added);
+    FDesigner->SetStepName("Paste");
+    FDesigner->Modified();
+    return names;
 }
 
 std::vector<std::string> TDesignSession::Selection() {

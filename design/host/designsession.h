@@ -95,6 +95,17 @@ public:
     // A key pressed on the designed form: Left, Right, Up, Down, Tab,
     // Escape or Delete, after Ctrl+ and Shift+ as wanted.
     void Key(const std::string& Key);
+    // The selected components as form-file text: each with its properties,
+    // its collections' data and the controls it holds.
+    std::string CopyText();
+    // Copies to the system clipboard; Cut then deletes them, one step.
+    void Copy();
+    void Cut();
+    // Adds the components of form-file text into the selected container (or
+    // the form) under fresh names, offset from originals on this form, and
+    // selects them; returns their names. One step, "Paste".
+    std::vector<std::string> Paste(const std::string& Text);
+    std::vector<std::string> Paste();
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
     // Waits for what the last command set going to end (a bar's animated

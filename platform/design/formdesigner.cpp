@@ -405,7 +405,8 @@ void TFormDesigner::DeleteSelection() {
     const std::string name = "Delete " + (doomed.size() == 1 ? doomed.front()->GetName() : std::string("Selection"));
     SelectComponent(FRoot);
     for (TComponent* c : doomed) FreeObject(c);
-    SetStepName(name);
+    // A cut names its own step.
+    if (FStepName.empty()) SetStepName(name);
     Modified();
 }
 

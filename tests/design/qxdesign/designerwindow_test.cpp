@@ -5,6 +5,7 @@
 #include "headless.h"
 #include "designerwindow.h"
 #include "designsession.h"
+#include "design/clipboard.h"
 #include "inspector.h"
 #include "stdctrls/dialogs.h"
 #include "stdctrls/menus.h"
@@ -665,4 +666,123 @@ TEST(DesignerWindow, CtrlZAndCtrlYWorkOnTheFormAndOnTheDesignerWindow) {
     w.Drop("TQXTimeView", 20, 20);
     EXPECT_FALSE(w.Window->GetRedoItem()->GetEnabled());
     EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Drop QXTimeView1");
+}
+
+// ---------------------------------------------------------------- the clipboard
+
+namespace {
+
+// The text with every "object NAME:" header's name taken out.
+std::string Unnamed(const std::string& Text) {
+    std::istringstream in(Text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("object ");
+        const size_t colon = line.find(':');
+        if (at != std::string::npos && colon != std::string::npos && line.find_first_not_of(' ') == at)
+            line = line.substr(0, at + 7) + line.substr(colon);
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DesignerWindow, CopyThenPasteIntoASecondFormGivesTheSameControlsUnderNewNamesWithTheirData) {
+    // The bar of the bar demo, with its groups' data, beside a panel that holds a label.
+    std::string barBlock;
+    {
+        std::istringstream demo(Slurp(QX_BAR_DEMO_FORM));
+        bool in = false;
+        for (std::string line; std::getline(demo, line);) {
+            if (line == "  object Bar: TQXBar") in = true;
+            if (in && line.find("Align = ") == std::string::npos && line.find("PopupMenu = ") == std::string::npos &&
+                line.find("Images = ") == std::string::npos)
+                barBlock += line + "\n";
+            if (in && line == "  end") break;
+        }
+    }
+    ASSERT_NE(barBlock.find("Groups.Data"), std::string::npos);
+    TempDir dir;
+    const std::string file = dir.File("copy.form");
+    std::ofstream(file) << FormAt(400, 60, 480, 400,
+                                  barBlock + "  object InfoPanel: TPanel\n    Left = 120\n    Top = 16\n"
+                                             "    object InfoLabel: TLabel\n      Left = 8\n      Caption = 'Info'\n"
+                                             "    end\n  end\n");
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile()) << (TDialogAnswers::Log().empty() ? "" : TDialogAnswers::Log().back().Text);
+    w.Session.Select("Bar,InfoPanel");
+    ASSERT_TRUE(w.Window->CopySelection());
+    const std::string copied = GetClipboardText();
+    EXPECT_EQ(copied.rfind("object Bar: TQXBar\n", 0), 0u) << copied;
+    EXPECT_NE(copied.find("  Groups.Data = {"), std::string::npos);
+    EXPECT_NE(copied.find("\nobject InfoPanel: TPanel\n"), std::string::npos);
+    EXPECT_NE(copied.find("  object InfoLabel: TLabel\n"), std::string::npos);  // what it holds
+
+    // Another form of another designer.
+    TDesignSession other;
+    other.NewForm("TForm1", "Other");
+    const std::vector<std::string> names = other.Paste();
+    EXPECT_EQ(names, (std::vector<std::string>{"QXBar1", "Panel1"}));
+    EXPECT_NE(other.Component("Label1"), nullptr);
+    EXPECT_EQ(other.Selection(), names);
+    EXPECT_EQ(Unnamed(other.CopyText()), Unnamed(copied));  // the same controls, data and all
+    EXPECT_EQ(other.UndoName(), "Paste");
+
+    // Into the same form: fresh names again, a grid step from the originals.
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("Bar"));
+    const TRect at = bar->GetBoundsRect();
+    w.Session.Select("Bar");
+    ASSERT_TRUE(w.Window->CopySelection());
+    ASSERT_TRUE(w.Window->PasteSelection());
+    ASSERT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});
+    auto* copy = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBoundsRect().TopLeft(), TPoint(at.Left + 8, at.Top + 8));
+    EXPECT_NE(w.Session.GetDesigner()->GrabHandle(copy, gpTopLeft), nullptr);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Paste");
+    // Cut takes them out in one step that undoes.
+    const std::string before = w.Session.FormText();
+    ASSERT_TRUE(w.Window->CutSelection());
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Cut");
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_EQ(w.Session.FormText(), before);
+}
+
+TEST(DesignerWindow, PastingTextThatIsNoComponentsChangesNothing) {
+    TBarOnGrid w;
+    const std::string before = w.Session.FormText();
+    for (const char* text : {"", "hello\n", "object QXBar1: TQXBar\n  Left = 1\n", "object X: TNoSuchClass\nend\n",
+                             "  object A: TQXBar\n  end\nobject B: TQXBar\nend\n"}) {
+        SCOPED_TRACE(text);
+        SetClipboardText(text);
+        EXPECT_FALSE(w.Window->PasteSelection());
+        EXPECT_EQ(w.Session.FormText(), before);
+    }
+    // Nothing selected but the form: nothing to copy.
+    w.Session.Select("Form1");
+    EXPECT_FALSE(w.Window->CopySelection());
+}
+
+TEST(DesignerWindow, CtrlCAndCtrlVOnTheFormAndInTheInspectorsEdit) {
+    TBarOnGrid w;
+    InputKey(w.Form(), 'C', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_EQ(GetClipboardText().rfind("object QXBar1: TQXBar\n", 0), 0u);
+    InputKey(w.Form(), 'V', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_NE(w.Form()->FindComponent("QXBar2"), nullptr);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar2"});
+    // In the value edit they are the edit's own.
+    w.Inspector()->SetRow(w.Inspector()->FindRow("Hint"));
+    const TRect r = w.Inspector()->RowRect(w.Inspector()->FindRow("Hint"));
+    w.Click(w.Inspector(), r.Right - 20, r.Top + 5);
+    TEdit* edit = w.Inspector()->GetValueEdit();
+    ASSERT_TRUE(edit->Focused());
+    SetClipboardText("pasted");
+    InputKey(edit, 'V', {ssCtrl});
+    EXPECT_EQ(edit->GetText(), "pasted");
+    EXPECT_EQ(w.Form()->FindComponent("QXBar3"), nullptr);
 }
