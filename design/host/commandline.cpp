@@ -16,6 +16,7 @@ const TCommandShape kCommands[] = {
     {"--edit", 1, true},     {"--selection", 0, true}, {"--write", 1, true},
     {"--size", 1, true},     {"--select", 1, true},    {"--key", 1, true},       {"--undo", 0, true},
     {"--redo", 0, true},     {"--copy", 0, true},      {"--cut", 0, true},       {"--paste", 0, true},
+    {"--align", 1, true},
 };
 
 const TCommandShape* FindCommand(const std::string& Name) {

@@ -73,6 +73,19 @@ void TDesignerWindow::BuildMenu() {
     item(edit, "Cu&t", "Ctrl+X", [this] { CutSelection(); });
     item(edit, "&Copy", "Ctrl+C", [this] { CopySelection(); });
     item(edit, "&Paste", "Ctrl+V", [this] { PasteSelection(); });
+    TMenuItem* align = item(menu->GetItems(), "&Align", nullptr, nullptr);
+    const std::pair<const char*, TDesignAlign> ways[] = {
+        {"Align &Lefts", daLefts},          {"Align &Rights", daRights},
+        {"Align &Tops", daTops},            {"Align &Bottoms", daBottoms},
+        {"Align &Centres Across", daCentresAcross}, {"Align Centres &Down", daCentresDown},
+        {"Same &Width", daSameWidth},       {"Same &Height", daSameHeight},
+        {"Space Evenly &Across", daSpaceAcross}, {"Space Evenly D&own", daSpaceDown}};
+    for (auto [caption, how] : ways) {
+        const TDesignAlign h = how;
+        FAlignItems[h] = item(align, caption, nullptr, [this, h] {
+            if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->AlignSelection(h);
+        });
+    }
     SetMenu(menu);
     UpdateEditMenu();
 }

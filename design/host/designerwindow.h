@@ -5,6 +5,7 @@
 // designer's keys; the Edit menu undoes and redoes each change.
 #pragma once
 
+#include "design/formdesigner.h"
 #include "windows/forms.h"
 
 #include <map>
@@ -40,6 +41,7 @@ public:
     TMenuItem* GetExitItem() const { return FExitItem; }
     TMenuItem* GetUndoItem() const { return FUndoItem; }
     TMenuItem* GetRedoItem() const { return FRedoItem; }
+    TMenuItem* GetAlignItem(TDesignAlign How) const { return FAlignItems.at(How); }
 
     // Edit menu: false when there was nothing to do.
     bool Undo();
@@ -86,6 +88,7 @@ private:
     TLabel* FSelectionLabel = nullptr;
     TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
     TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
+    std::map<TDesignAlign, TMenuItem*> FAlignItems;
     std::map<TToolButton*, std::string> FPaletteClasses;
     std::map<std::string, TToolButton*> FPaletteButtons;
 };

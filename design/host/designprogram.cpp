@@ -94,6 +94,8 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
         Session.Select(C.Args[0]);
     } else if (n == "--key") {
         Session.Key(C.Args[0]);
+    } else if (n == "--align") {
+        Session.Align(C.Args[0]);
     } else if (n == "--copy") {
         Session.Copy();
     } else if (n == "--cut") {

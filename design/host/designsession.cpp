@@ -557,6 +557,22 @@ void TDesignSession::Key(const std::string& Key) {
     throw EDesignError("'" + Key + "' is not a key of the designer (Left, Right, Up, Down, Tab, Escape, Delete)");
 }
 
+void TDesignSession::Align(const std::string& How) {
+    if (!FForm) throw EDesignError("No form is open");
+    static const std::pair<const char*, TDesignAlign> ways[] = {
+        {"left", daLefts},          {"right", daRights},       {"top", daTops},
+        {"bottom", daBottoms},      {"hcenter", daCentresAcross}, {"vcenter", daCentresDown},
+        {"width", daSameWidth},     {"height", daSameHeight},  {"across", daSpaceAcross},
+        {"down", daSpaceDown}};
+    for (auto [name, how] : ways)
+        if (SameText(How, name)) {
+            FDesigner->AlignSelection(how);
+            return;
+        }
+    throw EDesignError("'" + How + "' is no alignment (left, right, top, bottom, hcenter, vcenter, width, height, "
+                       "across, down)");
+}
+
 std::string TDesignSession::CopyText() {
     if (!FForm) throw EDesignError("No form is open");
     std::vector<TComponent*> chosen;

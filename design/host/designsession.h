@@ -95,6 +95,9 @@ public:
     // A key pressed on the designed form: Left, Right, Up, Down, Tab,
     // Escape or Delete, after Ctrl+ and Shift+ as wanted.
     void Key(const std::string& Key);
+    // Aligns the selection: left, right, top, bottom, hcenter, vcenter,
+    // width, height, across or down.
+    void Align(const std::string& How);
     // The selected components as form-file text: each with its properties,
     // its collections' data and the controls it holds.
     std::string CopyText();

@@ -284,6 +284,52 @@ void TFormDesigner::NudgeSelection(int DX, int DY, bool Size) {
     Modified();
 }
 
+void TFormDesigner::AlignSelection(TDesignAlign How) {
+    std::vector<TControl*> controls = SelectedControls();
+    if (controls.size() < 2) return;
+    const TRect first = controls.front()->GetBoundsRect();
+    if (How == daSpaceAcross || How == daSpaceDown) {
+        const bool across = How == daSpaceAcross;
+        std::stable_sort(controls.begin(), controls.end(), [across](TControl* A, TControl* B) {
+            return across ? A->GetLeft() < B->GetLeft() : A->GetTop() < B->GetTop();
+        });
+        // Equal gaps between the controls from the first's start to the last's end.
+        const TRect lo = controls.front()->GetBoundsRect(), hi = controls.back()->GetBoundsRect();
+        int sizes = 0;
+        for (TControl* c : controls) sizes += across ? c->GetWidth() : c->GetHeight();
+        const int span = across ? hi.Right - lo.Left : hi.Bottom - lo.Top;
+        const int gaps = int(controls.size()) - 1;
+        int at = across ? lo.Left : lo.Top;
+        for (int i = 0; i <= gaps; ++i) {
+            TControl* c = controls[size_t(i)];
+            if (across) c->SetLeft(at);
+            else c->SetTop(at);
+            // The remainder of an uneven split goes to the first gaps.
+            const int gap = (span - sizes) / gaps + (i < (span - sizes) % gaps ? 1 : 0);
+            at += (across ? c->GetWidth() : c->GetHeight()) + gap;
+        }
+    } else {
+        for (TControl* c : controls) {
+            TRect r = c->GetBoundsRect();
+            const int w = r.Width(), h = r.Height();
+            switch (How) {
+            case daLefts: r.Left = first.Left; break;
+            case daRights: r.Left = first.Right - w; break;
+            case daTops: r.Top = first.Top; break;
+            case daBottoms: r.Top = first.Bottom - h; break;
+            case daCentresAcross: r.Left = (first.Left + first.Right) / 2 - w / 2; break;
+            case daCentresDown: r.Top = (first.Top + first.Bottom) / 2 - h / 2; break;
+            default: break;
+            }
+            const int nw = How == daSameWidth ? first.Width() : w, nh = How == daSameHeight ? first.Height() : h;
+            c->SetBounds(r.Left, r.Top, nw, nh);
+        }
+    }
+    PlaceHandles();
+    SetStepName("Align");
+    Modified();
+}
+
 void TFormDesigner::SelectNextControl(bool Forward) {
     if (!FRoot) return;
     std::vector<TControl*> order;

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Lining up a selection of controls with its first one, or spacing them.
+enum TDesignAlign { daLefts, daRights, daTops, daBottoms, daCentresAcross, daCentresDown, daSameWidth,
+                    daSameHeight, daSpaceAcross, daSpaceDown };
+
 // The eight grab handles around a selected control, clockwise from the top left.
 enum TGrabPosition { gpTopLeft, gpTop, gpTopRight, gpRight, gpBottomRight, gpBottom, gpBottomLeft, gpLeft };
 
@@ -51,6 +55,9 @@ public:
     // The arrow keys: moves the selected controls by DX, DY, or with Size
     // moves their right and bottom edges.
     void NudgeSelection(int DX, int DY, bool Size);
+    // Aligns the selected controls with the first one selected (spacing
+    // keeps the outermost two where they are); one change.
+    void AlignSelection(TDesignAlign How);
     // Tab: the control after the selected one in creation order (the first
     // after the last).
     void SelectNextControl(bool Forward = true);

@@ -786,3 +786,45 @@ TEST(DesignerWindow, CtrlCAndCtrlVOnTheFormAndInTheInspectorsEdit) {
     EXPECT_EQ(edit->GetText(), "pasted");
     EXPECT_EQ(w.Form()->FindComponent("QXBar3"), nullptr);
 }
+
+// ---------------------------------------------------------------- alignment
+
+TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
+    struct TCase {
+        TDesignAlign How;
+        TRect B, C;  // A, the first selected, stays at 16, 16, 100 x 50
+    };
+    const TCase cases[] = {
+        {daLefts, TRect(16, 100, 76, 180), TRect(16, 300, 56, 350)},
+        {daRights, TRect(56, 100, 116, 180), TRect(76, 300, 116, 350)},
+        {daTops, TRect(200, 16, 260, 96), TRect(300, 16, 340, 66)},
+        {daBottoms, TRect(200, -14, 260, 66), TRect(300, 16, 340, 66)},
+        {daCentresAcross, TRect(36, 100, 96, 180), TRect(46, 300, 86, 350)},
+        {daCentresDown, TRect(200, 1, 260, 81), TRect(300, 16, 340, 66)},
+        {daSameWidth, TRect(200, 100, 300, 180), TRect(300, 300, 400, 350)},
+        {daSameHeight, TRect(200, 100, 260, 150), TRect(300, 300, 340, 350)},
+        {daSpaceAcross, TRect(178, 100, 238, 180), TRect(300, 300, 340, 350)},  // gaps of 62
+        {daSpaceDown, TRect(200, 143, 260, 223), TRect(300, 300, 340, 350)},    // gaps of 77
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.How));
+        TBarOnGrid w;
+        TFormDesigner* d = w.Session.GetDesigner();
+        d->SetControlBounds(w.Bar, TRect(16, 16, 116, 66));
+        TControl* b = w.Drop("TQXTreeView", 200, 100);
+        TControl* cc = w.Drop("TQXTimeView", 300, 300);
+        d->SetControlBounds(b, TRect(200, 100, 260, 180));
+        d->SetControlBounds(cc, TRect(300, 300, 340, 350));
+        d->Modified();
+        w.Session.Select("QXBar1,QXTreeView1,QXTimeView1");
+        const std::string before = w.Session.FormText();
+        w.Window->GetAlignItem(c.How)->Click();
+        EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(16, 16, 116, 66));
+        EXPECT_EQ(b->GetBoundsRect(), c.B);
+        EXPECT_EQ(cc->GetBoundsRect(), c.C);
+        EXPECT_EQ(w.Session.GetDesigner()->GrabHandle(cc, gpTopLeft)->GetLeft(), c.C.Left - 2);
+        EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Align");
+        ASSERT_TRUE(w.Window->Undo());
+        EXPECT_EQ(w.Session.FormText(), before);
+    }
+}

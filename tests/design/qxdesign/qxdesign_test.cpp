@@ -194,6 +194,25 @@ TEST(QXDesign, UndoAndRedoGiveBackTheFormsOfTheStepsByteForByte) {
     }
 }
 
+TEST(QXDesign, CopyPasteAndAlignOnTheCommandLine) {
+    TempDir dir;
+    const std::string form = dir.File("align.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "16,16,100,50",
+                     "--drop", "TQXTreeView", "--bounds", "200,100,60,80", "--select", "QXBar1,QXTreeView1",
+                     "--copy", "--paste", "--selection", "--align", "left", "--align", "width", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "QXBar1\nQXTreeView1\nQXBar2\nQXTreeView2\nQXBar2\nQXTreeView2\n");
+    const std::string text = Slurp(form);
+    // The copies a grid step from the originals, then lined up with the first.
+    EXPECT_TRUE(Has(text, "  object QXBar2: TQXBar\n    Left = 24\n    Top = 24\n    Width = 100\n")) << text;
+    EXPECT_TRUE(Has(text, "  object QXTreeView2: TQXTreeView\n    Left = 24\n    Top = 108\n    Width = 100\n"))
+        << text;
+
+    TRun bad = Design({"--new", "TForm", "Form1", "--align", "sideways"});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_TRUE(Has(bad.Err, "--align sideways")) << bad.Err;
+}
+
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
     TempDir dir;
     const std::string in = dir.File("main.form"), out = dir.File("out.form");
