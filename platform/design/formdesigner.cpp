@@ -53,6 +53,15 @@ public:
         BringToFront();
     }
 
+    // A press may give a handle the focus: the keys are the designer's still.
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg >= WM_KEYDOWN && Message.Msg <= WM_CHAR && FDesigner->FRoot) {
+            FDesigner->IsDesignMsg(FDesigner->FRoot, Message);
+            return;
+        }
+        TCustomControl::WndProc(Message);
+    }
+
 protected:
     void Paint() override {
         GetCanvas()->GetBrush()->SetColor(FMulti ? clGray : clBlack);

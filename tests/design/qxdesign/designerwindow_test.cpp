@@ -655,6 +655,14 @@ TEST(DesignerWindow, CtrlZAndCtrlYWorkOnTheFormAndOnTheDesignerWindow) {
               nullptr);
     InputKey(w.Window.get(), 'Y', {ssCtrl});
     EXPECT_EQ(w.Value("Left"), "17");
+    // A handle a press gave the focus hands the keys on to the designer.
+    auto* handle = dynamic_cast<TWinControl*>(w.Session.GetDesigner()->GrabHandle(
+        dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")), gpBottomRight));
+    ASSERT_NE(handle, nullptr);
+    InputKey(handle, 'Z', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_EQ(w.Value("Left"), "16");
+    InputKey(w.Window.get(), 'Y', {ssCtrl});
     // Back past the drop: the first step cannot be undone twice.
     InputKey(w.Window.get(), 'Z', {ssCtrl});
     InputKey(w.Window.get(), 'Z', {ssCtrl});
