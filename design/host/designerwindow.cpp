@@ -315,13 +315,15 @@ void TDesignerWindow::PlaceBesideForm() {
 
 void TDesignerWindow::ShowSelection() {
     const std::vector<TPersistent*> selection = FSession->GetDesigner()->GetSelections();
-    FInspector->Inspect(FSession->GetDesigner(), selection.empty() ? nullptr : selection.front());
+    FInspector->Inspect(FSession->GetDesigner(), selection);
     ShowSelectionName();
 }
 
 void TDesignerWindow::ShowSelectionName() {
     TPersistent* shown = FInspector->GetInstance();
-    FSelectionLabel->SetCaption(shown ? shown->GetNamePath() + ": " + shown->ClassName() : std::string(" "));
+    const size_t count = FSession && FSession->GetDesigner() ? FSession->GetDesigner()->GetSelections().size() : 0;
+    if (shown && count > 1) FSelectionLabel->SetCaption(IntToStr(int(count)) + " components selected");
+    else FSelectionLabel->SetCaption(shown ? shown->GetNamePath() + ": " + shown->ClassName() : std::string(" "));
 }
 
 void TDesignerWindow::UpdateCaption() {

@@ -83,6 +83,26 @@ std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Des
     return editors;
 }
 
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer,
+                                                                  const std::vector<TPersistent*>& Instances) {
+    if (Instances.size() <= 1)
+        return Instances.empty() ? std::vector<std::unique_ptr<TPropertyEditor>>()
+                                 : InspectedProperties(Designer, Instances.front());
+    std::vector<std::unique_ptr<TPropertyEditor>> editors;
+    std::vector<std::vector<const TPropInfo*>> lists;
+    for (TPersistent* p : Instances) lists.push_back(GetPropList(p));
+    for (const TPropInfo* prop : lists.front()) {
+        if (!std::all_of(lists.begin() + 1, lists.end(), [prop](const std::vector<const TPropInfo*>& L) {
+                return std::find(L.begin(), L.end(), prop) != L.end();
+            }))
+            continue;
+        std::unique_ptr<TPropertyEditor> e = CreatePropertyEditor(Designer, Instances, prop);
+        const TPropertyAttributes a = e->GetAttributes();
+        if (a.Contains(paMultiSelect) && !a.Contains(paSubProperties)) editors.push_back(std::move(e));
+    }
+    return editors;
+}
+
 bool IsIdentifier(const std::string& Name) {
     if (Name.empty() || std::isdigit(static_cast<unsigned char>(Name[0]))) return false;
     for (char c : Name)

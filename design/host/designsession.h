@@ -140,6 +140,11 @@ private:
 // The editors of what the inspector shows of an object: a component's Name
 // first, then the published properties.
 std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer, TPersistent* Instance);
+// Of several objects: the published properties all of them have (the same
+// property, not one of the same name), that an editor sets on several at
+// once; no names, no sub-properties.
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer,
+                                                                  const std::vector<TPersistent*>& Instances);
 
 // Hands Proc every editor of Editors and, after one with sub-properties,
 // the editors of those, depth first: the rows of the inspector. In the

@@ -836,3 +836,25 @@ TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
         EXPECT_EQ(w.Session.FormText(), before);
     }
 }
+
+TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAll) {
+    TBarOnGrid w;
+    TControl* tree = w.Drop("TQXTreeView", 200, 40);
+    ASSERT_NE(tree, nullptr);
+    w.Click(w.Bar, 10, 10);
+    InputMouseDown(tree, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(tree, 10, 10, mbLeft, {ssShift});
+    ASSERT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
+    EXPECT_EQ(w.Window->GetSelectionLabel()->GetCaption(), "2 components selected");
+    EXPECT_GE(w.Inspector()->FindRow("Width"), 0);
+    EXPECT_GE(w.Inspector()->FindRow("Hint"), 0);
+    EXPECT_LT(w.Inspector()->FindRow("Name"), 0);            // each has its own
+    EXPECT_LT(w.Inspector()->FindRow("AnimationSpeed"), 0);  // the bar's alone
+    w.Type("Width", "77");
+    EXPECT_EQ(w.Bar->GetWidth(), 77);
+    EXPECT_EQ(tree->GetWidth(), 77);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
+    ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
+    EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
+}
