@@ -86,7 +86,16 @@ void TDesignerWindow::BuildMenu() {
             if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->AlignSelection(h);
         });
     }
+    TMenuItem* options = item(menu->GetItems(), "&Options", nullptr, nullptr);
+    FSnapItem = item(options, "&Snap to Grid", nullptr, [this] { SetGrid(FGridSize, !FSnap); });
+    item(options, "-", nullptr, nullptr);
+    for (int size : {4, 8, 16}) {
+        FGridItems[size] = item(options, "Grid of &" + IntToStr(size) + " Pixels", nullptr,
+                                [this, size] { SetGrid(size, FSnap); });
+        FGridItems[size]->SetRadioItem(true);
+    }
     SetMenu(menu);
+    SetGrid(FGridSize, FSnap);
     UpdateEditMenu();
 }
 
@@ -184,6 +193,17 @@ void TDesignerWindow::SetSession(TDesignSession* Session) {
     AttachDesigner();
 }
 
+void TDesignerWindow::SetGrid(int Size, bool Snap) {
+    FGridSize = Size;
+    FSnap = Snap;
+    FSnapItem->SetChecked(Snap);
+    for (auto& [size, i] : FGridItems) i->SetChecked(size == Size);
+    if (FSession && FSession->GetDesigner()) {
+        FSession->GetDesigner()->SetGridSize(Size);
+        FSession->GetDesigner()->SetSnapToGrid(Snap);
+    }
+}
+
 void TDesignerWindow::UpdateEditMenu() {
     const std::string undo = FSession ? FSession->UndoName() : std::string();
     const std::string redo = FSession ? FSession->RedoName() : std::string();
@@ -270,6 +290,8 @@ bool TDesignerWindow::PasteSelection() {
 
 void TDesignerWindow::AttachDesigner(bool Place) {
     THostDesigner* designer = FSession->GetDesigner();
+    designer->SetGridSize(FGridSize);
+    designer->SetSnapToGrid(FSnap);
     designer->OnSelectionChanged = [this] { ShowSelection(); };
     designer->OnModified = [this] {
         FInspector->UpdateValues();

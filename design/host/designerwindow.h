@@ -42,6 +42,10 @@ public:
     TMenuItem* GetUndoItem() const { return FUndoItem; }
     TMenuItem* GetRedoItem() const { return FRedoItem; }
     TMenuItem* GetAlignItem(TDesignAlign How) const { return FAlignItems.at(How); }
+    TMenuItem* GetSnapItem() const { return FSnapItem; }
+    // Options: the grid's step and whether moves and sizes snap to it; kept
+    // for every form the window designs.
+    void SetGrid(int Size, bool Snap);
 
     // Edit menu: false when there was nothing to do.
     bool Undo();
@@ -89,6 +93,10 @@ private:
     TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
     TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
     std::map<TDesignAlign, TMenuItem*> FAlignItems;
+    TMenuItem* FSnapItem = nullptr;
+    std::map<int, TMenuItem*> FGridItems;
+    int FGridSize = 8;
+    bool FSnap = true;
     std::map<TToolButton*, std::string> FPaletteClasses;
     std::map<std::string, TToolButton*> FPaletteButtons;
 };

@@ -858,3 +858,23 @@ TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAl
     EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
     EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
 }
+
+TEST(DesignerWindow, TheOptionsMenuSetsTheGridForEveryFormTheWindowDesigns) {
+    TBarOnGrid w;
+    EXPECT_TRUE(w.Window->GetSnapItem()->GetChecked());  // on from the start
+    w.Window->GetSnapItem()->Click();
+    EXPECT_FALSE(w.Window->GetSnapItem()->GetChecked());
+    w.Drag(w.Bar, 5, 3);
+    EXPECT_EQ(w.Bar->GetBoundsRect().TopLeft(), TPoint(21, 19));
+    // An undo designs a new form: it keeps the window's options.
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetSnapToGrid());
+    w.Window->SetGrid(16, true);
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetSnapToGrid());
+    EXPECT_EQ(w.Session.GetDesigner()->GetGridSize(), 16);
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(40, 40));  // as dropped
+    w.Drag(bar, 5, 3);  // 45, 43 to a step of 16
+    EXPECT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(48, 48));
+}
