@@ -23,6 +23,8 @@ namespace {
 
 // Form files and scripts are text of a few kilobytes; far larger is no such file.
 constexpr std::streamoff kMaxFormFile = 64 << 20;
+// How far back undo reaches.
+constexpr size_t kMaxUndoSteps = 100;
 
 std::vector<std::string> SplitPath(const std::string& Path) {
     std::vector<std::string> parts;
@@ -313,6 +315,8 @@ void TDesignSession::Record(const std::string& StepName) {
     if (now == FCurrent) return;
     FUndo.push_back({StepName, std::exchange(FCurrent, std::move(now))});
     FRedo.clear();
+    // Each step holds the whole form's text: the oldest go first.
+    if (FUndo.size() > kMaxUndoSteps) FUndo.erase(FUndo.begin());
 }
 
 void TDesignSession::Restore(const std::string& Text) {

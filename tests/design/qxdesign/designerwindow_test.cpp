@@ -878,3 +878,25 @@ TEST(DesignerWindow, TheOptionsMenuSetsTheGridForEveryFormTheWindowDesigns) {
     w.Drag(bar, 5, 3);  // 45, 43 to a step of 16
     EXPECT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(48, 48));
 }
+
+TEST(DesignSession, UndoReachesBackAHundredStepsAndAStepThatChangesNothingIsNone) {
+    LoadPackages();
+    TDesignSession s;
+    s.NewForm("TForm1", "Form1");
+    s.Drop("TQXBar", "", TRect(0, 0, 50, 100));
+    // Moved there and back by the inspector: the form is as it was, no step.
+    s.SetProperty("QXBar1.Left", "0");
+    EXPECT_EQ(s.UndoName(), "Drop QXBar1");
+    for (int i = 0; i < 105; ++i) s.Key("Right");
+    int undone = 0;
+    try {
+        while (true) {
+            s.Undo();
+            ++undone;
+        }
+    } catch (const EDesignError&) {
+    }
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(dynamic_cast<TControl*>(s.Component("QXBar1"))->GetLeft(), 5);
+    EXPECT_EQ(s.RedoName(), "Move QXBar1");
+}
