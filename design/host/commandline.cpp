@@ -14,6 +14,9 @@ const TCommandShape kCommands[] = {
     {"--palette", 0, false}, {"--packages", 0, false}, {"--drop", 1, true},      {"--props", 1, true},
     {"--set", 1, true},      {"--edit-prop", 1, true}, {"--verbs", 1, true},     {"--verb", 2, true},
     {"--edit", 1, true},     {"--selection", 0, true}, {"--write", 1, true},
+    {"--size", 1, true},     {"--select", 1, true},    {"--key", 1, true},       {"--undo", 0, true},
+    {"--redo", 0, true},     {"--copy", 0, true},      {"--cut", 0, true},       {"--paste", 0, true},
+    {"--align", 1, true},
 };
 
 const TCommandShape* FindCommand(const std::string& Name) {
@@ -46,7 +49,7 @@ std::string TDesignCommand::Text() const {
     std::string s = Name;
     for (const std::string& a : Args) s += " " + a;
     if (!Parent.empty()) s += " --parent " + Parent;
-    if (!IsRectEmpty(Bounds))
+    if (Name == "--drop" && !IsRectEmpty(Bounds))
         s += " --bounds " + IntToStr(Bounds.Left) + "," + IntToStr(Bounds.Top) + "," + IntToStr(Bounds.Width()) + "," +
              IntToStr(Bounds.Height());
     return s;
@@ -86,6 +89,13 @@ TDesignOptions ParseDesignOptions(const std::vector<std::string>& Args) {
                     else if (!ParseBounds(value, c.Bounds))
                         throw EUsageError("--bounds takes L,T,W,H (numbers, W and H not negative), not " + value);
                 }
+            } else if (a == "--size") {
+                const size_t eq = c.Args[0].find('=');
+                TRect r;
+                if (eq == std::string::npos || eq == 0 || !ParseBounds("0,0," + c.Args[0].substr(eq + 1), r) ||
+                    r.Width() < 1 || r.Height() < 1)
+                    throw EUsageError("--size takes NAME=W,H (numbers, at least 1), not " + c.Args[0]);
+                c.Bounds = r;
             } else if ((a == "--set" && (c.Args[0].find('=') == std::string::npos ||
                                          c.Args[0].find('.') > c.Args[0].find('='))) ||
                        (a == "--edit-prop" && c.Args[0].find('.') == std::string::npos)) {

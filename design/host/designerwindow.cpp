@@ -1,6 +1,7 @@
 #include "designerwindow.h"
 
 #include "designsession.h"
+#include "design/clipboard.h"
 #include "graphics/imagelist.h"
 #include "inspector.h"
 #include "stdctrls/dialogs.h"
@@ -14,6 +15,9 @@
 namespace {
 
 const char* const kFormFilter = "Form files (*.form)|*.form|All files (*.*)|*";
+// A shortcut pressed on the designed form, run once its key event is over:
+// an undo replaces the form that had the key.
+constexpr uint32_t CM_FORMSHORTCUT = WM_USER + 201;
 
 }  // namespace
 
@@ -39,6 +43,8 @@ TDesignerWindow::~TDesignerWindow() {
         FSession->GetDesigner()->OnSelectionChanged = nullptr;
         FSession->GetDesigner()->OnModified = nullptr;
         FSession->GetDesigner()->OnDropped = nullptr;
+        FSession->GetDesigner()->OnBoundsChanging = nullptr;
+        FSession->GetDesigner()->OnShortCut = nullptr;
     }
     if (FSession && FSession->GetForm()) FSession->GetForm()->SetOnCloseQuery(nullptr);
 }
@@ -60,7 +66,37 @@ void TDesignerWindow::BuildMenu() {
     FSaveAsItem = item(file, "Save &As...", nullptr, [this] { SaveFileAs(); });
     item(file, "-", nullptr, nullptr);
     FExitItem = item(file, "E&xit", nullptr, [this] { Close(); });
+    TMenuItem* edit = item(menu->GetItems(), "&Edit", nullptr, nullptr);
+    FUndoItem = item(edit, "&Undo", "Ctrl+Z", [this] { Undo(); });
+    FRedoItem = item(edit, "&Redo", "Ctrl+Y", [this] { Redo(); });
+    item(edit, "-", nullptr, nullptr);
+    item(edit, "Cu&t", "Ctrl+X", [this] { CutSelection(); });
+    item(edit, "&Copy", "Ctrl+C", [this] { CopySelection(); });
+    item(edit, "&Paste", "Ctrl+V", [this] { PasteSelection(); });
+    TMenuItem* align = item(menu->GetItems(), "&Align", nullptr, nullptr);
+    const std::pair<const char*, TDesignAlign> ways[] = {
+        {"Align &Lefts", daLefts},          {"Align &Rights", daRights},
+        {"Align &Tops", daTops},            {"Align &Bottoms", daBottoms},
+        {"Align &Centres Across", daCentresAcross}, {"Align Centres &Down", daCentresDown},
+        {"Same &Width", daSameWidth},       {"Same &Height", daSameHeight},
+        {"Space Evenly &Across", daSpaceAcross}, {"Space Evenly D&own", daSpaceDown}};
+    for (auto [caption, how] : ways) {
+        const TDesignAlign h = how;
+        FAlignItems[h] = item(align, caption, nullptr, [this, h] {
+            if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->AlignSelection(h);
+        });
+    }
+    TMenuItem* options = item(menu->GetItems(), "&Options", nullptr, nullptr);
+    FSnapItem = item(options, "&Snap to Grid", nullptr, [this] { SetGrid(FGridSize, !FSnap); });
+    item(options, "-", nullptr, nullptr);
+    for (int size : {4, 8, 16}) {
+        FGridItems[size] = item(options, "Grid of &" + IntToStr(size) + " Pixels", nullptr,
+                                [this, size] { SetGrid(size, FSnap); });
+        FGridItems[size]->SetRadioItem(true);
+    }
     SetMenu(menu);
+    SetGrid(FGridSize, FSnap);
+    UpdateEditMenu();
 }
 
 void TDesignerWindow::BuildPalette() {
@@ -152,29 +188,136 @@ void TDesignerWindow::SetSession(TDesignSession* Session) {
         // A new form opens beside the designer window.
         FSession->GetForm()->SetBounds(GetLeft() + GetWidth() + 8, GetTop(), 480, 360);
         FSession->GetDesigner()->ResetModified();
+        FSession->ClearUndo();
     }
     AttachDesigner();
 }
 
-void TDesignerWindow::AttachDesigner() {
+void TDesignerWindow::SetGrid(int Size, bool Snap) {
+    FGridSize = Size;
+    FSnap = Snap;
+    FSnapItem->SetChecked(Snap);
+    for (auto& [size, i] : FGridItems) i->SetChecked(size == Size);
+    if (FSession && FSession->GetDesigner()) {
+        FSession->GetDesigner()->SetGridSize(Size);
+        FSession->GetDesigner()->SetSnapToGrid(Snap);
+    }
+}
+
+void TDesignerWindow::UpdateEditMenu() {
+    const std::string undo = FSession ? FSession->UndoName() : std::string();
+    const std::string redo = FSession ? FSession->RedoName() : std::string();
+    FUndoItem->SetCaption(undo.empty() ? "&Undo" : "&Undo " + undo);
+    FUndoItem->SetEnabled(!undo.empty());
+    FRedoItem->SetCaption(redo.empty() ? "&Redo" : "&Redo " + redo);
+    FRedoItem->SetEnabled(!redo.empty());
+}
+
+void TDesignerWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_FORMSHORTCUT) {
+        IsShortCut(uint16_t(Message.WParam), TShiftState::FromBits(uint64_t(Message.LParam)));
+        return;
+    }
+    TForm::WndProc(Message);
+}
+
+void TDesignerWindow::Reattach() {
+    AttachDesigner(false);
+    ShowSelection();
+    UpdateEditMenu();
+}
+
+bool TDesignerWindow::Undo() {
+    if (!FSession || FSession->UndoName().empty()) return false;
+    // The inspector lets go of the old form's objects before they go.
+    FInspector->Inspect(nullptr, nullptr);
+    FSession->Undo();
+    Reattach();
+    return true;
+}
+
+bool TDesignerWindow::Redo() {
+    if (!FSession || FSession->RedoName().empty()) return false;
+    FInspector->Inspect(nullptr, nullptr);
+    FSession->Redo();
+    Reattach();
+    return true;
+}
+
+bool TDesignerWindow::CutSelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        SetClipboardText(edit->GetSelText());
+        edit->SetSelText({});
+        return true;
+    }
+    try {
+        FSession->Cut();
+    } catch (const EDesignError&) {
+        return false;  // nothing selected
+    }
+    return true;
+}
+
+bool TDesignerWindow::CopySelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        SetClipboardText(edit->GetSelText());
+        return true;
+    }
+    try {
+        FSession->Copy();
+    } catch (const EDesignError&) {
+        return false;
+    }
+    return true;
+}
+
+bool TDesignerWindow::PasteSelection() {
+    if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
+        edit->SetSelText(GetClipboardText());
+        return true;
+    }
+    FInspector->Inspect(nullptr, nullptr);
+    bool pasted = true;
+    try {
+        FSession->Paste();
+    } catch (const EDesignError&) {
+        // Text that is no components is no error of the user's form.
+        pasted = false;
+    }
+    Reattach();
+    return pasted;
+}
+
+void TDesignerWindow::AttachDesigner(bool Place) {
     THostDesigner* designer = FSession->GetDesigner();
+    designer->SetGridSize(FGridSize);
+    designer->SetSnapToGrid(FSnap);
     designer->OnSelectionChanged = [this] { ShowSelection(); };
     designer->OnModified = [this] {
         FInspector->UpdateValues();
         ShowSelectionName();  // a rename shows at once
         UpdateCaption();
+        UpdateEditMenu();
+    };
+    // The window's shortcuts work on the designed form too.
+    designer->OnShortCut = [this](uint16_t Key, TShiftState Shift) {
+        PostMessage(this, CM_FORMSHORTCUT, Key, intptr_t(Shift.Bits()));
+        return true;
     };
     designer->OnDropped = [this] { ReleasePalette(); };
+    // Left, Top, Width and Height follow a drag as it goes.
+    designer->OnBoundsChanging = [this] { FInspector->UpdateValues(); };
     TForm* form = FSession->GetForm();
     // Closing the designed form's window is closing the designer.
     form->SetOnCloseQuery([this](TObject*, bool& CanClose) {
         CanClose = false;
         Close();
     });
-    designer->SelectComponent(form);
+    if (Place) designer->SelectComponent(form);
     form->ShowDesigned();
-    PlaceBesideForm();
+    if (Place) PlaceBesideForm();
     UpdateCaption();
+    UpdateEditMenu();
 }
 
 void TDesignerWindow::PlaceBesideForm() {
@@ -194,13 +337,15 @@ void TDesignerWindow::PlaceBesideForm() {
 
 void TDesignerWindow::ShowSelection() {
     const std::vector<TPersistent*> selection = FSession->GetDesigner()->GetSelections();
-    FInspector->Inspect(FSession->GetDesigner(), selection.empty() ? nullptr : selection.front());
+    FInspector->Inspect(FSession->GetDesigner(), selection);
     ShowSelectionName();
 }
 
 void TDesignerWindow::ShowSelectionName() {
     TPersistent* shown = FInspector->GetInstance();
-    FSelectionLabel->SetCaption(shown ? shown->GetNamePath() + ": " + shown->ClassName() : std::string(" "));
+    const size_t count = FSession && FSession->GetDesigner() ? FSession->GetDesigner()->GetSelections().size() : 0;
+    if (shown && count > 1) FSelectionLabel->SetCaption(IntToStr(int(count)) + " components selected");
+    else FSelectionLabel->SetCaption(shown ? shown->GetNamePath() + ": " + shown->ClassName() : std::string(" "));
 }
 
 void TDesignerWindow::UpdateCaption() {

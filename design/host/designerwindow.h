@@ -1,10 +1,11 @@
 // The designer window: the component palette (a tab a page, a button a
 // component with its picture: click it, then the form, to drop one), the
 // object inspector of the selection, and the File menu. The designed form
-// is a window of its own, in design mode. No undo, alignment guides or
-// resize handles.
+// is a window of its own, in design mode, with grab handles, a grid and the
+// designer's keys; the Edit menu undoes and redoes each change.
 #pragma once
 
+#include "design/formdesigner.h"
 #include "windows/forms.h"
 
 #include <map>
@@ -38,6 +39,22 @@ public:
     TMenuItem* GetSaveItem() const { return FSaveItem; }
     TMenuItem* GetSaveAsItem() const { return FSaveAsItem; }
     TMenuItem* GetExitItem() const { return FExitItem; }
+    TMenuItem* GetUndoItem() const { return FUndoItem; }
+    TMenuItem* GetRedoItem() const { return FRedoItem; }
+    TMenuItem* GetAlignItem(TDesignAlign How) const { return FAlignItems.at(How); }
+    TMenuItem* GetSnapItem() const { return FSnapItem; }
+    // Options: the grid's step and whether moves and sizes snap to it; kept
+    // for every form the window designs.
+    void SetGrid(int Size, bool Snap);
+
+    // Edit menu: false when there was nothing to do.
+    bool Undo();
+    bool Redo();
+    // The selected components through the system clipboard; in the
+    // inspector's value edit, its text.
+    bool CutSelection();
+    bool CopySelection();
+    bool PasteSelection();
 
     // File menu. Each is false when nothing happened (cancelled or failed).
     bool OpenFile();
@@ -49,13 +66,19 @@ public:
     // Closing the window asks the same.
     bool CloseQuery() override;
 
+protected:
+    void WndProc(TMessage& Message) override;
+
 private:
     void BuildMenu();
+    void UpdateEditMenu();
+    // After an undo or a redo, the form is a new one.
+    void Reattach();
     void BuildPalette();
     void ShowPalettePage(int Index);
     void PaletteClick(TToolButton* Button);
     void ReleasePalette();
-    void AttachDesigner();
+    void AttachDesigner(bool Place = true);
     void ShowSelection();
     void ShowSelectionName();
     void UpdateCaption();
@@ -68,6 +91,12 @@ private:
     TInspector* FInspector = nullptr;
     TLabel* FSelectionLabel = nullptr;
     TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
+    TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
+    std::map<TDesignAlign, TMenuItem*> FAlignItems;
+    TMenuItem* FSnapItem = nullptr;
+    std::map<int, TMenuItem*> FGridItems;
+    int FGridSize = 8;
+    bool FSnap = true;
     std::map<TToolButton*, std::string> FPaletteClasses;
     std::map<std::string, TToolButton*> FPaletteButtons;
 };

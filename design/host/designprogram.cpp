@@ -88,6 +88,24 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
         Session.ExecuteVerb(C.Args[0], VerbIndex(C.Args[1]));
     } else if (n == "--edit") {
         Session.Edit(C.Args[0]);
+    } else if (n == "--size") {
+        Session.Size(C.Args[0].substr(0, C.Args[0].find('=')), C.Bounds.Width(), C.Bounds.Height());
+    } else if (n == "--select") {
+        Session.Select(C.Args[0]);
+    } else if (n == "--key") {
+        Session.Key(C.Args[0]);
+    } else if (n == "--align") {
+        Session.Align(C.Args[0]);
+    } else if (n == "--copy") {
+        Session.Copy();
+    } else if (n == "--cut") {
+        Session.Cut();
+    } else if (n == "--paste") {
+        PrintLines(Session.Paste());
+    } else if (n == "--undo") {
+        Session.Undo();
+    } else if (n == "--redo") {
+        Session.Redo();
     } else if (n == "--selection") {
         PrintLines(Session.Selection());
     } else if (n == "--write") {

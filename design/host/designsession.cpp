@@ -1,6 +1,7 @@
 #include "designsession.h"
 
 #include "core/threads.h"
+#include "design/clipboard.h"
 #include "filer/filer.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ namespace {
 
 // Form files and scripts are text of a few kilobytes; far larger is no such file.
 constexpr std::streamoff kMaxFormFile = 64 << 20;
+// How far back undo reaches.
+constexpr size_t kMaxUndoSteps = 100;
 
 std::vector<std::string> SplitPath(const std::string& Path) {
     std::vector<std::string> parts;
@@ -79,6 +82,26 @@ std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Des
     std::vector<std::unique_ptr<TPropertyEditor>> editors;
     if (dynamic_cast<TComponent*>(Instance)) editors.push_back(CreatePropertyEditor(Designer, {Instance}, &NameProperty()));
     for (auto& e : GetComponentProperties(Designer, Instance)) editors.push_back(std::move(e));
+    return editors;
+}
+
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer,
+                                                                  const std::vector<TPersistent*>& Instances) {
+    if (Instances.size() <= 1)
+        return Instances.empty() ? std::vector<std::unique_ptr<TPropertyEditor>>()
+                                 : InspectedProperties(Designer, Instances.front());
+    std::vector<std::unique_ptr<TPropertyEditor>> editors;
+    std::vector<std::vector<const TPropInfo*>> lists;
+    for (TPersistent* p : Instances) lists.push_back(GetPropList(p));
+    for (const TPropInfo* prop : lists.front()) {
+        if (!std::all_of(lists.begin() + 1, lists.end(), [prop](const std::vector<const TPropInfo*>& L) {
+                return std::find(L.begin(), L.end(), prop) != L.end();
+            }))
+            continue;
+        std::unique_ptr<TPropertyEditor> e = CreatePropertyEditor(Designer, Instances, prop);
+        const TPropertyAttributes a = e->GetAttributes();
+        if (a.Contains(paMultiSelect) && !a.Contains(paSubProperties)) editors.push_back(std::move(e));
+    }
     return editors;
 }
 
@@ -164,6 +187,56 @@ void TStagedFile::Commit() {
     FCommitted = true;
 }
 
+// ---------------------------------------------------------------- form-file text of components
+
+namespace {
+
+std::vector<std::string> TextLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+size_t IndentOf(const std::string& Line) { return Line.find_first_not_of(' '); }
+
+// The object a line opens ("object NAME: CLASS" or "inherited ..."), if it opens one.
+bool ObjectHeader(const std::string& Line, std::string& Name, std::string& Class) {
+    const size_t at = IndentOf(Line);
+    if (at == std::string::npos) return false;
+    std::string rest;
+    if (Line.compare(at, 7, "object ") == 0) rest = Line.substr(at + 7);
+    else if (Line.compare(at, 10, "inherited ") == 0) rest = Line.substr(at + 10);
+    else return false;
+    const size_t colon = rest.find(':');
+    Name = colon == std::string::npos ? std::string() : rest.substr(0, colon);
+    Class = rest.substr(colon == std::string::npos ? 0 : colon + 1);
+    Class.erase(0, Class.find_first_not_of(' '));
+    return true;
+}
+
+// The line that ends the object opened at Begin: "end" at its indentation.
+size_t BlockEnd(const std::vector<std::string>& Lines, size_t Begin) {
+    const size_t indent = IndentOf(Lines[Begin]);
+    for (size_t i = Begin + 1; i < Lines.size(); ++i)
+        if (IndentOf(Lines[i]) == indent && Lines[i].compare(indent, std::string::npos, "end") == 0) return i;
+    return std::string::npos;
+}
+
+// Lines First..Last, moved to start at Indent.
+void AppendBlock(std::string& Out, const std::vector<std::string>& Lines, size_t First, size_t Last, size_t From,
+                 size_t Indent) {
+    for (size_t i = First; i <= Last; ++i) {
+        const size_t at = std::min(IndentOf(Lines[i]), From);
+        Out += std::string(Indent, ' ') + (at == std::string::npos ? std::string() : Lines[i].substr(at)) + "\n";
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- THostDesigner
 
 bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
@@ -189,6 +262,12 @@ bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
     return true;
 }
 
+void THostDesigner::Modified() {
+    TComponent* root = GetRoot();
+    if (root && !root->IsLoading() && !root->IsDestroying() && OnStep) OnStep(TakeStepName());
+    TFormDesigner::Modified();
+}
+
 // ---------------------------------------------------------------- TDesignSession
 
 TDesignSession::TDesignSession() = default;
@@ -205,6 +284,81 @@ void TDesignSession::Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer)
     Close();
     FForm = Form;
     FDesigner = std::move(Designer);
+    FDesigner->OnStep = [this](const std::string& StepName) { Record(StepName); };
+}
+
+std::string TDesignSession::Snapshot() {
+    // As FormText, without waiting: a step is taken inside the event that made it.
+    const TPoint scrolled = FForm->GetDesignScroll();
+    FForm->SetDesignScroll(TPoint(0, 0));
+    std::string text;
+    try {
+        text = WriteComponentText(FForm);
+    } catch (...) {
+        FForm->SetDesignScroll(scrolled);
+        throw;
+    }
+    FForm->SetDesignScroll(scrolled);
+    return text;
+}
+
+void TDesignSession::ClearUndo() {
+    FUndo.clear();
+    FRedo.clear();
+    FCurrent = FForm ? Snapshot() : std::string();
+}
+
+void TDesignSession::Record(const std::string& StepName) {
+    std::string now = Snapshot();
+    // A change that changed nothing the file holds (a control moved back to
+    // where it was) is no step.
+    if (now == FCurrent) return;
+    FUndo.push_back({StepName, std::exchange(FCurrent, std::move(now))});
+    FRedo.clear();
+    // Each step holds the whole form's text: the oldest go first.
+    if (FUndo.size() > kMaxUndoSteps) FUndo.erase(FUndo.begin());
+}
+
+void TDesignSession::Restore(const std::string& Text) {
+    std::vector<std::string> selected = Selection();
+    const std::string fileName = FFileName;
+    TForm* form = CreateForm<TForm>(nullptr);
+    std::unique_ptr<THostDesigner> designer;
+    try {
+        designer = std::make_unique<THostDesigner>(form);
+        ReadComponentText(form, Text);
+    } catch (...) {
+        designer.reset();
+        FreeObject(form);
+        throw;
+    }
+    designer->ResetModified();
+    Adopt(form, std::move(designer));
+    FFileName = fileName;
+    FUndone = true;
+    std::vector<TPersistent*> keep;
+    for (const std::string& name : selected)
+        if (TComponent* c = SameText(name, form->GetName()) ? form : form->FindComponent(name)) keep.push_back(c);
+    if (keep.empty()) keep.push_back(form);
+    FDesigner->SetSelection(keep);
+}
+
+void TDesignSession::Undo() {
+    if (!FForm) throw EDesignError("No form is open");
+    if (FUndo.empty()) throw EDesignError("Nothing to undo");
+    TStep step = std::move(FUndo.back());
+    Restore(step.Text);
+    FUndo.pop_back();
+    FRedo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
+}
+
+void TDesignSession::Redo() {
+    if (!FForm) throw EDesignError("No form is open");
+    if (FRedo.empty()) throw EDesignError("Nothing to redo");
+    TStep step = std::move(FRedo.back());
+    Restore(step.Text);
+    FRedo.pop_back();
+    FUndo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
 }
 
 void TDesignSession::NewForm(const std::string& ClassName, const std::string& Name) {
@@ -220,6 +374,8 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
     designer->ResetModified();
     Adopt(form, std::move(designer));
     FFileName.clear();
+    FUndone = false;
+    ClearUndo();
 }
 
 void TDesignSession::OpenForm(const std::string& FileName) {
@@ -237,6 +393,8 @@ void TDesignSession::OpenForm(const std::string& FileName) {
     designer->ResetModified();
     Adopt(form, std::move(designer));
     FFileName = FileName;
+    FUndone = false;
+    ClearUndo();
 }
 
 std::string TDesignSession::FormClassName() const {
@@ -337,7 +495,14 @@ void TDesignSession::SetProperty(const std::string& Path, const std::string& Val
     // A read-only value list still takes one of its values.
     if (attributes.Contains(paReadOnly) && !attributes.Contains(paValueList))
         throw EDesignError("Property " + Path + " is read-only");
-    editor->SetValue(Value);
+    FDesigner->SetStepName("Set " + Path);
+    try {
+        editor->SetValue(Value);
+    } catch (...) {
+        // A value the editor refused names no later step.
+        FDesigner->SetStepName({});
+        throw;
+    }
 }
 
 void TDesignSession::EditProperty(const std::string& Path) {
@@ -367,6 +532,190 @@ void TDesignSession::ExecuteVerb(const std::string& Name, int Index) {
 void TDesignSession::Edit(const std::string& Name) {
     TComponent* c = Component(Name);
     CreateComponentEditor(c, FDesigner.get())->Edit();
+}
+
+void TDesignSession::Size(const std::string& Name, int Width, int Height) {
+    auto* control = dynamic_cast<TControl*>(Component(Name));
+    if (!control || control == FForm) throw EDesignError(Name + " is not a control on the form");
+    if (Width < 1 || Height < 1) throw EDesignError("A control is at least 1 x 1");
+    TRect r = control->GetBoundsRect();
+    r.Right = r.Left + Width;
+    r.Bottom = r.Top + Height;
+    FDesigner->SetControlBounds(control, r);
+    FDesigner->SetStepName("Size " + control->GetName());
+    FDesigner->Modified();
+}
+
+void TDesignSession::Select(const std::string& Names) {
+    std::vector<TPersistent*> chosen;
+    size_t at = 0;
+    while (at <= Names.size()) {
+        const size_t comma = std::min(Names.find(',', at), Names.size());
+        chosen.push_back(Component(Names.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    FDesigner->SetSelection(chosen);
+}
+
+void TDesignSession::Key(const std::string& Key) {
+    if (!FForm) throw EDesignError("No form is open");
+    TShiftState shift;
+    std::string rest = Key;
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, item] : {std::pair{"Ctrl+", ssCtrl}, std::pair{"Shift+", ssShift}})
+            if (rest.size() > std::strlen(prefix) && SameText(rest.substr(0, std::strlen(prefix)), prefix)) {
+                shift.Include(item);
+                rest = rest.substr(std::strlen(prefix));
+                more = true;
+            }
+    }
+    static const std::pair<const char*, uint16_t> keys[] = {{"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP},
+                                                          {"Down", VK_DOWN}, {"Tab", VK_TAB}, {"Escape", VK_ESCAPE},
+                                                          {"Delete", VK_DELETE}};
+    for (auto [name, vk] : keys)
+        if (SameText(rest, name)) {
+            FForm->Perform(WM_KEYDOWN, vk, intptr_t(shift.Bits()));
+            return;
+        }
+    throw EDesignError("'" + Key + "' is not a key of the designer (Left, Right, Up, Down, Tab, Escape, Delete)");
+}
+
+void TDesignSession::Align(const std::string& How) {
+    if (!FForm) throw EDesignError("No form is open");
+    static const std::pair<const char*, TDesignAlign> ways[] = {
+        {"left", daLefts},          {"right", daRights},       {"top", daTops},
+        {"bottom", daBottoms},      {"hcenter", daCentresAcross}, {"vcenter", daCentresDown},
+        {"width", daSameWidth},     {"height", daSameHeight},  {"across", daSpaceAcross},
+        {"down", daSpaceDown}};
+    for (auto [name, how] : ways)
+        if (SameText(How, name)) {
+            FDesigner->AlignSelection(how);
+            return;
+        }
+    throw EDesignError("'" + How + "' is no alignment (left, right, top, bottom, hcenter, vcenter, width, height, "
+                       "across, down)");
+}
+
+std::string TDesignSession::CopyText() {
+    if (!FForm) throw EDesignError("No form is open");
+    std::vector<TComponent*> chosen;
+    for (TPersistent* p : FDesigner->GetSelections())
+        if (auto* c = dynamic_cast<TComponent*>(p); c && c != FForm && c->Owner() == FForm) chosen.push_back(c);
+    // A control held by another one copied goes with it.
+    std::erase_if(chosen, [&](TComponent* C) {
+        auto* control = dynamic_cast<TControl*>(C);
+        for (TControl* up = control ? control->GetParent() : nullptr; up; up = up->GetParent())
+            if (std::find(chosen.begin(), chosen.end(), up) != chosen.end()) return true;
+        return false;
+    });
+    if (chosen.empty()) throw EDesignError("No component is selected");
+    const std::vector<std::string> lines = TextLines(Snapshot());
+    std::string out;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string name, cls;
+        if (!ObjectHeader(lines[i], name, cls)) continue;
+        const bool wanted = std::any_of(chosen.begin(), chosen.end(), [&](TComponent* C) { return SameText(C->GetName(), name); });
+        const size_t end = BlockEnd(lines, i);
+        if (!wanted || end == std::string::npos) continue;
+        AppendBlock(out, lines, i, end, IndentOf(lines[i]), 0);
+        i = end;
+    }
+    return out;
+}
+
+void TDesignSession::Copy() { SetClipboardText(CopyText()); }
+
+void TDesignSession::Cut() {
+    Copy();
+    FDesigner->SetStepName("Cut");
+    FDesigner->DeleteSelection();
+}
+
+std::vector<std::string> TDesignSession::Paste() { return Paste(GetClipboardText()); }
+
+std::vector<std::string> TDesignSession::Paste(const std::string& Text) {
+    if (!FForm) throw EDesignError("No form is open");
+    std::vector<std::string> pasted = TextLines(Text);
+    std::erase_if(pasted, [](const std::string& L) { return IndentOf(L) == std::string::npos; });
+    // Whole objects only, the outermost at one indentation.
+    const auto noComponents = [] { return EDesignError("The clipboard holds no components"); };
+    std::vector<size_t> tops;
+    std::string name, cls;
+    for (size_t i = 0; i < pasted.size();) {
+        if (!ObjectHeader(pasted[i], name, cls) || (!tops.empty() && IndentOf(pasted[i]) != IndentOf(pasted[tops[0]])))
+            throw noComponents();
+        const size_t end = BlockEnd(pasted, i);
+        if (end == std::string::npos) throw noComponents();
+        tops.push_back(i);
+        i = end + 1;
+    }
+    if (tops.empty()) throw noComponents();
+    // Fresh names: the class's base and the first number free on the form
+    // and among the components pasted before.
+    std::vector<std::string> taken;
+    std::vector<std::pair<std::string, std::string>> renamed;  // old, new of the outermost
+    for (size_t i = 0; i < pasted.size(); ++i) {
+        if (!ObjectHeader(pasted[i], name, cls)) continue;
+        if (!IsIdentifier(cls)) throw noComponents();
+        const std::string base = cls.size() > 1 && (cls[0] == 'T' || cls[0] == 't') ? cls.substr(1) : cls;
+        std::string fresh;
+        for (int n = 1;; ++n) {
+            fresh = base + IntToStr(n);
+            if (!FForm->FindComponent(fresh) && !SameText(fresh, FForm->GetName()) &&
+                std::none_of(taken.begin(), taken.end(), [&](const std::string& T) { return SameText(T, fresh); }))
+                break;
+        }
+        taken.push_back(fresh);
+        if (std::find(tops.begin(), tops.end(), i) != tops.end()) renamed.push_back({name, fresh});
+        const size_t at = IndentOf(pasted[i]);
+        const bool inherited = pasted[i].compare(at, 10, "inherited ") == 0;
+        pasted[i] = pasted[i].substr(0, at) + (inherited ? "inherited " : "object ") + fresh + ": " + cls;
+    }
+    // Into the selected control that holds controls, else into the form.
+    TComponent* target = FForm;
+    const std::vector<TPersistent*> selection = FDesigner->GetSelections();
+    if (selection.size() == 1)
+        if (auto* w = dynamic_cast<TWinControl*>(selection.front());
+            w && w->Owner() == FForm && w->GetControlStyle().Contains(csAcceptsControls))
+            target = w;
+    const std::vector<std::string> lines = TextLines(Snapshot());
+    size_t begin = 0;
+    for (size_t i = 0; i < lines.size() && target != FForm; ++i)
+        if (ObjectHeader(lines[i], name, cls) && SameText(name, target->GetName())) begin = i;
+    const size_t end = BlockEnd(lines, begin);
+    if (end == std::string::npos) throw EDesignError("The form's text cannot be read back");
+    std::string text;
+    for (size_t i = 0; i < end; ++i) text += lines[i] + "\n";
+    AppendBlock(text, pasted, 0, pasted.size() - 1, IndentOf(pasted[tops[0]]), IndentOf(lines[begin]) + 2);
+    for (size_t i = end; i < lines.size(); ++i) text += lines[i] + "\n";
+
+    // Originals still on the form: the copies land a grid step away.
+    std::vector<std::string> shifted;
+    for (const auto& [old, fresh] : renamed)
+        if (!old.empty() && FForm->FindComponent(old)) shifted.push_back(fresh);
+    try {
+        Restore(text);
+    } catch (const std::exception& e) {
+        throw EDesignError(std::string("Cannot paste: ") + e.what());
+    }
+    std::vector<TPersistent*> added;
+    std::vector<std::string> names;
+    const int step = FDesigner->GetGridSize();
+    for (const auto& [old, fresh] : renamed) {
+        TComponent* c = FForm->FindComponent(fresh);
+        if (!c) continue;
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && std::find(shifted.begin(), shifted.end(), fresh) != shifted.end())
+            control->SetBounds(control->GetLeft() + step, control->GetTop() + step, control->GetWidth(),
+                               control->GetHeight());
+        added.push_back(c);
+        names.push_back(c->GetName());
+    }
+    FDesigner->SetSelection(added);
+    FDesigner->SetStepName("Paste");
+    FDesigner->Modified();
+    return names;
 }
 
 std::vector<std::string> TDesignSession::Selection() {
@@ -405,4 +754,5 @@ void TDesignSession::Save(const std::string& FileName) {
     file.Commit();
     FFileName = FileName;
     FDesigner->ResetModified();
+    FUndone = false;
 }

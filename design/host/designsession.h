@@ -23,6 +23,9 @@ public:
     void ArmDrop(const std::string& ClassName) { FArmed = ClassName; }
     const std::string& GetArmed() const { return FArmed; }
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    // Each change is first offered to the undo history, under its name.
+    void Modified() override;
+    std::function<void(const std::string& StepName)> OnStep;
     // After a drop (also a failed one: the palette lets go of its button).
     std::function<void()> OnDropped;
 private:
@@ -49,7 +52,20 @@ public:
     std::string FormClassName() const;
     // The file the form was read from or last saved to; empty for a new form.
     const std::string& GetFileName() const { return FFileName; }
-    bool GetModified() const { return FDesigner && FDesigner->GetModifiedCount() > 0; }
+    bool GetModified() const { return FDesigner && (FDesigner->GetModifiedCount() > 0 || FUndone); }
+
+    // Undo and redo of each change, by the form file's text before and
+    // after it: the form is read anew from it, its selection kept by name.
+    // The form and its designer are new objects afterwards. EDesignError
+    // when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    // The name of the step Undo or Redo would take back or do again; empty
+    // when none.
+    std::string UndoName() const { return FUndo.empty() ? std::string() : FUndo.back().Name; }
+    std::string RedoName() const { return FRedo.empty() ? std::string() : FRedo.back().Name; }
+    // Forgets the history: the form as it is now is where it starts.
+    void ClearUndo();
 
     // The form or a component it owns, by name (ignoring case).
     TComponent* Component(const std::string& Name) const;
@@ -72,6 +88,27 @@ public:
     void ExecuteVerb(const std::string& Name, int Index);
     // The component editor's Edit: what a double click runs.
     void Edit(const std::string& Name);
+    // Sizes a control as its bottom right handle does (never below 1 x 1).
+    void Size(const std::string& Name, int Width, int Height);
+    // Selects the named components (a comma-separated list).
+    void Select(const std::string& Names);
+    // A key pressed on the designed form: Left, Right, Up, Down, Tab,
+    // Escape or Delete, after Ctrl+ and Shift+ as wanted.
+    void Key(const std::string& Key);
+    // Aligns the selection: left, right, top, bottom, hcenter, vcenter,
+    // width, height, across or down.
+    void Align(const std::string& How);
+    // The selected components as form-file text: each with its properties,
+    // its collections' data and the controls it holds.
+    std::string CopyText();
+    // Copies to the system clipboard; Cut then deletes them, one step.
+    void Copy();
+    void Cut();
+    // Adds the components of form-file text into the selected container (or
+    // the form) under fresh names, offset from originals on this form, and
+    // selects them; returns their names. One step, "Paste".
+    std::vector<std::string> Paste(const std::string& Text);
+    std::vector<std::string> Paste();
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
     // Waits for what the last command set going to end (a bar's animated
@@ -83,8 +120,18 @@ public:
     void Save(const std::string& FileName);
 
 private:
+    struct TStep {
+        std::string Name;
+        std::string Text;  // the form before the step (undo), after it (redo)
+    };
     void Close();
     void Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer);
+    std::string Snapshot();
+    void Record(const std::string& StepName);
+    void Restore(const std::string& Text);
+    std::vector<TStep> FUndo, FRedo;
+    std::string FCurrent;  // the form's text after the last step
+    bool FUndone = false;
     TForm* FForm = nullptr;
     std::unique_ptr<THostDesigner> FDesigner;
     std::string FFileName;
@@ -93,6 +140,11 @@ private:
 // The editors of what the inspector shows of an object: a component's Name
 // first, then the published properties.
 std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer, TPersistent* Instance);
+// Of several objects: the published properties all of them have (the same
+// property, not one of the same name), that an editor sets on several at
+// once; no names, no sub-properties.
+std::vector<std::unique_ptr<TPropertyEditor>> InspectedProperties(IDesigner* Designer,
+                                                                  const std::vector<TPersistent*>& Instances);
 
 // Hands Proc every editor of Editors and, after one with sub-properties,
 // the editors of those, depth first: the rows of the inspector. In the

@@ -35,10 +35,15 @@ TInspector::TInspector(TComponent* AOwner) : TCustomControl(AOwner) {
 TInspector::~TInspector() = default;
 
 void TInspector::Inspect(IDesigner* Designer, TPersistent* Instance) {
+    Inspect(Designer, Instance ? std::vector<TPersistent*>{Instance} : std::vector<TPersistent*>());
+}
+
+void TInspector::Inspect(IDesigner* Designer, const std::vector<TPersistent*>& Instances) {
     // The row of the same name stays selected from one object to the next.
     const std::string path = FRow >= 0 ? FRows[size_t(FRow)].Path : std::string();
     FDesigner = Designer;
-    FInstance = Instance;
+    FInstances = Instances;
+    FInstance = Instances.empty() ? nullptr : Instances.front();
     Rebuild();
     FRow = -1;
     SetTopRow(0);
@@ -50,7 +55,7 @@ void TInspector::Rebuild() {
     FRows.clear();
     if (!FInstance) return Invalidate();
     std::vector<std::string> parents;
-    ForEachProperty(InspectedProperties(FDesigner, FInstance), 0,
+    ForEachProperty(InspectedProperties(FDesigner, FInstances), 0,
                     [&](std::unique_ptr<TPropertyEditor> E, int Depth) {
                         TRow row;
                         row.Name = E->GetName();

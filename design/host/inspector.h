@@ -20,6 +20,8 @@ public:
 
     // Shows Instance's properties (none: an empty inspector).
     void Inspect(IDesigner* Designer, TPersistent* Instance);
+    // Several at once: the properties they have in common, each set on all.
+    void Inspect(IDesigner* Designer, const std::vector<TPersistent*>& Instances);
     TPersistent* GetInstance() const { return FInstance; }
     // Reads every shown value again (after a change elsewhere).
     void UpdateValues();
@@ -82,6 +84,7 @@ private:
 
     IDesigner* FDesigner = nullptr;
     TPersistent* FInstance = nullptr;
+    std::vector<TPersistent*> FInstances;
     std::vector<TRow> FRows;
     int FRow = -1;
     int FTopRow = 0;

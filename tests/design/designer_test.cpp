@@ -19,6 +19,17 @@ public:
     using TCustomControl::TCustomControl;
 };
 
+// A designed control that holds others.
+class TDesignBox : public TCustomControl {
+    QX_CLASS(TDesignBox)
+public:
+    explicit TDesignBox(TComponent* AOwner) : TCustomControl(AOwner) {
+        TControlStyle s = GetControlStyle();
+        s.Include(csAcceptsControls);
+        SetControlStyle(s);
+    }
+};
+
 std::vector<std::string> gLog;
 
 class TPanelEditor : public TComponentEditor {
@@ -45,6 +56,7 @@ struct TDesigned {
 }  // namespace
 
 QX_PUBLISHED(TDesignPanel, TCustomControl) {}
+QX_PUBLISHED(TDesignBox, TCustomControl) {}
 
 TEST(FormDesigner, DroppedComponentsAreNamedAfterTheirClass) {
     TDesigned d;
@@ -106,7 +118,7 @@ TEST(FormDesigner, DraggingMovesDoubleClickEditsRightClickOffersTheVerbs) {
     InputMouseDown(panel, 5, 5);
     InputMouseMove(panel, 25, 35, {ssLeft});
     InputMouseUp(panel, 25, 35);
-    EXPECT_EQ(panel->GetBoundsRect(), Bounds(40, 50, 80, 60));
+    EXPECT_EQ(panel->GetBoundsRect(), Bounds(40, 48, 80, 60));  // 50 is nearer 48 on the grid
     EXPECT_EQ(d.Designer.GetModifiedCount(), 1);
     EXPECT_EQ(clicks, 0);  // nothing of the mouse reaches a designed control
 
@@ -151,4 +163,50 @@ TEST(FormDesigner, ReadingAFormIsNoModification) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetVisibleGroup(), 1);
     EXPECT_EQ(second.GetModifiedCount(), 0);
+}
+
+// ---------------------------------------------------------------- the rubber band
+
+TEST(FormDesigner, ARubberBandSelectsWhatItTouchesOnTheFormOrInsideAContainer) {
+    TDesigned d;
+    auto make = [&](const char* Class, TWinControl* Parent, int L, int T, int W, int H) {
+        return static_cast<TControl*>(d.Designer.CreateComponent(Class, Parent, Bounds(L, T, W, H)));
+    };
+    TControl* a = make("TDesignPanel", nullptr, 10, 10, 40, 40);
+    TControl* b = make("TDesignPanel", nullptr, 100, 10, 40, 40);
+    auto* box = static_cast<TWinControl*>(make("TDesignBox", nullptr, 10, 100, 200, 150));
+    TControl* inner1 = make("TDesignPanel", box, 10, 10, 30, 30);
+    TControl* inner2 = make("TDesignPanel", box, 100, 10, 30, 30);
+    auto band = [&](TControl* On, TPoint From, TPoint To, TShiftState Shift = {}) {
+        InputMouseMove(On, From.X, From.Y, Shift);
+        InputMouseDown(On, From.X, From.Y, mbLeft, Shift);
+        InputMouseMove(On, To.X, To.Y, Shift + TShiftState{ssLeft});
+        InputMouseUp(On, To.X, To.Y, mbLeft, Shift);
+    };
+    struct TCase {
+        const char* Name;
+        bool InBox;
+        TPoint From, To;
+        std::vector<TPersistent*> Selected;
+    };
+    const std::vector<TCase> cases = {
+        {"over both tops", false, TPoint(45, 5), TPoint(105, 20), {a, b}},
+        {"dragged up and left", false, TPoint(120, 30), TPoint(5, 5), {a, b}},
+        {"touching the box only", false, TPoint(300, 120), TPoint(205, 130), {box}},
+        {"nothing", false, TPoint(300, 20), TPoint(380, 60), {d.Form.get()}},
+        {"inside the box", true, TPoint(5, 5), TPoint(110, 20), {inner1, inner2}},
+        {"inside the box, nothing", true, TPoint(150, 100), TPoint(190, 140), {box}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.InBox) band(box, c.From, c.To, {ssCtrl});
+        else band(d.Form.get(), c.From, c.To);
+        EXPECT_EQ(d.Designer.GetSelections(), c.Selected);
+        // Eight handles a selected control; the band itself is gone.
+        const int controls = c.Selected[0] == d.Form.get() ? 0 : int(c.Selected.size());
+        EXPECT_EQ(d.Form->ControlCount(), 3 + 8 * controls);
+    }
+    // A click on the form without a drag selects the form.
+    band(d.Form.get(), TPoint(300, 20), TPoint(300, 20));
+    EXPECT_EQ(d.Designer.GetSelections(), std::vector<TPersistent*>{d.Form.get()});
 }

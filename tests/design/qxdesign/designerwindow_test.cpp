@@ -5,6 +5,7 @@
 #include "headless.h"
 #include "designerwindow.h"
 #include "designsession.h"
+#include "design/clipboard.h"
 #include "inspector.h"
 #include "stdctrls/dialogs.h"
 #include "stdctrls/menus.h"
@@ -442,4 +443,481 @@ TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
     si.fMask = SIF_ALL;
     GetScrollInfo(w.Form(), SB_VERT, si);
     EXPECT_LE(si.nMax + 1, int(si.nPage));
+}
+
+// ---------------------------------------------------------------- handles, the grid and the keys
+
+namespace {
+
+// A bar at 16, 16, 100 x 200, selected, on a shown designed form.
+struct TBarOnGrid : TWindow {
+    TControl* Bar = nullptr;
+    TBarOnGrid() {
+        Bar = Drop("TQXBar", 40, 40);
+        Session.GetDesigner()->SetControlBounds(Bar, TRect(16, 16, 116, 216));
+        Session.GetDesigner()->Modified();  // a step of the undo history
+    }
+    TControl* Handle(TGrabPosition P) { return Session.GetDesigner()->GrabHandle(Bar, P); }
+    void Drag(TControl* C, int DX, int DY, TShiftState Shift = {}) {
+        InputMouseMove(C, 2, 2, Shift);
+        InputMouseDown(C, 2, 2, mbLeft, Shift);
+        InputMouseMove(C, 2 + DX, 2 + DY, Shift + TShiftState{ssLeft});
+        InputMouseUp(C, 2 + DX, 2 + DY, mbLeft, Shift);
+    }
+};
+
+}  // namespace
+
+TEST(DesignerWindow, DraggingAHandleSizesTheControlOnTheGridAndNeverBelowOneByOne) {
+    struct TCase {
+        TGrabPosition Handle;
+        int DX, DY;
+        bool Ctrl;
+        TRect Bounds;
+    };
+    const TCase cases[] = {
+        {gpBottomRight, 13, 5, false, TRect(16, 16, 128, 224)},  // 129, 221 snap to the nearest step
+        {gpBottomRight, 13, 5, true, TRect(16, 16, 129, 221)},   // Ctrl: to the pixel
+        {gpTopLeft, -5, -3, false, TRect(8, 16, 116, 216)},
+        {gpTop, 7, 30, false, TRect(16, 48, 116, 216)},          // only its own edge
+        {gpRight, 0, 50, true, TRect(16, 16, 116, 216)},         // sideways only
+        {gpLeft, 300, 0, false, TRect(115, 16, 116, 216)},       // past the other edge: 1 wide
+        {gpBottom, 0, -400, true, TRect(16, 16, 116, 17)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Handle));
+        TBarOnGrid w;
+        TControl* h = w.Handle(c.Handle);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->GetCursor(), (c.Handle % 4 == 0 ? crSizeNWSE : c.Handle % 4 == 1 ? crSizeNS
+                                   : c.Handle % 4 == 2 ? crSizeNESW : crSizeWE));
+        w.Drag(h, c.DX, c.DY, c.Ctrl ? TShiftState{ssCtrl} : TShiftState{});
+        EXPECT_EQ(w.Bar->GetBoundsRect(), c.Bounds);
+        const std::string text = w.Session.FormText();
+        EXPECT_NE(text.find("    Left = " + IntToStr(c.Bounds.Left) + "\n    Top = " + IntToStr(c.Bounds.Top) +
+                            "\n    Width = " + IntToStr(c.Bounds.Width()) + "\n    Height = " +
+                            IntToStr(c.Bounds.Height()) + "\n"),
+                  std::string::npos)
+            << text;
+        // The handles are no part of the form.
+        EXPECT_EQ(text.find("GrabHandle"), std::string::npos);
+        // The handles went along.
+        EXPECT_EQ(w.Handle(gpBottomRight)->GetLeft(), c.Bounds.Right - 1 - 2);
+    }
+}
+
+TEST(DesignerWindow, TheInspectorFollowsAHandleDragAsItGoesAndTheEndIsOneChange) {
+    TBarOnGrid w;
+    TControl* h = w.Handle(gpBottomRight);
+    const int before = w.Session.GetDesigner()->GetModifiedCount();
+    InputMouseMove(h, 2, 2);
+    InputMouseDown(h, 2, 2, mbLeft, {ssCtrl});
+    InputMouseMove(h, 2 + 24, 2 + 8, {ssLeft, ssCtrl});
+    EXPECT_EQ(w.Value("Width"), "124");
+    EXPECT_EQ(w.Value("Height"), "208");
+    // The handle went along: the pointer is 17 pixels right of it now.
+    InputMouseMove(h, 2 + 17, 2, {ssLeft, ssCtrl});
+    EXPECT_EQ(w.Value("Width"), "141");
+    InputMouseUp(h, 2 + 17, 2, mbLeft, {ssCtrl});
+    EXPECT_EQ(w.Session.GetDesigner()->GetModifiedCount(), before + 1);
+    // Typed into the inspector, the size moves the handles too.
+    w.Type("Width", "60");
+    EXPECT_EQ(w.Handle(gpRight)->GetLeft(), 16 + 60 - 1 - 2);
+}
+
+TEST(DesignerWindow, MovingSnapsToTheGridUnlessCtrlIsHeldAndTheGridCanBeTurnedOff) {
+    struct TCase {
+        bool Ctrl, Snap;
+        int Grid;
+        TPoint At;
+    };
+    const TCase cases[] = {
+        {false, true, 8, TPoint(24, 16)},  // 21, 19 to the nearest step
+        {true, true, 8, TPoint(21, 19)},
+        {false, false, 8, TPoint(21, 19)},
+        {false, true, 10, TPoint(20, 20)},
+    };
+    for (const TCase& c : cases) {
+        TBarOnGrid w;
+        w.Session.GetDesigner()->SetSnapToGrid(c.Snap);
+        w.Session.GetDesigner()->SetGridSize(c.Grid);
+        w.Drag(w.Bar, 5, 3, c.Ctrl ? TShiftState{ssCtrl} : TShiftState{});
+        EXPECT_EQ(w.Bar->GetBoundsRect().TopLeft(), c.At);
+        EXPECT_EQ(w.Bar->GetWidth(), 100);
+    }
+}
+
+TEST(DesignerWindow, KeysMoveSizeStepAndDeleteTheSelection) {
+    struct TCase {
+        uint16_t Key;
+        TShiftState Shift;
+        TRect Bounds;
+    };
+    const TCase cases[] = {
+        {VK_RIGHT, {}, TRect(17, 16, 117, 216)},
+        {VK_LEFT, {}, TRect(15, 16, 115, 216)},
+        {VK_UP, {ssCtrl}, TRect(16, 8, 116, 208)},
+        {VK_DOWN, {ssCtrl}, TRect(16, 24, 116, 224)},
+        {VK_RIGHT, {ssShift}, TRect(16, 16, 117, 216)},
+        {VK_UP, {ssShift}, TRect(16, 16, 116, 215)},
+        {VK_RIGHT, {ssShift, ssCtrl}, TRect(16, 16, 124, 216)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Key));
+        TBarOnGrid w;
+        InputKey(w.Form(), c.Key, c.Shift);
+        EXPECT_EQ(w.Bar->GetBoundsRect(), c.Bounds);
+        EXPECT_EQ(w.Handle(gpTopLeft)->GetLeft(), c.Bounds.Left - 2);
+        EXPECT_TRUE(w.Session.GetModified());
+    }
+    // Never below 1 x 1.
+    TBarOnGrid w;
+    w.Session.GetDesigner()->SetControlBounds(w.Bar, TRect(16, 16, 17, 17));
+    InputKey(w.Form(), VK_LEFT, {ssShift});
+    EXPECT_EQ(w.Bar->GetWidth(), 1);
+    // Escape selects the parent; Delete deletes what is selected.
+    auto* panel = w.Drop("TQXCTButtonsBar", 200, 200);
+    ASSERT_NE(panel, nullptr);
+    InputKey(w.Form(), VK_ESCAPE);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"Form1"});
+    w.Session.Select("QXBar1");
+    InputKey(w.Form(), VK_DELETE);
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"Form1"});
+}
+
+TEST(DesignerWindow, TabStepsThroughTheControlsInCreationOrder) {
+    TBarOnGrid w;
+    w.Drop("TQXCalendar", 200, 20);
+    w.Drop("TQXTimeView", 200, 220);
+    w.Session.Select("QXBar1");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        w.Session.Key("Tab");
+        seen.push_back(w.Session.Selection().at(0));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"QXCalendar1", "QXTimeView1", "QXBar1", "QXCalendar1"}));
+    w.Session.Key("Shift+Tab");
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});
+}
+
+TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
+    TBarOnGrid w;
+    TControl* cal = w.Drop("TQXCalendar", 200, 24);
+    ASSERT_NE(cal, nullptr);
+    const TRect calAt = cal->GetBoundsRect();
+    w.Click(w.Bar, 10, 10);
+    w.Click(cal, 10, 10, mbLeft);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
+    InputMouseDown(w.Bar, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXCalendar1", "QXBar1"}));
+    EXPECT_NE(w.Handle(gpTopLeft), nullptr);
+    EXPECT_NE(w.Session.GetDesigner()->GrabHandle(cal, gpTopLeft), nullptr);
+    // Dragging one of them moves both by the same step.
+    w.Drag(w.Bar, 8, 16);
+    EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(24, 32, 124, 232));
+    EXPECT_EQ(cal->GetBoundsRect(), TRect(calAt.Left + 8, calAt.Top + 16, calAt.Right + 8, calAt.Bottom + 16));
+    // Shift+click again takes it out, and its handles go.
+    InputMouseDown(w.Bar, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
+    EXPECT_EQ(w.Handle(gpTopLeft), nullptr);
+    // A selected control that is deleted takes its handles with it.
+    w.Session.Select("QXBar1,QXCalendar1");
+    InputKey(w.Form(), VK_DELETE);
+    EXPECT_EQ(w.Form()->ComponentCount(), 0);
+    EXPECT_EQ(w.Form()->ControlCount(), 0);
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+TEST(DesignerWindow, UndoThenRedoOfEachKindOfStepGivesBackTheFormByteForByte) {
+    struct TCase {
+        const char* Step;  // the name the Edit menu shows
+        std::function<void(TBarOnGrid&)> Do;
+    };
+    const TCase cases[] = {
+        {"Drop QXCalendar1", [](TBarOnGrid& w) { w.Drop("TQXCalendar", 200, 40); }},
+        {"Move QXBar1", [](TBarOnGrid& w) { w.Drag(w.Bar, 16, 8); }},
+        {"Size QXBar1", [](TBarOnGrid& w) { w.Drag(w.Handle(gpBottomRight), 16, 8); }},
+        {"Move QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_RIGHT); }},
+        {"Delete QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_DELETE); }},
+        {"Change QXBar1", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TBarOnGrid w;
+        const std::string before = w.Session.FormText();
+        c.Do(w);
+        const std::string after = w.Session.FormText();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), std::string("&Undo ") + c.Step);
+        EXPECT_TRUE(w.Window->Undo());
+        EXPECT_EQ(w.Session.FormText(), before);
+        EXPECT_EQ(w.Window->GetRedoItem()->GetCaption(), std::string("&Redo ") + c.Step);
+        EXPECT_TRUE(w.Window->Redo());
+        EXPECT_EQ(w.Session.FormText(), after);
+        EXPECT_TRUE(w.Session.GetModified());
+        // The new form is designed as the old one was: its handles and the inspector.
+        EXPECT_TRUE(w.Form()->IsDesigning());
+    }
+}
+
+TEST(DesignerWindow, CtrlZAndCtrlYWorkOnTheFormAndOnTheDesignerWindow) {
+    TBarOnGrid w;
+    InputKey(w.Form(), VK_RIGHT);
+    InputKey(w.Form(), 'Z', {ssCtrl});
+    ProcessPostedMessages();  // after the key's own event
+    EXPECT_EQ(w.Value("Left"), "16");
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});  // kept by name
+    ASSERT_NE(w.Session.GetDesigner()->GrabHandle(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")),
+                                                  gpTopLeft),
+              nullptr);
+    InputKey(w.Window.get(), 'Y', {ssCtrl});
+    EXPECT_EQ(w.Value("Left"), "17");
+    // A handle a press gave the focus hands the keys on to the designer.
+    auto* handle = dynamic_cast<TWinControl*>(w.Session.GetDesigner()->GrabHandle(
+        dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")), gpBottomRight));
+    ASSERT_NE(handle, nullptr);
+    InputKey(handle, 'Z', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_EQ(w.Value("Left"), "16");
+    InputKey(w.Window.get(), 'Y', {ssCtrl});
+    // Back past the drop: the first step cannot be undone twice.
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    InputKey(w.Window.get(), 'Z', {ssCtrl});
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_FALSE(w.Window->GetUndoItem()->GetEnabled());
+    EXPECT_FALSE(w.Window->Undo());
+    // A new step drops what could be redone.
+    w.Drop("TQXTimeView", 20, 20);
+    EXPECT_FALSE(w.Window->GetRedoItem()->GetEnabled());
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Drop QXTimeView1");
+}
+
+// ---------------------------------------------------------------- the clipboard
+
+namespace {
+
+// The text with every "object NAME:" header's name taken out.
+std::string Unnamed(const std::string& Text) {
+    std::istringstream in(Text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("object ");
+        const size_t colon = line.find(':');
+        if (at != std::string::npos && colon != std::string::npos && line.find_first_not_of(' ') == at)
+            line = line.substr(0, at + 7) + line.substr(colon);
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DesignerWindow, CopyThenPasteIntoASecondFormGivesTheSameControlsUnderNewNamesWithTheirData) {
+    // The bar of the bar demo, with its groups' data, beside a panel that holds a label.
+    std::string barBlock;
+    {
+        std::istringstream demo(Slurp(QX_BAR_DEMO_FORM));
+        bool in = false;
+        for (std::string line; std::getline(demo, line);) {
+            if (line == "  object Bar: TQXBar") in = true;
+            if (in && line.find("Align = ") == std::string::npos && line.find("PopupMenu = ") == std::string::npos &&
+                line.find("Images = ") == std::string::npos)
+                barBlock += line + "\n";
+            if (in && line == "  end") break;
+        }
+    }
+    ASSERT_NE(barBlock.find("Groups.Data"), std::string::npos);
+    TempDir dir;
+    const std::string file = dir.File("copy.form");
+    std::ofstream(file) << FormAt(400, 60, 480, 400,
+                                  barBlock + "  object InfoPanel: TPanel\n    Left = 120\n    Top = 16\n"
+                                             "    object InfoLabel: TLabel\n      Left = 8\n      Caption = 'Info'\n"
+                                             "    end\n  end\n");
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile()) << (TDialogAnswers::Log().empty() ? "" : TDialogAnswers::Log().back().Text);
+    w.Session.Select("Bar,InfoPanel");
+    ASSERT_TRUE(w.Window->CopySelection());
+    const std::string copied = GetClipboardText();
+    EXPECT_EQ(copied.rfind("object Bar: TQXBar\n", 0), 0u) << copied;
+    EXPECT_NE(copied.find("  Groups.Data = {"), std::string::npos);
+    EXPECT_NE(copied.find("\nobject InfoPanel: TPanel\n"), std::string::npos);
+    EXPECT_NE(copied.find("  object InfoLabel: TLabel\n"), std::string::npos);  // what it holds
+
+    // Another form of another designer.
+    TDesignSession other;
+    other.NewForm("TForm1", "Other");
+    const std::vector<std::string> names = other.Paste();
+    EXPECT_EQ(names, (std::vector<std::string>{"QXBar1", "Panel1"}));
+    EXPECT_NE(other.Component("Label1"), nullptr);
+    EXPECT_EQ(other.Selection(), names);
+    EXPECT_EQ(Unnamed(other.CopyText()), Unnamed(copied));  // the same controls, data and all
+    EXPECT_EQ(other.UndoName(), "Paste");
+
+    // Into the same form: fresh names again, a grid step from the originals.
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("Bar"));
+    const TRect at = bar->GetBoundsRect();
+    w.Session.Select("Bar");
+    ASSERT_TRUE(w.Window->CopySelection());
+    ASSERT_TRUE(w.Window->PasteSelection());
+    ASSERT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar1"});
+    auto* copy = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBoundsRect().TopLeft(), TPoint(at.Left + 8, at.Top + 8));
+    EXPECT_NE(w.Session.GetDesigner()->GrabHandle(copy, gpTopLeft), nullptr);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Paste");
+    // Cut takes them out in one step that undoes.
+    const std::string before = w.Session.FormText();
+    ASSERT_TRUE(w.Window->CutSelection());
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Cut");
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_EQ(w.Session.FormText(), before);
+}
+
+TEST(DesignerWindow, PastingTextThatIsNoComponentsChangesNothing) {
+    TBarOnGrid w;
+    const std::string before = w.Session.FormText();
+    for (const char* text : {"", "hello\n", "object QXBar1: TQXBar\n  Left = 1\n", "object X: TNoSuchClass\nend\n",
+                             "  object A: TQXBar\n  end\nobject B: TQXBar\nend\n"}) {
+        SCOPED_TRACE(text);
+        SetClipboardText(text);
+        EXPECT_FALSE(w.Window->PasteSelection());
+        EXPECT_EQ(w.Session.FormText(), before);
+    }
+    // Nothing selected but the form: nothing to copy.
+    w.Session.Select("Form1");
+    EXPECT_FALSE(w.Window->CopySelection());
+}
+
+TEST(DesignerWindow, CtrlCAndCtrlVOnTheFormAndInTheInspectorsEdit) {
+    TBarOnGrid w;
+    InputKey(w.Form(), 'C', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_EQ(GetClipboardText().rfind("object QXBar1: TQXBar\n", 0), 0u);
+    InputKey(w.Form(), 'V', {ssCtrl});
+    ProcessPostedMessages();
+    EXPECT_NE(w.Form()->FindComponent("QXBar2"), nullptr);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar2"});
+    // In the value edit they are the edit's own.
+    w.Inspector()->SetRow(w.Inspector()->FindRow("Hint"));
+    const TRect r = w.Inspector()->RowRect(w.Inspector()->FindRow("Hint"));
+    w.Click(w.Inspector(), r.Right - 20, r.Top + 5);
+    TEdit* edit = w.Inspector()->GetValueEdit();
+    ASSERT_TRUE(edit->Focused());
+    SetClipboardText("pasted");
+    InputKey(edit, 'V', {ssCtrl});
+    EXPECT_EQ(edit->GetText(), "pasted");
+    EXPECT_EQ(w.Form()->FindComponent("QXBar3"), nullptr);
+}
+
+// ---------------------------------------------------------------- alignment
+
+TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
+    struct TCase {
+        TDesignAlign How;
+        TRect B, C;  // A, the first selected, stays at 16, 16, 100 x 50
+    };
+    const TCase cases[] = {
+        {daLefts, TRect(16, 100, 76, 180), TRect(16, 300, 56, 350)},
+        {daRights, TRect(56, 100, 116, 180), TRect(76, 300, 116, 350)},
+        {daTops, TRect(200, 16, 260, 96), TRect(300, 16, 340, 66)},
+        {daBottoms, TRect(200, -14, 260, 66), TRect(300, 16, 340, 66)},
+        {daCentresAcross, TRect(36, 100, 96, 180), TRect(46, 300, 86, 350)},
+        {daCentresDown, TRect(200, 1, 260, 81), TRect(300, 16, 340, 66)},
+        {daSameWidth, TRect(200, 100, 300, 180), TRect(300, 300, 400, 350)},
+        {daSameHeight, TRect(200, 100, 260, 150), TRect(300, 300, 340, 350)},
+        {daSpaceAcross, TRect(178, 100, 238, 180), TRect(300, 300, 340, 350)},  // gaps of 62
+        {daSpaceDown, TRect(200, 143, 260, 223), TRect(300, 300, 340, 350)},    // gaps of 77
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.How));
+        TBarOnGrid w;
+        TFormDesigner* d = w.Session.GetDesigner();
+        d->SetControlBounds(w.Bar, TRect(16, 16, 116, 66));
+        TControl* b = w.Drop("TQXTreeView", 200, 100);
+        TControl* cc = w.Drop("TQXTimeView", 300, 300);
+        d->SetControlBounds(b, TRect(200, 100, 260, 180));
+        d->SetControlBounds(cc, TRect(300, 300, 340, 350));
+        d->Modified();
+        w.Session.Select("QXBar1,QXTreeView1,QXTimeView1");
+        const std::string before = w.Session.FormText();
+        w.Window->GetAlignItem(c.How)->Click();
+        EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(16, 16, 116, 66));
+        EXPECT_EQ(b->GetBoundsRect(), c.B);
+        EXPECT_EQ(cc->GetBoundsRect(), c.C);
+        EXPECT_EQ(w.Session.GetDesigner()->GrabHandle(cc, gpTopLeft)->GetLeft(), c.C.Left - 2);
+        EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Align");
+        ASSERT_TRUE(w.Window->Undo());
+        EXPECT_EQ(w.Session.FormText(), before);
+    }
+}
+
+TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAll) {
+    TBarOnGrid w;
+    TControl* tree = w.Drop("TQXTreeView", 200, 40);
+    ASSERT_NE(tree, nullptr);
+    w.Click(w.Bar, 10, 10);
+    InputMouseDown(tree, 10, 10, mbLeft, {ssShift});
+    InputMouseUp(tree, 10, 10, mbLeft, {ssShift});
+    ASSERT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
+    EXPECT_EQ(w.Window->GetSelectionLabel()->GetCaption(), "2 components selected");
+    EXPECT_GE(w.Inspector()->FindRow("Width"), 0);
+    EXPECT_GE(w.Inspector()->FindRow("Hint"), 0);
+    EXPECT_LT(w.Inspector()->FindRow("Name"), 0);            // each has its own
+    EXPECT_LT(w.Inspector()->FindRow("AnimationSpeed"), 0);  // the bar's alone
+    w.Type("Width", "77");
+    EXPECT_EQ(w.Bar->GetWidth(), 77);
+    EXPECT_EQ(tree->GetWidth(), 77);
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
+    ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
+    EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
+}
+
+TEST(DesignerWindow, TheOptionsMenuSetsTheGridForEveryFormTheWindowDesigns) {
+    TBarOnGrid w;
+    EXPECT_TRUE(w.Window->GetSnapItem()->GetChecked());  // on from the start
+    w.Window->GetSnapItem()->Click();
+    EXPECT_FALSE(w.Window->GetSnapItem()->GetChecked());
+    w.Drag(w.Bar, 5, 3);
+    EXPECT_EQ(w.Bar->GetBoundsRect().TopLeft(), TPoint(21, 19));
+    // An undo designs a new form: it keeps the window's options.
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetSnapToGrid());
+    w.Window->SetGrid(16, true);
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetSnapToGrid());
+    EXPECT_EQ(w.Session.GetDesigner()->GetGridSize(), 16);
+    auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(40, 40));  // as dropped
+    w.Drag(bar, 5, 3);  // 45, 43 to a step of 16
+    EXPECT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(48, 48));
+}
+
+TEST(DesignSession, UndoReachesBackAHundredStepsAndAStepThatChangesNothingIsNone) {
+    LoadPackages();
+    TDesignSession s;
+    s.NewForm("TForm1", "Form1");
+    s.Drop("TQXBar", "", TRect(0, 0, 50, 100));
+    // Moved there and back by the inspector: the form is as it was, no step.
+    s.SetProperty("QXBar1.Left", "0");
+    EXPECT_EQ(s.UndoName(), "Drop QXBar1");
+    for (int i = 0; i < 105; ++i) s.Key("Right");
+    int undone = 0;
+    try {
+        while (true) {
+            s.Undo();
+            ++undone;
+        }
+    } catch (const EDesignError&) {
+    }
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(dynamic_cast<TControl*>(s.Component("QXBar1"))->GetLeft(), 5);
+    EXPECT_EQ(s.RedoName(), "Move QXBar1");
 }

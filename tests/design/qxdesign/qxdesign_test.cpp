@@ -60,6 +60,9 @@ TEST(QXDesign, HelpPrintsTheUsageAndBadCommandLinesExitWithTwo) {
         {"--new", "TForm", "Form1", "--set", "QXBar1.Caption"},
         {"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "1,2,3"},
         {"--new", "TForm", "Form1", "--parent", "Panel1"},
+        {"--new", "TForm", "Form1", "--size", "QXBar1"},
+        {"--new", "TForm", "Form1", "--size", "QXBar1=0,10"},
+        {"--new", "TForm", "Form1", "--size", "=10,10"},
     };
     for (const auto& args : bad) {
         TRun r = Design(args);
@@ -132,6 +135,82 @@ TEST(QXDesign, CommandsRunInOrderOnTheDroppedComponents) {
     EXPECT_TRUE(Has(text, "    Font.Name = 'Arial'\n")) << text;
     EXPECT_TRUE(Has(text, "    OnItemClick = BarItemClick\n"));
     EXPECT_LT(text.find("object QXBar1: TQXBar"), text.find("object Shortcuts: TQXBar"));
+}
+
+TEST(QXDesign, SizeSelectAndKeysWorkAsTheHandlesAndTheKeysOfTheWindow) {
+    TempDir dir;
+    const std::string form = dir.File("keys.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "16,16,100,200",
+                     "--drop", "TQXBar", "--bounds", "200,16,100,200", "--size", "QXBar1=57,90",
+                     "--select", "QXBar1,QXBar2", "--selection", "--key", "Right", "--key", "Ctrl+Down",
+                     "--key", "Shift+Left", "--select", "QXBar2", "--key", "Escape", "--selection",
+                     "--key", "Tab", "--selection", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // Dropped, dropped; selected; Escape to the form; Tab to the first control.
+    EXPECT_EQ(r.Out, "QXBar1\nQXBar2\nQXBar1\nQXBar2\nForm1\nQXBar1\n");
+    const std::string text = Slurp(form);
+    EXPECT_TRUE(Has(text, "    Left = 17\n    Top = 24\n    Width = 56\n    Height = 90\n")) << text;
+    EXPECT_TRUE(Has(text, "    Left = 201\n    Top = 24\n    Width = 99\n    Height = 200\n")) << text;
+
+    const std::vector<std::vector<std::string>> failing = {
+        {"--size", "QXBar9=10,10"},
+        {"--size", "Form1=10,10"},
+        {"--select", "QXBar1,Nobody"},
+        {"--key", "Ctrl+F5"},
+    };
+    for (const auto& args : failing) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1", "--drop", "TQXBar"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(f.Code, 1);
+        EXPECT_TRUE(Has(f.Err, args[0] + " " + args[1])) << f.Err;
+    }
+}
+
+TEST(QXDesign, UndoAndRedoGiveBackTheFormsOfTheStepsByteForByte) {
+    TempDir dir;
+    const std::string dropped = dir.File("dropped.form"), sized = dir.File("sized.form"),
+                      undone = dir.File("undone.form"), redone = dir.File("redone.form"),
+                      set = dir.File("set.form"), unset = dir.File("unset.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--write", dropped, "--size", "QXBar1=50,60",
+                     "--write", sized, "--undo", "--write", undone, "--redo", "--write", redone,
+                     "--set", "QXBar1.Color=clRed", "--write", set, "--undo", "--write", unset});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(dropped), Slurp(sized));
+    EXPECT_EQ(Slurp(undone), Slurp(dropped));
+    EXPECT_EQ(Slurp(redone), Slurp(sized));
+    EXPECT_NE(Slurp(set), Slurp(sized));
+    EXPECT_EQ(Slurp(unset), Slurp(sized));
+
+    // Nothing to undo on a new form, nothing to redo after a new step.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--undo"}, {"--drop", "TQXBar", "--undo", "--drop", "TQXBar", "--redo"}}) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        EXPECT_EQ(f.Code, 1);
+        EXPECT_TRUE(Has(f.Err, "Nothing to")) << f.Err;
+    }
+}
+
+TEST(QXDesign, CopyPasteAndAlignOnTheCommandLine) {
+    TempDir dir;
+    const std::string form = dir.File("align.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "16,16,100,50",
+                     "--drop", "TQXTreeView", "--bounds", "200,100,60,80", "--select", "QXBar1,QXTreeView1",
+                     "--copy", "--paste", "--selection", "--align", "left", "--align", "width", "--write", form});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "QXBar1\nQXTreeView1\nQXBar2\nQXTreeView2\nQXBar2\nQXTreeView2\n");
+    const std::string text = Slurp(form);
+    // The copies a grid step from the originals, then lined up with the first.
+    EXPECT_TRUE(Has(text, "  object QXBar2: TQXBar\n    Left = 24\n    Top = 24\n    Width = 100\n")) << text;
+    EXPECT_TRUE(Has(text, "  object QXTreeView2: TQXTreeView\n    Left = 24\n    Top = 108\n    Width = 100\n"))
+        << text;
+
+    TRun bad = Design({"--new", "TForm", "Form1", "--align", "sideways"});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_TRUE(Has(bad.Err, "--align sideways")) << bad.Err;
 }
 
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
