@@ -354,6 +354,9 @@ private:
     // Lets go of every item (the day leaves its view or goes away).
     void Empty();
     void Compact() const;
+    // The two ways of the column layout, by the order the items came in.
+    void CalcColumnsInTimeOrder();
+    void CalcColumnsInAnyOrder();
     // Draws the items the filter picks, in list order; false when a
     // handler changed the lists meanwhile.
     template <class F> bool DrawItems(F Pick);
@@ -494,6 +497,8 @@ public:
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     int GetAllDayRowsCount() const { return FAllDayRowsCount; }
+    // The bytes the column layout keeps between layouts.
+    size_t GetLayoutScratchBytes() const;
     // Top of the time grid: the caption row and the all-day area above it.
     int GetGridTop() const { return FCaptionHeight + GetTopSpace(); }
 
@@ -906,9 +911,12 @@ private:
     // painting never changes (and so never repaints) the published font.
     std::unique_ptr<TFont> FHourFont;
     // Scratch of the column layout, kept between layouts.
-    std::vector<std::vector<uint32_t>> FEarlierOverlaps;
+    std::vector<uint32_t> FTimed;
     std::vector<uint32_t> FColumnStamp;
     std::vector<uint32_t> FRunning;
+    std::vector<uint32_t> FColumnHolders;
+    std::vector<uint32_t> FFreeColumns;
+    std::vector<TDateTime> FMaxEnds;
 
     // Selection.
     TDateTime FSelectedTimeStart = -1;
