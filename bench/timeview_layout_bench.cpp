@@ -73,3 +73,40 @@ static void BM_SortSpans(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SortSpans)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+
+namespace {
+
+// N one-hour items over a week, as many an hour as the count allows.
+void AddWeek(benchmark::State& state, bool Bracketed) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TForm* form = CreateForm<TForm>(nullptr);
+        form->SetClientSize(1940, 1100);
+        auto* view = new TQXTimeView(form);
+        view->SetParent(form);
+        view->SetClientSize(1920, 1080);
+        view->SetDateRange(kDay, 7);
+        form->Show();
+        state.ResumeTiming();
+        if (Bracketed) view->GetItems()->BeginUpdate();
+        for (int i = 0; i < n; ++i) {
+            TDateTime start = kDay + i % 7 + double((i / 7) % 23) / 24;
+            view->GetItems()->Add("Item", start, start + 1.0 / 24, false);
+        }
+        if (Bracketed) view->GetItems()->EndUpdate();
+        state.PauseTiming();
+        FreeObject(form);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+}  // namespace
+
+// Each addition lays out only the newcomer, against the same additions inside
+// an update bracket (one layout at the end).
+static void BM_TimeViewAddUnbracketed(benchmark::State& state) { AddWeek(state, false); }
+BENCHMARK(BM_TimeViewAddUnbracketed)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+static void BM_TimeViewAddInUpdate(benchmark::State& state) { AddWeek(state, true); }
+BENCHMARK(BM_TimeViewAddInUpdate)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();

@@ -830,6 +830,9 @@ private:
     bool DaysRunFromDate() const;
     // The item lists changed (painting loops watch for it).
     void ItemsChanged() { ++FListChanges; }
+    // Lays out an item just added without the rest; false when only a full
+    // layout will do.
+    bool LayOutAddedItem(TQXTimeViewItem* Item);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;
@@ -911,6 +914,8 @@ private:
     // painting never changes (and so never repaints) the published font.
     std::unique_ptr<TFont> FHourFont;
     // Scratch of the column layout, kept between layouts.
+    // The last full layout still holds: nothing was held back since.
+    bool FLaidOut = false;
     std::vector<uint32_t> FTimed;
     std::vector<uint32_t> FColumnStamp;
     std::vector<uint32_t> FRunning;

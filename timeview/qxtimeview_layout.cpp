@@ -155,7 +155,10 @@ void TQXTimeView::SetBottomSpace(int Value) {
 // ---------------------------------------------------------------- layout
 
 void TQXTimeView::CalcDisplay() {
-    if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return;
+    if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) {
+        FLaidOut = false;
+        return;
+    }
     int x0 = FShowRuler ? FRulerWidth : 0;
     // Single precision, as the columns have always been measured; a window
     // narrower than the ruler leaves the columns empty.
@@ -177,6 +180,42 @@ void TQXTimeView::CalcDisplay() {
         FTopSpace = top;
         UpdateVScrollBar();
     }
+    FLaidOut = true;
+}
+
+// A timed item added last to a laid-out view: the columns depend only on
+// earlier items, so every other item keeps its own, the day widths and the
+// all-day rows stay, and only the newcomer's column on each of its days is
+// found, among the items that overlap it.
+bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item) {
+    if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
+    if (Item->GetAllDay() || Item->Dragging) return false;
+    const TDateTime start = Item->GetStartTime(), end = Item->GetEndTime();
+    for (TQXTimeviewDay* day : FDays) {
+        const std::vector<TQXTimeViewItem*>& list = day->Items();
+        if (list.empty() || list.back() != Item) continue;
+        const size_t n = list.size();
+        const int d = day->GetIndex();
+        auto& used = FColumnStamp;
+        used.assign(n + 1, 0);
+        for (size_t j = 0; j + 1 < n; ++j) {
+            TQXTimeViewItem* other = list[j];
+            if (other->Dragging || other->GetAllDay()) continue;
+            // The pair is judged as the time-ordered sweep would: the one
+            // starting first (the earlier one on a tie) is still running.
+            const TDateTime os = other->GetStartTime();
+            bool overlaps = os <= start ? other->GetEndTime() > start + kMinute && Overlap(other, Item)
+                                        : end > os + kMinute && Overlap(Item, other);
+            if (overlaps) used[size_t(other->DayColumns[d])] = 1;
+        }
+        size_t c = 0;
+        while (c < n && used[c]) ++c;
+        if (c == n) c = 0;
+        Item->DayColumns[d] = int32_t(c);
+        day->ColumnsCount = std::max(day->ColumnsCount, int32_t(c) + 1);
+    }
+    Item->AllDayRow = -1;
+    return true;
 }
 
 void TQXTimeviewDay::CalcItemsDisplay() {

@@ -249,6 +249,38 @@ TEST_F(LayoutFixture, ColumnLayoutMemoryGrowsWithTheItemsNotThePairs) {
     }
 }
 
+// An item added outside an update bracket is laid out on the spot: every
+// rectangle and column count right after the addition is what a full layout
+// then gives, whatever mix of items came before.
+TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
+    auto snapshot = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) {
+                TRect r = Day(d)->GetItemRect(item);
+                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
+            }
+        }
+        v.push_back(V->GetTopSpace());
+        return v;
+    };
+    std::mt19937 random(48);
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        int day = int(random() % 3), s = 100 + int(random() % 40), len = int(random() % 4) * int(random() % 20);
+        bool allDay = random() % 9 == 0;
+        TDateTime start = kMonday + day + s * 5 * (1.0 / 1440);
+        if (allDay) Items->Add("all day", kMonday + day, kMonday + day + 1 + random() % 2, true);
+        else Items->Add("x", start, start + len * 5 * (1.0 / 1440), false);
+        if (i == 40) Items->GetItem(3)->Dragging = true, V->CalcDisplay();
+        std::vector<int> added = snapshot();
+        V->CalcDisplay();
+        ASSERT_EQ(added, snapshot());
+    }
+    Items->GetItem(3)->Dragging = false;
+}
+
 TEST_F(LayoutFixture, DraggedAndAllDayItemsTakeNoColumn) {
     TQXTimeViewItem* a = Timed("a", 0, T(9), T(10));
     TQXTimeViewItem* b = Timed("b", 0, T(9), T(10));
