@@ -383,6 +383,9 @@ private:
     void CheckOwn(const TQXContactsTableItem* Item) const;
     // Layout and repaint after the items changed.
     void ItemsChanged();
+    // Places a card just added last after the others, which stay where they
+    // are; false when only a full layout will do.
+    bool PlaceAddedItem(TQXContactsTableItem* Item);
     // The table's references to an item that is going away.
     void Forget(TQXContactsTableItem* Item);
     // Finds the divider under X, if any.
@@ -430,6 +433,12 @@ private:
     // Counts cards entering, leaving or moving in the list, so a pass that
     // calls handlers notices one that deleted cards under it.
     uint32_t FListChanges = 0;
+    // The list as of the last full layout, and the height it had to fill.
+    uint32_t FLaidOutChanges = 0;
+    // Counts changes to cards' lines, which move the cards after them.
+    uint32_t FCardChanges = 0;
+    uint32_t FLaidOutCardChanges = 0;
+    int FLaidOutHeight = -1;
     int FContentWidth = 0;
     int FHScrollPosition = 0;
     int FSizeDepth = 0;  // nested size messages while the scroll bar comes and goes
