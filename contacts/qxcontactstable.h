@@ -385,6 +385,9 @@ private:
     void CheckOwn(const TQXContactsTableItem* Item) const;
     // Layout and repaint after the items changed.
     void ItemsChanged();
+    // Places a card just added last after the others, which stay where they
+    // are; false when only a full layout will do.
+    bool PlaceAddedItem(TQXContactsTableItem* Item);
     // The table's references to an item that is going away.
     void Forget(TQXContactsTableItem* Item);
     // Finds the divider under X, if any.
@@ -432,6 +435,12 @@ private:
     // Counts cards entering, leaving or moving in the list, so a pass that
     // calls handlers notices one that deleted cards under it.
     uint32_t FListChanges = 0;
+    // The list as of the last full layout, and the height it had to fill.
+    uint32_t FLaidOutChanges = 0;
+    // Counts changes to cards' lines, which move the cards after them.
+    uint32_t FCardChanges = 0;
+    uint32_t FLaidOutCardChanges = 0;
+    int FLaidOutHeight = -1;
     int FContentWidth = 0;
     int FHScrollPosition = 0;
     int FWheelDelta = 0;  // a notch is 120; finer wheels add up

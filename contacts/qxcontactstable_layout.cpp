@@ -47,7 +47,40 @@ void TQXContactsTable::CalcItemsPos() {
         }
         if (done) FColumnCount = count ? SaturateInt32(column + 1) : 0;
     }
+    FLaidOutChanges = FListChanges;
+    FLaidOutCardChanges = FCardChanges;
+    FLaidOutHeight = GetClientHeight();
     PlaceEditor();
+}
+
+// Each card is placed below the one before it, so a card added last to a
+// laid-out list goes on from where the last one ends; the heights come from
+// the cards alone while no height handler is asked.
+bool TQXContactsTable::PlaceAddedItem(TQXContactsTableItem* Item) {
+    if (FDestroying || !HandleAllocated() || (FCustomDrawing && FOnItemHeight)) return false;
+    const int count = FItems->GetCount();
+    if (count < 2 || FItems->At(count - 1) != Item || FListChanges != FLaidOutChanges + 1 ||
+        FCardChanges != FLaidOutCardChanges || FLaidOutHeight != GetClientHeight())
+        return false;
+    TQXContactsTableItem* last = FItems->At(count - 2);
+    if (last->FColumn == INT32_MAX) return false;
+    const int64_t border = FBorderWidth;
+    const int64_t bottom = int64_t(GetClientHeight()) - border;
+    int64_t y = std::clamp<int64_t>(int64_t(last->FTop) + ItemHeight(last) + border, INT32_MIN, INT32_MAX);
+    int64_t column = last->FColumn;
+    const int64_t h = ItemHeight(Item);
+    if (y > border && y + h > bottom) {
+        y = border;
+        ++column;
+    }
+    Item->FColumn = SaturateInt32(column);
+    Item->FTop = SaturateInt32(y);
+    FColumnCount = SaturateInt32(column + 1);
+    FLaidOutChanges = FListChanges;
+    PlaceEditor();
+    RecalcDimensions();
+    Invalidate();
+    return true;
 }
 
 void TQXContactsTable::RecalcDimensions() {

@@ -62,9 +62,16 @@ template <class F> void Quietly(F&& Call) {
 // ---------------------------------------------------------------- TQXContactsTableItem
 
 TQXContactsTableItem::TQXContactsTableItem(TQXContactsTableItems* AOwner)
-    : FOwner(AOwner) {}
+    : FOwner(AOwner) {
+    // A card's height follows its lines: the table learns that its places
+    // may be out of date, though laying out waits for the next change.
+    FSubItems.OnChange = [this](TObject*) {
+        if (FOwner && FOwner->FTable) ++FOwner->FTable->FCardChanges;
+    };
+}
 
 TQXContactsTableItem::~TQXContactsTableItem() {
+    FSubItems.OnChange = nullptr;
     if (!FInList || !FOwner) return;
     TQXContactsTableItems* owner = FOwner;
     TQXContactsTable* table = owner->FTable;
@@ -378,7 +385,7 @@ TQXContactsTableItem* TQXContactsTableItems::InsertObject(int Index, const std::
     Place(item, Index);
     if (FUpdateCount == 0) {
         if (FTable && FTable->FSorted) Sort();
-        else Changed();
+        else if (!FTable || !FTable->PlaceAddedItem(item)) Changed();
     }
     return item;
 }

@@ -359,6 +359,9 @@ private:
     // Lets go of every item (the day leaves its view or goes away).
     void Empty();
     void Compact() const;
+    // The two ways of the column layout, by the order the items came in.
+    void CalcColumnsInTimeOrder();
+    void CalcColumnsInAnyOrder();
     // Draws the items the filter picks, in list order; false when a
     // handler changed the lists meanwhile.
     template <class F> bool DrawItems(F Pick);
@@ -515,6 +518,8 @@ public:
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     int GetAllDayRowsCount() const { return FAllDayRowsCount; }
+    // The bytes the column layout keeps between layouts.
+    size_t GetLayoutScratchBytes() const;
     // Top of the time grid: the caption row and the all-day area above it.
     int GetGridTop() const { return FCaptionHeight + GetTopSpace(); }
 
@@ -859,6 +864,9 @@ private:
     bool DaysRunFromDate() const;
     // The item lists changed (painting loops watch for it).
     void ItemsChanged() { ++FListChanges; }
+    // Lays out an item just added without the rest; false when only a full
+    // layout will do.
+    bool LayOutAddedItem(TQXTimeViewItem* Item);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;
@@ -940,9 +948,14 @@ private:
     // painting never changes (and so never repaints) the published font.
     std::unique_ptr<TFont> FHourFont;
     // Scratch of the column layout, kept between layouts.
-    std::vector<std::vector<uint32_t>> FEarlierOverlaps;
+    // The last full layout still holds: nothing was held back since.
+    bool FLaidOut = false;
+    std::vector<uint32_t> FTimed;
     std::vector<uint32_t> FColumnStamp;
     std::vector<uint32_t> FRunning;
+    std::vector<uint32_t> FColumnHolders;
+    std::vector<uint32_t> FFreeColumns;
+    std::vector<TDateTime> FMaxEnds;
 
     // Selection.
     TDateTime FSelectedTimeStart = -1;

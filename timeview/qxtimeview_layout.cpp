@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -159,7 +160,10 @@ void TQXTimeView::SetBottomSpace(int Value) {
 // ---------------------------------------------------------------- layout
 
 void TQXTimeView::CalcDisplay() {
-    if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return;
+    if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) {
+        FLaidOut = false;
+        return;
+    }
     int x0 = FShowRuler ? FRulerWidth : 0;
     // Single precision, as the columns have always been measured; a window
     // narrower than the ruler leaves the columns empty.
@@ -182,6 +186,44 @@ void TQXTimeView::CalcDisplay() {
         UpdateVScrollBar();
     }
     FollowEditor();
+    FLaidOut = true;
+}
+
+// A timed item added last to a laid-out view: the columns depend only on
+// earlier items, so every other item keeps its own, the day widths and the
+// all-day rows stay, and only the newcomer's column on each of its days is
+// found, among the items that overlap it.
+bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item) {
+    if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
+    if (Item->GetAllDay() || Item->Dragging) return false;
+    const TDateTime start = Item->GetStartTime(), end = Item->GetEndTime();
+    for (TQXTimeviewDay* day : FDays) {
+        const std::vector<TQXTimeViewItem*>& list = day->Items();
+        if (list.empty() || list.back() != Item) continue;
+        const size_t n = list.size();
+        const int d = day->GetIndex();
+        auto& used = FColumnStamp;
+        used.assign(n + 1, 0);
+        for (size_t j = 0; j + 1 < n; ++j) {
+            TQXTimeViewItem* other = list[j];
+            if (other->Dragging || other->GetAllDay()) continue;
+            // The pair is judged as the time-ordered sweep would: the one
+            // starting first (the earlier one on a tie) is still running.
+            const TDateTime os = other->GetStartTime();
+            bool overlaps = os <= start ? other->GetEndTime() > start + kMinute && Overlap(other, Item)
+                                        : end > os + kMinute && Overlap(Item, other);
+            if (overlaps) used[size_t(other->DayColumns[d])] = 1;
+        }
+        size_t c = 0;
+        while (c < n && used[c]) ++c;
+        if (c == n) c = 0;
+        Item->DayColumns[d] = int32_t(c);
+        day->ColumnsCount = std::max(day->ColumnsCount, int32_t(c) + 1);
+    }
+    Item->AllDayRow = -1;
+    // More columns narrow the day's other items: an open editor follows its own.
+    FollowEditor();
+    return true;
 }
 
 void TQXTimeviewDay::CalcItemsDisplay() {
@@ -198,47 +240,127 @@ void TQXTimeviewDay::CalcItemsDisplay() {
     ColumnsCount = 1;
     if (n < 2) return;
 
-    // The greedy assignment runs in list order; the overlapping earlier items
-    // of each item are found first by one sweep in time order, so the work
-    // grows with the items and their overlaps.
-    auto& earlier = FView->FEarlierOverlaps;
-    if (earlier.size() < n) earlier.resize(n);
-    std::vector<uint32_t> timed;
-    timed.reserve(n);
+    // The greedy assignment runs in list order: each item takes the lowest
+    // column no earlier overlapping item holds. Nothing per pair is kept, so
+    // the memory grows with the items alone.
+    auto& timed = FView->FTimed;
+    timed.clear();
+    bool inTimeOrder = true;
     for (size_t k = 0; k < n; ++k) {
-        earlier[k].clear();
-        if (!list[k]->Dragging && !list[k]->GetAllDay()) timed.push_back(uint32_t(k));
+        if (list[k]->Dragging || list[k]->GetAllDay()) continue;
+        if (!timed.empty() && list[k]->GetStartTime() < list[timed.back()]->GetStartTime()) inTimeOrder = false;
+        timed.push_back(uint32_t(k));
     }
-    std::sort(timed.begin(), timed.end(), [&](uint32_t a, uint32_t b) {
-        TDateTime sa = list[a]->GetStartTime(), sb = list[b]->GetStartTime();
-        return sa < sb || (sa == sb && a < b);
-    });
-    // Items still running, a heap with the earliest end on top; one that ends
-    // before the next start plus a minute overlaps nothing from there on.
+    if (inTimeOrder)
+        CalcColumnsInTimeOrder();
+    else
+        CalcColumnsInAnyOrder();
+}
+
+// The items were attached in time order, so list order is sweep order: the
+// earlier overlapping items of the next one are among those still running.
+// When all of those overlap it (the usual case, checked against the earliest
+// end) the lowest column none of them holds comes from a heap of freed
+// columns; otherwise the running items are looked at one by one.
+void TQXTimeviewDay::CalcColumnsInTimeOrder() {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    const size_t n = list.size();
+    const int d = GetIndex();
+    TQXTimeView* v = FView;
     auto endsLater = [&](uint32_t a, uint32_t b) { return list[a]->GetEndTime() > list[b]->GetEndTime(); };
-    auto& running = FView->FRunning;
+    auto& running = v->FRunning;
+    auto& holders = v->FColumnHolders;
+    auto& freed = v->FFreeColumns;
+    auto& stamp = v->FColumnStamp;
     running.clear();
-    for (uint32_t q : timed) {
-        TDateTime start = list[q]->GetStartTime();
+    freed.clear();
+    holders.assign(n, 0);
+    stamp.assign(n + 1, 0);
+    uint32_t fresh = 0;  // columns from here on were never held
+    for (uint32_t q : v->FTimed) {
+        TQXTimeViewItem* item = list[q];
+        TDateTime start = item->GetStartTime(), end = item->GetEndTime();
         while (!running.empty() && list[running.front()]->GetEndTime() <= start + kMinute) {
             std::pop_heap(running.begin(), running.end(), endsLater);
+            uint32_t c = uint32_t(list[running.back()]->DayColumns[d]);
             running.pop_back();
+            if (--holders[c] == 0) {
+                freed.push_back(c);
+                std::push_heap(freed.begin(), freed.end(), std::greater<uint32_t>());
+            }
         }
-        for (uint32_t p : running)
-            if (Overlap(list[p], list[q])) earlier[std::max(p, q)].push_back(std::min(p, q));
+        uint32_t c;
+        if (running.empty() || (end > start + kMinute && start < list[running.front()]->GetEndTime() - kMinute)) {
+            while (!freed.empty() && holders[freed.front()] != 0) {
+                std::pop_heap(freed.begin(), freed.end(), std::greater<uint32_t>());
+                freed.pop_back();
+            }
+            if (!freed.empty()) {
+                c = freed.front();
+                std::pop_heap(freed.begin(), freed.end(), std::greater<uint32_t>());
+                freed.pop_back();
+            } else {
+                c = fresh;
+            }
+        } else {
+            const uint32_t mark = q + 1;
+            for (uint32_t p : running)
+                if (Overlap(list[p], item)) stamp[size_t(list[p]->DayColumns[d])] = mark;
+            c = 0;
+            while (c < n && stamp[c] == mark) ++c;
+            if (c == n) c = 0;
+        }
+        if (c >= fresh) fresh = c + 1;
+        ++holders[c];
+        item->DayColumns[d] = int32_t(c);
+        ColumnsCount = std::max(ColumnsCount, int32_t(c) + 1);
         running.push_back(q);
         std::push_heap(running.begin(), running.end(), endsLater);
     }
+}
 
-    auto& stamp = FView->FColumnStamp;
+// Attached out of time order: the earlier overlapping items of each one are
+// found around its place in time order, backwards as far as an earlier item
+// may still run (the running maximum of the ends says where to stop) and
+// forwards until the starts pass its end.
+void TQXTimeviewDay::CalcColumnsInAnyOrder() {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    const size_t n = list.size();
+    const int d = GetIndex();
+    TQXTimeView* v = FView;
+    const auto& timed = v->FTimed;
+    auto& sorted = v->FRunning;
+    sorted.assign(timed.begin(), timed.end());
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+        TDateTime sa = list[a]->GetStartTime(), sb = list[b]->GetStartTime();
+        return sa < sb || (sa == sb && a < b);
+    });
+    auto& place = v->FColumnHolders;  // list index -> place in time order
+    place.assign(n, 0);
+    auto& maxEnd = v->FMaxEnds;
+    maxEnd.resize(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        place[sorted[i]] = uint32_t(i);
+        TDateTime e = list[sorted[i]]->GetEndTime();
+        maxEnd[i] = i == 0 ? e : std::max(maxEnd[i - 1], e);
+    }
+    auto& stamp = v->FColumnStamp;
     stamp.assign(n + 1, 0);
-    for (size_t k = 1; k < n; ++k) {
+    for (uint32_t k : timed) {
         TQXTimeViewItem* item = list[k];
-        if (item->Dragging || item->GetAllDay()) continue;
-        const uint32_t mark = uint32_t(k);
-        for (uint32_t j : earlier[k]) {
-            int c = list[j]->DayColumns[d];
-            if (c >= 0 && size_t(c) < n) stamp[size_t(c)] = mark;
+        const TDateTime start = item->GetStartTime(), end = item->GetEndTime();
+        const uint32_t mark = k + 1;
+        const size_t at = place[k];
+        for (size_t i = at; i-- > 0;) {
+            if (maxEnd[i] <= start + kMinute) break;
+            uint32_t a = sorted[i];
+            if (a < k && list[a]->GetEndTime() > start + kMinute && Overlap(list[a], item))
+                stamp[size_t(list[a]->DayColumns[d])] = mark;
+        }
+        for (size_t j = at + 1; j < sorted.size(); ++j) {
+            uint32_t b = sorted[j];
+            if (!(end > list[b]->GetStartTime() + kMinute)) break;
+            if (b < k && Overlap(item, list[b])) stamp[size_t(list[b]->DayColumns[d])] = mark;
         }
         size_t c = 0;
         while (c < n && stamp[c] == mark) ++c;
@@ -246,6 +368,12 @@ void TQXTimeviewDay::CalcItemsDisplay() {
         item->DayColumns[d] = int32_t(c);
         ColumnsCount = std::max(ColumnsCount, int32_t(c) + 1);
     }
+}
+
+size_t TQXTimeView::GetLayoutScratchBytes() const {
+    return FTimed.capacity() * sizeof(uint32_t) + FRunning.capacity() * sizeof(uint32_t) +
+           FColumnHolders.capacity() * sizeof(uint32_t) + FFreeColumns.capacity() * sizeof(uint32_t) +
+           FColumnStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime);
 }
 
 int TQXTimeviewDay::FindFreeIndexForItem(TQXTimeViewItem* Item) const {

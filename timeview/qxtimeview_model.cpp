@@ -267,7 +267,7 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     item->ReattachToDays();
     if (FView && FView->Live()) {
         FView->ItemsChanged();
-        FView->CalcDisplay();
+        if (!FView->LayOutAddedItem(item)) FView->CalcDisplay();
         FView->Invalidate();
     }
     return item;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 namespace {
 
@@ -82,6 +83,27 @@ TEST(ContactsLayout, ColumnsByHeight) {
     auto empty = MakeTable(400, 100);
     EXPECT_EQ(empty->GetColumnCount(), 0);
     EXPECT_EQ(empty->GetContentWidth(), 400);
+}
+
+// A card added outside an update bracket is placed at once where a full
+// layout puts it, also after an earlier card gained lines unannounced.
+TEST(ContactsLayout, AnAddedCardIsPlacedAsAFullLayoutWould) {
+    auto h = MakeTable(348, 200);
+    TQXContactsTableItems* items = h->GetItems();
+    std::mt19937 random(44);
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 7 == 3) items->GetItemFromIndex(int(random() % unsigned(i)))->GetSubItems()->Add("late=1");
+        TQXContactsTableItem* card = items->Add("C" + std::to_string(i));
+        std::string places = Places(h.Control);
+        int columns = h->GetColumnCount(), width = h->GetContentWidth();
+        h->CalcItemsPos();
+        h->RecalcDimensions();
+        ASSERT_EQ(places, Places(h.Control));
+        ASSERT_EQ(columns, h->GetColumnCount());
+        ASSERT_EQ(width, h->GetContentWidth());
+        for (int k = int(random() % 4); k > 0; --k) card->GetSubItems()->Add("L=v");
+    }
 }
 
 TEST(ContactsLayout, LayoutWaitsForTheWindow) {

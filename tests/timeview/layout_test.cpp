@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -187,6 +189,96 @@ TEST_F(LayoutFixture, OverlappingItemsTakeColumnsInAttachOrder) {
         for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->DayColumns[1], c.Columns[i]) << i;
         EXPECT_EQ(Day(1)->ColumnsCount, c.Count);
     }
+}
+
+// Random days, attached in time order and shuffled, against the rule taken
+// literally: each item gets the lowest column no earlier overlapping item
+// holds. Times fall on five minutes, so "more than a minute" is never close;
+// empty items overlap what runs across them, touching ones share a column.
+TEST_F(LayoutFixture, ColumnsMatchTheGreedyRuleInEveryAttachOrder) {
+    std::mt19937 random(44);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 40 + 20 * round;
+        std::vector<std::pair<int, int>> spans;  // in five minutes from 08:00
+        for (int i = 0; i < count; ++i) {
+            int s = int(random() % 96), len = int(random() % 10);
+            spans.push_back({s, s + (random() % 4 == 0 ? 0 : len + 1)});
+        }
+        if (round % 2 == 0)
+            std::stable_sort(spans.begin(), spans.end(), [](auto a, auto b) { return a.first < b.first; });
+        std::vector<int> expected(spans.size(), 0);
+        int columns = 1;
+        for (size_t k = 0; k < spans.size(); ++k) {
+            std::vector<bool> used(spans.size() + 1);
+            for (size_t j = 0; j < k; ++j)
+                if (spans[j].second > spans[k].first && spans[k].second > spans[j].first) used[size_t(expected[j])] = true;
+            int c = 0;
+            while (used[size_t(c)]) ++c;
+            expected[k] = c;
+            columns = std::max(columns, c + 1);
+        }
+        Items->Clear();
+        std::vector<TQXTimeViewItem*> made;
+        Items->BeginUpdate();
+        for (auto [s, e] : spans) made.push_back(Timed("x", 1, T(8) + s * 5 * (1.0 / 1440), T(8) + e * 5 * (1.0 / 1440)));
+        Items->EndUpdate();
+        for (size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->DayColumns[1], expected[i]) << i;
+        EXPECT_EQ(Day(1)->ColumnsCount, columns);
+    }
+}
+
+// The layout keeps a few words per item, never one per overlapping pair.
+TEST_F(LayoutFixture, ColumnLayoutMemoryGrowsWithTheItemsNotThePairs) {
+    struct Case {
+        const char* Name;
+        int Count;
+        int SecondsEarlierEach;  // later items start earlier: out of time order
+    } cases[] = {{"later ones start earlier", 3000, 1}, {"one slot", 20000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Items->Clear();
+        std::vector<TQXTimeViewItem*> made;
+        Items->BeginUpdate();
+        for (int i = 0; i < c.Count; ++i)
+            made.push_back(Timed("x", 1, T(9) - i * c.SecondsEarlierEach / 86400.0, T(10)));
+        Items->EndUpdate();
+        EXPECT_EQ(Day(1)->ColumnsCount, c.Count);
+        for (int i = 0; i < c.Count; i += 997) EXPECT_EQ(made[size_t(i)]->DayColumns[1], i);
+        EXPECT_LE(V->GetLayoutScratchBytes(), size_t(c.Count) * 48);
+    }
+}
+
+// An item added outside an update bracket is laid out on the spot: every
+// rectangle and column count right after the addition is what a full layout
+// then gives, whatever mix of items came before.
+TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
+    auto snapshot = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) {
+                TRect r = Day(d)->GetItemRect(item);
+                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
+            }
+        }
+        v.push_back(V->GetTopSpace());
+        return v;
+    };
+    std::mt19937 random(48);
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        int day = int(random() % 3), s = 100 + int(random() % 40), len = int(random() % 4) * int(random() % 20);
+        bool allDay = random() % 9 == 0;
+        TDateTime start = kMonday + day + s * 5 * (1.0 / 1440);
+        if (allDay) Items->Add("all day", kMonday + day, kMonday + day + 1 + random() % 2, true);
+        else Items->Add("x", start, start + len * 5 * (1.0 / 1440), false);
+        if (i == 40) Items->GetItem(3)->Dragging = true, V->CalcDisplay();
+        std::vector<int> added = snapshot();
+        V->CalcDisplay();
+        ASSERT_EQ(added, snapshot());
+    }
+    Items->GetItem(3)->Dragging = false;
 }
 
 TEST_F(LayoutFixture, DraggedAndAllDayItemsTakeNoColumn) {

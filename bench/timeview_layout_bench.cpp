@@ -1,0 +1,112 @@
+// Planner column layout at a million: one day whose items all run in the
+// same hour, attached in time order and out of it, against sorting the same
+// spans (the least any sweep over them does). The bytes the layout keeps are
+// counted alongside.
+#include "core/sysutils.h"
+#include "qxtimeview.h"
+#include "windows/forms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const TDateTime kDay = EncodeDate(2024, 3, 4);
+
+// Item I of a crowded day: one hour from 09:00, or, out of time order, a
+// start that walks back a second per item so every later one starts earlier.
+std::pair<TDateTime, TDateTime> Span(int I, bool OutOfOrder) {
+    TDateTime start = kDay + 9.0 / 24 - (OutOfOrder ? I / 86400.0 : 0);
+    return {start, kDay + 10.0 / 24};
+}
+
+struct TCrowdedDay {
+    TForm* Form;
+    TQXTimeView* View;
+    TCrowdedDay(int N, bool OutOfOrder) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(820, 1100);
+        View = new TQXTimeView(Form);
+        View->SetParent(Form);
+        View->SetClientSize(800, 1080);
+        View->SetDateRange(kDay, 1);
+        TQXTimeViewItems::TUpdateScope update(View->GetItems());
+        for (int i = 0; i < N; ++i) {
+            auto [s, e] = Span(i, OutOfOrder);
+            View->GetItems()->Add("Item", s, e, false);
+        }
+        Form->Show();
+    }
+    ~TCrowdedDay() { FreeObject(Form); }
+};
+
+void Layout(benchmark::State& state, bool OutOfOrder) {
+    TCrowdedDay day(int(state.range(0)), OutOfOrder);
+    for (auto _ : state) day.View->CalcDisplay();
+    state.counters["columns"] = double(day.View->GetDay(0)->ColumnsCount);
+    state.counters["layout bytes"] = double(day.View->GetLayoutScratchBytes());
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+static void BM_TimeViewOneSlotLayout(benchmark::State& state) { Layout(state, false); }
+BENCHMARK(BM_TimeViewOneSlotLayout)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Out of time order every earlier item overlaps each one, so this path still
+// looks at every pair; only its memory is linear.
+static void BM_TimeViewOneSlotLayoutOutOfOrder(benchmark::State& state) { Layout(state, true); }
+BENCHMARK(BM_TimeViewOneSlotLayoutOutOfOrder)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Anchor: sorting the spans by start.
+static void BM_SortSpans(benchmark::State& state) {
+    std::vector<std::pair<TDateTime, TDateTime>> spans;
+    for (int i = 0; i < int(state.range(0)); ++i) spans.push_back(Span(int(state.range(0)) - i, true));
+    for (auto _ : state) {
+        auto copy = spans;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortSpans)->Arg(2000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+
+namespace {
+
+// N one-hour items over a week, as many an hour as the count allows.
+void AddWeek(benchmark::State& state, bool Bracketed) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TForm* form = CreateForm<TForm>(nullptr);
+        form->SetClientSize(1940, 1100);
+        auto* view = new TQXTimeView(form);
+        view->SetParent(form);
+        view->SetClientSize(1920, 1080);
+        view->SetDateRange(kDay, 7);
+        form->Show();
+        state.ResumeTiming();
+        if (Bracketed) view->GetItems()->BeginUpdate();
+        for (int i = 0; i < n; ++i) {
+            TDateTime start = kDay + i % 7 + double((i / 7) % 23) / 24;
+            view->GetItems()->Add("Item", start, start + 1.0 / 24, false);
+        }
+        if (Bracketed) view->GetItems()->EndUpdate();
+        state.PauseTiming();
+        FreeObject(form);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+}  // namespace
+
+// Each addition lays out only the newcomer, against the same additions inside
+// an update bracket (one layout at the end).
+static void BM_TimeViewAddUnbracketed(benchmark::State& state) { AddWeek(state, false); }
+BENCHMARK(BM_TimeViewAddUnbracketed)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+static void BM_TimeViewAddInUpdate(benchmark::State& state) { AddWeek(state, true); }
+BENCHMARK(BM_TimeViewAddInUpdate)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
