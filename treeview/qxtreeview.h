@@ -130,6 +130,11 @@ private:
     // Refuses anchors of another tree and nodes on their way out.
     void CheckAnchor(TQXTreeNode* Node) const;
     void RefreshControl();
+    // Gathers the repaints of a recursive expand or collapse into one at its
+    // end, instead of one for each node that changes.
+    class TRefreshBatch;
+    // A node's expansion changed: a repaint now, or at the batch's end.
+    void ExpansionChanged();
     bool HasData(TFiler* Filer);
     // A freed node is no longer watched by anyone.
     void NodeFreed(TQXTreeNode* Node);
@@ -144,6 +149,8 @@ private:
     int32_t FCount = 0;
     TCustomQXTreeView* FOwner = nullptr;
     int32_t FUpdateCount = 0;
+    int32_t FRefreshBatch = 0;
+    bool FRefreshPending = false;
     std::vector<TQXNodeWatch*> FWatches;
     // Node memory: blocks that grow to a few megabytes each, in address order.
     struct TNodeBlock {
@@ -175,10 +182,23 @@ public:
     TQXTreeNode* operator->() const { return FNode; }
     explicit operator bool() const { return FNode != nullptr; }
     void Set(TQXTreeNode* Node) { FNode = Node; }
+    // The collection watched, none once it has been freed.
+    TQXTreeNodes* GetNodes() const { return FNodes; }
 private:
     friend class TQXTreeNodes;
     TQXTreeNodes* FNodes;
     TQXTreeNode* FNode;
+};
+
+class TQXTreeNodes::TRefreshBatch {
+public:
+    explicit TRefreshBatch(TQXTreeNodes* Nodes);
+    ~TRefreshBatch() noexcept(false);
+    TRefreshBatch(const TRefreshBatch&) = delete;
+    TRefreshBatch& operator=(const TRefreshBatch&) = delete;
+private:
+    TQXNodeWatch FAlive;
+    int FExceptions;
 };
 
 // ---------------------------------------------------------------- nodes

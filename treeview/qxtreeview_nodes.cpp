@@ -188,6 +188,7 @@ void TQXTreeNode::ExpandNode(bool Expand, bool Recurse) {
         // Handlers may delete nodes: the walk ends when the node it stands on
         // (or this one) goes away.
         TQXNodeWatch root(FOwner, this), at(FOwner, this);
+        TQXTreeNodes::TRefreshBatch batch(FOwner);
         while (at) {
             at->ExpandNode(Expand, false);
             if (!at || !root) break;
@@ -202,7 +203,7 @@ void TQXTreeNode::ExpandNode(bool Expand, bool Recurse) {
     const bool was = GetExpanded();
     if (Expand) FState.Include(nsExpanded);
     else FState.Exclude(nsExpanded);
-    if (was != GetExpanded() && FOwner->FUpdateCount == 0) FOwner->RefreshControl();
+    if (was != GetExpanded()) FOwner->ExpansionChanged();
 }
 
 void TQXTreeNode::Expand(bool Recurse) { ExpandNode(true, Recurse); }
@@ -502,6 +503,27 @@ HWND TQXTreeNodes::GetHandle() const { return FOwner && FOwner->HandleAllocated(
 
 void TQXTreeNodes::RefreshControl() {
     if (FOwner) FOwner->RefreshTree();
+}
+
+void TQXTreeNodes::ExpansionChanged() {
+    if (FUpdateCount > 0) return;
+    if (FRefreshBatch > 0) FRefreshPending = true;
+    else RefreshControl();
+}
+
+TQXTreeNodes::TRefreshBatch::TRefreshBatch(TQXTreeNodes* Nodes)
+    : FAlive(Nodes, nullptr), FExceptions(std::uncaught_exceptions()) {
+    ++Nodes->FRefreshBatch;
+}
+
+TQXTreeNodes::TRefreshBatch::~TRefreshBatch() noexcept(false) {
+    // The collection may have gone with its chart, freed by a handler.
+    TQXTreeNodes* nodes = FAlive.GetNodes();
+    if (!nodes || --nodes->FRefreshBatch > 0 || !std::exchange(nodes->FRefreshPending, false)) return;
+    if (nodes->FUpdateCount > 0 || !nodes->FOwner) return;
+    // Unwinding from a handler's error: the repaint waits for the next paint.
+    if (std::uncaught_exceptions() > FExceptions) nodes->FOwner->Invalidate();
+    else nodes->RefreshControl();
 }
 
 TQXTreeNode* TQXTreeNodes::GetNodeFromIndex(int Index) const {
