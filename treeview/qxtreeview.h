@@ -149,6 +149,10 @@ private:
     int32_t FCount = 0;
     TCustomQXTreeView* FOwner = nullptr;
     int32_t FUpdateCount = 0;
+    // Counts changes to what the hit tests see: links, expansion, buttons,
+    // boxes and the settings that shape them.
+    uint64_t FShapeSerial = 0;
+    void ShapeChanged() { ++FShapeSerial; }
     int32_t FRefreshBatch = 0;
     bool FRefreshPending = false;
     std::vector<TQXNodeWatch*> FWatches;
@@ -653,6 +657,18 @@ private:
     // The pixels moved by a scroll; the laid-out boxes move with them.
     void Scrolled(int32_t DX, int32_t DY);
     void ShiftLayout(int32_t DX, int32_t DY);
+    // The nodes a hit test walks, in its order, each with the bounds of
+    // every box and button in its part of the walk and the index past that
+    // part, so that a test skips whole subtrees that miss the point. Built
+    // on the first test after the shape changed.
+    struct THitEntry {
+        TQXTreeNode* Node;
+        int32_t Left, Top, Right, Bottom;
+        uint32_t End;
+    };
+    void UpdateHitIndex();
+    std::vector<THitEntry> FHitIndex;
+    uint64_t FHitSerial = ~uint64_t(0);
     // Frees a closed editor, or lets it go once its key handling returns.
     // The selected node is being deleted: OnChanging is heard, but the
     // selection goes whatever it answers, and no OnChange follows.
@@ -671,6 +687,7 @@ private:
     template <class T> void Setting(T& Field, T Value) {
         if (Field == Value) return;
         Field = Value;
+        FTreeNodes->ShapeChanged();
         RefreshTree();
     }
     void RecreateWindow();

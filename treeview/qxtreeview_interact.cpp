@@ -168,6 +168,7 @@ void TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
     if (!DX && !DY) return;
     FXOffset = Sat(int64_t(FXOffset) + DX);
     FYOffset = Sat(int64_t(FYOffset) + DY);
+    FTreeNodes->ShapeChanged();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
         TRect& r = n->FDisplayRect;
         r = TRect(Sat(int64_t(r.Left) + DX), Sat(int64_t(r.Top) + DY), Sat(int64_t(r.Right) + DX),
@@ -241,11 +242,66 @@ void TCustomQXTreeView::WMPaint(TMessage& Message) {
 
 // ---------------------------------------------------------------- hit tests
 
+void TCustomQXTreeView::UpdateHitIndex() {
+    if (FHitSerial == FTreeNodes->FShapeSerial) return;
+    FHitIndex.clear();
+    // The ancestors whose part of the walk is still open.
+    std::vector<uint32_t> open;
+    auto unite = [](THitEntry& E, const TRect& R) {
+        E.Left = std::min({E.Left, R.Left, R.Right});
+        E.Right = std::max({E.Right, R.Left, R.Right});
+        E.Top = std::min({E.Top, R.Top, R.Bottom});
+        E.Bottom = std::max({E.Bottom, R.Top, R.Bottom});
+    };
+    auto close = [&](uint32_t I) {
+        THitEntry& e = FHitIndex[I];
+        e.End = uint32_t(FHitIndex.size());
+        if (!open.empty()) {
+            const TRect part(e.Left, e.Top, e.Right, e.Bottom);
+            unite(FHitIndex[open.back()], part);
+        }
+    };
+    // The same steps as NextVisibleFrom: into the children of an expanded
+    // node that holds any, whatever its HasChildren says.
+    TQXTreeNode* n = FTreeNodes->GetFirstNode();
+    while (n) {
+        const TRect& box = n->FDisplayRect;
+        THitEntry e{n, std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
+                    std::max(box.Top, box.Bottom), 0};
+        if (n->FHasChildren) unite(e, n->ButtonRect());
+        const uint32_t at = uint32_t(FHitIndex.size());
+        FHitIndex.push_back(e);
+        if (n->GetExpanded() && n->FFirstChild) {
+            open.push_back(at);
+            n = n->FFirstChild;
+            continue;
+        }
+        close(at);
+        while (!n->FNextSibling && !open.empty()) {
+            const uint32_t parent = open.back();
+            open.pop_back();
+            close(parent);
+            n = n->FParent;
+        }
+        n = n->FNextSibling;
+    }
+    FHitSerial = FTreeNodes->FShapeSerial;
+}
+
 TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node) {
     Node = nullptr;
     const TPoint p(X, Y);
-    // The button first: its upper half lies over the box.
-    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
+    UpdateHitIndex();
+    // The first node in the walk whose button, or else box, holds the point;
+    // the button first: its upper half lies over the box.
+    const uint32_t count = uint32_t(FHitIndex.size());
+    for (uint32_t i = 0; i < count;) {
+        const THitEntry& e = FHitIndex[i];
+        if (X < e.Left || X >= e.Right || Y < e.Top || Y >= e.Bottom) {
+            i = e.End;
+            continue;
+        }
+        TQXTreeNode* n = e.Node;
         if (n->FHasChildren && FShowButtons && PtInRect(n->ButtonRect(), p)) {
             Node = n;
             return {htOnButton};
@@ -254,6 +310,7 @@ TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeN
             Node = n;
             return {htOnItem};
         }
+        ++i;
     }
     return {};
 }
@@ -264,8 +321,18 @@ TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
 }
 
 TQXTreeNode* TCustomQXTreeView::GetNodeAt(int X, int Y) {
-    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom())
-        if (PtInRect(n->FDisplayRect, TPoint(X, Y))) return n;
+    const TPoint p(X, Y);
+    UpdateHitIndex();
+    const uint32_t count = uint32_t(FHitIndex.size());
+    for (uint32_t i = 0; i < count;) {
+        const THitEntry& e = FHitIndex[i];
+        if (X < e.Left || X >= e.Right || Y < e.Top || Y >= e.Bottom) {
+            i = e.End;
+            continue;
+        }
+        if (PtInRect(e.Node->FDisplayRect, p)) return e.Node;
+        ++i;
+    }
     return nullptr;
 }
 

@@ -203,6 +203,7 @@ void TQXTreeNode::ExpandNode(bool Expand, bool Recurse) {
     const bool was = GetExpanded();
     if (Expand) FState.Include(nsExpanded);
     else FState.Exclude(nsExpanded);
+    FOwner->ShapeChanged();
     if (was != GetExpanded()) FOwner->ExpansionChanged();
 }
 
@@ -226,12 +227,14 @@ void TQXTreeNode::MakeVisible() {
         p->FHasChildren = true;
         p->FState.Include(nsExpanded);
     }
+    FOwner->ShapeChanged();
     if (FOwner->FUpdateCount == 0) FOwner->RefreshControl();
 }
 
 void TQXTreeNode::SetHasChildren(bool Value) {
     if (FHasChildren == Value) return;
     FHasChildren = Value;
+    FOwner->ShapeChanged();
     if (FOwner->FUpdateCount == 0) Draw();
 }
 
@@ -282,6 +285,7 @@ void TQXTreeNode::Assign(TPersistent* Source) {
     FUseTreeColor = src->FUseTreeColor;
     SetFocused(src->GetFocused());
     FHasChildren = src->FHasChildren;
+    FOwner->ShapeChanged();
 }
 
 bool TQXTreeNode::IsEqual(TQXTreeNode* Node) const {
@@ -304,6 +308,7 @@ void TQXTreeNode::Link(TQXTreeNode* Parent, TQXTNAddMode Mode, TQXTreeNode* Befo
     else last = this;
     FParent = Parent;
     FLevel = Parent ? Parent->FLevel + 1 : 0;
+    FOwner->ShapeChanged();
 }
 
 void TQXTreeNode::Unlink() {
@@ -314,6 +319,7 @@ void TQXTreeNode::Unlink() {
     if (FNextSibling) FNextSibling->FPrevSibling = FPrevSibling;
     else last = FPrevSibling;
     FPrevSibling = FNextSibling = nullptr;
+    FOwner->ShapeChanged();
 }
 
 void TQXTreeNode::Detach() {
@@ -341,6 +347,7 @@ void TQXTreeNode::BeginDelete(bool Outermost, std::exception_ptr& Error) {
 void TQXTreeNode::FinishDelete(std::exception_ptr& Error) {
     TCustomQXTreeView* tv = GetTreeView();
     FFirstChild = FLastChild = nullptr;
+    FOwner->ShapeChanged();
     Guarded(Error, [&] { SetHasChildren(false); });
     --FOwner->FCount;
     if (tv) {
@@ -362,6 +369,7 @@ void TQXTreeNode::FinishDelete(std::exception_ptr& Error) {
     if (parent && !parent->FFirstChild) {
         parent->FHasChildren = false;
         parent->FState.Exclude(nsExpanded);
+        owner->ShapeChanged();
     }
     if (owner->FUpdateCount != 0) return;
     Guarded(Error, [&] {
@@ -418,6 +426,7 @@ void TQXTreeNode::DeleteChildren() {
     }
     if (self) {
         FFirstChild = FLastChild = nullptr;
+        FOwner->ShapeChanged();
         Guarded(error, [&] { SetHasChildren(false); });
     }
     if (error) std::rethrow_exception(error);
