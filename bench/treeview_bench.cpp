@@ -401,21 +401,35 @@ static void BM_QPainterScrollLine(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
 
-// A hit test that finds nothing walks every visible node: linear, no allocation.
+// Hit tests that find nothing and that find a node of the last root, between
+// paints (range 1 = 0), and the first one after a paint, which gathers the
+// walk's bounds afresh (range 1 = 1).
 static void BM_TreeHitTest(benchmark::State& state) {
     TPaintedTree p(int(state.range(0)) / 100);
+    const bool afterPaint = state.range(1) != 0;
+    const TRect last = p.Tree->GetItems()->GetLastNode()->DisplayRect(false);
     int64_t allocations = 0;
     for (auto _ : state) {
+        if (afterPaint) {
+            state.PauseTiming();
+            p.Tree->Repaint();
+            state.ResumeTiming();
+        }
         const int64_t before = gAllocations.load();
         TQXTreeNode* node;
         benchmark::DoNotOptimize(p.Tree->InternalGetHitTestInfoAt(5, 5, node));
         benchmark::DoNotOptimize(p.Tree->GetNodeAt(5, 5));
+        benchmark::DoNotOptimize(p.Tree->GetNodeAt(last.Left + 1, last.Top + 1));
         allocations += gAllocations.load() - before;
     }
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
     state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
 }
-BENCHMARK(BM_TreeHitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeHitTest)
+    ->ArgNames({"nodes", "afterpaint"})
+    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
+    ->Args({10000, 1})->Args({100000, 1})->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Expand(true) of a collapsed forest on a shown chart, outside and inside an
 // update bracket: a chain of the given depth (shape 0) or roots of 10

@@ -657,17 +657,20 @@ private:
     // The pixels moved by a scroll; the laid-out boxes move with them.
     void Scrolled(int32_t DX, int32_t DY);
     void ShiftLayout(int32_t DX, int32_t DY);
-    // The nodes a hit test walks, in its order, each with the bounds of
-    // every box and button in its part of the walk and the index past that
-    // part, so that a test skips whole subtrees that miss the point. Built
-    // on the first test after the shape changed.
-    struct THitEntry {
-        TQXTreeNode* Node;
+    // The nodes a hit test walks, in its order, under a binary tree of
+    // bounds over runs of them (each leaf a node's box and button), so that
+    // a test looks only into runs whose bounds hold the point and keeps the
+    // walk's order. Built on the first test after the shape changed.
+    struct THitBounds {
         int32_t Left, Top, Right, Bottom;
-        uint32_t End;
     };
     void UpdateHitIndex();
-    std::vector<THitEntry> FHitIndex;
+    // The first node of the walk, in its order, for which Hit says yes,
+    // looking only at those whose leaf holds the point.
+    template <class F> TQXTreeNode* FirstHit(int X, int Y, F Hit);
+    std::vector<TQXTreeNode*> FHitNodes;
+    std::vector<THitBounds> FHitBounds;
+    size_t FHitLeaves = 0;
     uint64_t FHitSerial = ~uint64_t(0);
     // Frees a closed editor, or lets it go once its key handling returns.
     // The selected node is being deleted: OnChanging is heard, but the

@@ -244,75 +244,65 @@ void TCustomQXTreeView::WMPaint(TMessage& Message) {
 
 void TCustomQXTreeView::UpdateHitIndex() {
     if (FHitSerial == FTreeNodes->FShapeSerial) return;
-    FHitIndex.clear();
-    // The ancestors whose part of the walk is still open.
-    std::vector<uint32_t> open;
-    auto unite = [](THitEntry& E, const TRect& R) {
-        E.Left = std::min({E.Left, R.Left, R.Right});
-        E.Right = std::max({E.Right, R.Left, R.Right});
-        E.Top = std::min({E.Top, R.Top, R.Bottom});
-        E.Bottom = std::max({E.Bottom, R.Top, R.Bottom});
+    FHitNodes.clear();
+    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) FHitNodes.push_back(n);
+    size_t leaves = 1;
+    while (leaves < FHitNodes.size()) leaves *= 2;
+    FHitLeaves = leaves;
+    // Unused leaves hold nothing.
+    FHitBounds.assign(2 * leaves, THitBounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+    auto unite = [](THitBounds& B, const TRect& R) {
+        B.Left = std::min({B.Left, R.Left, R.Right});
+        B.Right = std::max({B.Right, R.Left, R.Right});
+        B.Top = std::min({B.Top, R.Top, R.Bottom});
+        B.Bottom = std::max({B.Bottom, R.Top, R.Bottom});
     };
-    auto close = [&](uint32_t I) {
-        THitEntry& e = FHitIndex[I];
-        e.End = uint32_t(FHitIndex.size());
-        if (!open.empty()) {
-            const TRect part(e.Left, e.Top, e.Right, e.Bottom);
-            unite(FHitIndex[open.back()], part);
-        }
-    };
-    // The same steps as NextVisibleFrom: into the children of an expanded
-    // node that holds any, whatever its HasChildren says.
-    TQXTreeNode* n = FTreeNodes->GetFirstNode();
-    while (n) {
-        const TRect& box = n->FDisplayRect;
-        THitEntry e{n, std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
-                    std::max(box.Top, box.Bottom), 0};
-        if (n->FHasChildren) unite(e, n->ButtonRect());
-        const uint32_t at = uint32_t(FHitIndex.size());
-        FHitIndex.push_back(e);
-        if (n->GetExpanded() && n->FFirstChild) {
-            open.push_back(at);
-            n = n->FFirstChild;
-            continue;
-        }
-        close(at);
-        while (!n->FNextSibling && !open.empty()) {
-            const uint32_t parent = open.back();
-            open.pop_back();
-            close(parent);
-            n = n->FParent;
-        }
-        n = n->FNextSibling;
+    for (size_t i = 0; i < FHitNodes.size(); ++i) {
+        TQXTreeNode* n = FHitNodes[i];
+        THitBounds& b = FHitBounds[leaves + i];
+        unite(b, n->FDisplayRect);
+        if (n->FHasChildren) unite(b, n->ButtonRect());
+    }
+    for (size_t k = leaves - 1; k >= 1; --k) {
+        const THitBounds &a = FHitBounds[2 * k], &c = FHitBounds[2 * k + 1];
+        FHitBounds[k] = THitBounds{std::min(a.Left, c.Left), std::min(a.Top, c.Top), std::max(a.Right, c.Right),
+                                   std::max(a.Bottom, c.Bottom)};
     }
     FHitSerial = FTreeNodes->FShapeSerial;
 }
 
-TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node) {
-    Node = nullptr;
-    const TPoint p(X, Y);
+template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit) {
     UpdateHitIndex();
-    // The first node in the walk whose button, or else box, holds the point;
-    // the button first: its upper half lies over the box.
-    const uint32_t count = uint32_t(FHitIndex.size());
-    for (uint32_t i = 0; i < count;) {
-        const THitEntry& e = FHitIndex[i];
-        if (X < e.Left || X >= e.Right || Y < e.Top || Y >= e.Bottom) {
-            i = e.End;
+    if (FHitNodes.empty()) return nullptr;
+    // Depth first, the earlier half first; a path is at most 64 deep.
+    size_t stack[130];
+    size_t top = 0;
+    stack[top++] = 1;
+    while (top) {
+        const size_t k = stack[--top];
+        const THitBounds& b = FHitBounds[k];
+        if (X < b.Left || X >= b.Right || Y < b.Top || Y >= b.Bottom) continue;
+        if (k >= FHitLeaves) {
+            TQXTreeNode* n = FHitNodes[k - FHitLeaves];
+            if (Hit(n)) return n;
             continue;
         }
-        TQXTreeNode* n = e.Node;
-        if (n->FHasChildren && FShowButtons && PtInRect(n->ButtonRect(), p)) {
-            Node = n;
-            return {htOnButton};
-        }
-        if (PtInRect(n->FDisplayRect, p)) {
-            Node = n;
-            return {htOnItem};
-        }
-        ++i;
+        stack[top++] = 2 * k + 1;
+        stack[top++] = 2 * k;
     }
-    return {};
+    return nullptr;
+}
+
+TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node) {
+    const TPoint p(X, Y);
+    // The button first: its upper half lies over the box.
+    bool button = false;
+    Node = FirstHit(X, Y, [&](TQXTreeNode* N) {
+        button = N->FHasChildren && FShowButtons && PtInRect(N->ButtonRect(), p);
+        return button || PtInRect(N->FDisplayRect, p);
+    });
+    if (!Node) return {};
+    return button ? TQXTVHitTests{htOnButton} : TQXTVHitTests{htOnItem};
 }
 
 TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
@@ -322,18 +312,7 @@ TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
 
 TQXTreeNode* TCustomQXTreeView::GetNodeAt(int X, int Y) {
     const TPoint p(X, Y);
-    UpdateHitIndex();
-    const uint32_t count = uint32_t(FHitIndex.size());
-    for (uint32_t i = 0; i < count;) {
-        const THitEntry& e = FHitIndex[i];
-        if (X < e.Left || X >= e.Right || Y < e.Top || Y >= e.Bottom) {
-            i = e.End;
-            continue;
-        }
-        if (PtInRect(e.Node->FDisplayRect, p)) return e.Node;
-        ++i;
-    }
-    return nullptr;
+    return FirstHit(X, Y, [&](TQXTreeNode* N) { return PtInRect(N->FDisplayRect, p); });
 }
 
 // ---------------------------------------------------------------- mouse
