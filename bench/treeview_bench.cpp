@@ -401,18 +401,75 @@ static void BM_QPainterScrollLine(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
 
-// A hit test that finds nothing walks every visible node: linear, no allocation.
+// Hit tests that find nothing and that find a node of the last root, between
+// paints (range 1 = 0), and the first one after a paint, which gathers the
+// walk's bounds afresh (range 1 = 1).
 static void BM_TreeHitTest(benchmark::State& state) {
     TPaintedTree p(int(state.range(0)) / 100);
+    const bool afterPaint = state.range(1) != 0;
+    const TRect last = p.Tree->GetItems()->GetLastNode()->DisplayRect(false);
     int64_t allocations = 0;
     for (auto _ : state) {
+        if (afterPaint) {
+            state.PauseTiming();
+            p.Tree->Repaint();
+            state.ResumeTiming();
+        }
         const int64_t before = gAllocations.load();
         TQXTreeNode* node;
         benchmark::DoNotOptimize(p.Tree->InternalGetHitTestInfoAt(5, 5, node));
         benchmark::DoNotOptimize(p.Tree->GetNodeAt(5, 5));
+        benchmark::DoNotOptimize(p.Tree->GetNodeAt(last.Left + 1, last.Top + 1));
         allocations += gAllocations.load() - before;
     }
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
     state.counters["allocs/pass"] = double(allocations) / double(state.iterations());
 }
-BENCHMARK(BM_TreeHitTest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeHitTest)
+    ->ArgNames({"nodes", "afterpaint"})
+    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
+    ->Args({10000, 1})->Args({100000, 1})->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Expand(true) of a collapsed forest on a shown chart, outside and inside an
+// update bracket: a chain of the given depth (shape 0) or roots of 10
+// children of 9 children each (shape 1). Each pass ends with the chart
+// repainted once: by the expand itself outside, by EndUpdate inside.
+static void BM_TreeExpandRecurse(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool bushy = state.range(1) != 0, bracketed = state.range(2) != 0;
+    TPaintedTree p(0);
+    TQXTreeNodes* nodes = p.Tree->GetItems();
+    nodes->BeginUpdate();
+    TQXTreeNode* top = nodes->AddChild(nullptr, "Top");
+    if (bushy) {
+        for (int r = 0; r < count / 101; ++r) {
+            TQXTreeNode* root = nodes->AddChild(top, "Root " + std::to_string(r));
+            for (int c = 0; c < 10; ++c) {
+                TQXTreeNode* child = nodes->AddChild(root, "Child node " + std::to_string(c));
+                for (int g = 0; g < 9; ++g) nodes->AddChild(child, "Grandchild " + std::to_string(g));
+            }
+        }
+    } else {
+        TQXTreeNode* at = top;
+        for (int i = 1; i < count; ++i) at = nodes->AddChild(at, std::to_string(i));
+    }
+    nodes->EndUpdate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        nodes->BeginUpdate();
+        top->Collapse(true);
+        nodes->EndUpdate();
+        state.ResumeTiming();
+        if (bracketed) nodes->BeginUpdate();
+        top->Expand(true);
+        if (bracketed) nodes->EndUpdate();
+    }
+    state.counters["nodes"] = nodes->GetCount();
+}
+BENCHMARK(BM_TreeExpandRecurse)
+    ->ArgNames({"nodes", "bushy", "inside"})
+    ->Args({10000, 0, 0})->Args({10000, 0, 1})
+    ->Args({100000, 0, 0})->Args({100000, 0, 1})
+    ->Args({100000, 1, 0})->Args({100000, 1, 1})
+    ->Unit(benchmark::kMillisecond);

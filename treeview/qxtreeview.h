@@ -130,6 +130,11 @@ private:
     // Refuses anchors of another tree and nodes on their way out.
     void CheckAnchor(TQXTreeNode* Node) const;
     void RefreshControl();
+    // Gathers the repaints of a recursive expand or collapse into one at its
+    // end, instead of one for each node that changes.
+    class TRefreshBatch;
+    // A node's expansion changed: a repaint now, or at the batch's end.
+    void ExpansionChanged();
     bool HasData(TFiler* Filer);
     // A freed node is no longer watched by anyone.
     void NodeFreed(TQXTreeNode* Node);
@@ -144,6 +149,12 @@ private:
     int32_t FCount = 0;
     TCustomQXTreeView* FOwner = nullptr;
     int32_t FUpdateCount = 0;
+    // Counts changes to what the hit tests see: links, expansion, buttons,
+    // boxes and the settings that shape them.
+    uint64_t FShapeSerial = 0;
+    void ShapeChanged() { ++FShapeSerial; }
+    int32_t FRefreshBatch = 0;
+    bool FRefreshPending = false;
     std::vector<TQXNodeWatch*> FWatches;
     // Node memory: blocks that grow to a few megabytes each, in address order.
     struct TNodeBlock {
@@ -175,10 +186,23 @@ public:
     TQXTreeNode* operator->() const { return FNode; }
     explicit operator bool() const { return FNode != nullptr; }
     void Set(TQXTreeNode* Node) { FNode = Node; }
+    // The collection watched, none once it has been freed.
+    TQXTreeNodes* GetNodes() const { return FNodes; }
 private:
     friend class TQXTreeNodes;
     TQXTreeNodes* FNodes;
     TQXTreeNode* FNode;
+};
+
+class TQXTreeNodes::TRefreshBatch {
+public:
+    explicit TRefreshBatch(TQXTreeNodes* Nodes);
+    ~TRefreshBatch() noexcept(false);
+    TRefreshBatch(const TRefreshBatch&) = delete;
+    TRefreshBatch& operator=(const TRefreshBatch&) = delete;
+private:
+    TQXNodeWatch FAlive;
+    int FExceptions;
 };
 
 // ---------------------------------------------------------------- nodes
@@ -633,6 +657,21 @@ private:
     // The pixels moved by a scroll; the laid-out boxes move with them.
     void Scrolled(int32_t DX, int32_t DY);
     void ShiftLayout(int32_t DX, int32_t DY);
+    // The nodes a hit test walks, in its order, under a binary tree of
+    // bounds over runs of them (each leaf a node's box and button), so that
+    // a test looks only into runs whose bounds hold the point and keeps the
+    // walk's order. Built on the first test after the shape changed.
+    struct THitBounds {
+        int32_t Left, Top, Right, Bottom;
+    };
+    void UpdateHitIndex();
+    // The first node of the walk, in its order, for which Hit says yes,
+    // looking only at those whose leaf holds the point.
+    template <class F> TQXTreeNode* FirstHit(int X, int Y, F Hit);
+    std::vector<TQXTreeNode*> FHitNodes;
+    std::vector<THitBounds> FHitBounds;
+    size_t FHitLeaves = 0;
+    uint64_t FHitSerial = ~uint64_t(0);
     // Frees a closed editor, or lets it go once its key handling returns.
     // The selected node is being deleted: OnChanging is heard, but the
     // selection goes whatever it answers, and no OnChange follows.
@@ -651,6 +690,7 @@ private:
     template <class T> void Setting(T& Field, T Value) {
         if (Field == Value) return;
         Field = Value;
+        FTreeNodes->ShapeChanged();
         RefreshTree();
     }
     void RecreateWindow();

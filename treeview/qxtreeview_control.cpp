@@ -164,6 +164,7 @@ void TCustomQXTreeView::FocusNode(TQXTreeNode* Node) {
 }
 
 void TCustomQXTreeView::FullExpand() {
+    TQXTreeNodes::TRefreshBatch batch(FTreeNodes.get());
     for (TQXNodeWatch r(FTreeNodes.get(), FTreeNodes->GetFirstNode()); r; r.Set(r->GetNextSibling())) {
         r->Expand(true);
         if (!r) break;
@@ -171,6 +172,7 @@ void TCustomQXTreeView::FullExpand() {
 }
 
 void TCustomQXTreeView::FullCollapse() {
+    TQXTreeNodes::TRefreshBatch batch(FTreeNodes.get());
     for (TQXNodeWatch r(FTreeNodes.get(), FTreeNodes->GetFirstNode()); r; r.Set(r->GetNextSibling())) {
         r->Collapse(true);
         if (!r) break;

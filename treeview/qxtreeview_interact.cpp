@@ -168,6 +168,7 @@ void TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
     if (!DX && !DY) return;
     FXOffset = Sat(int64_t(FXOffset) + DX);
     FYOffset = Sat(int64_t(FYOffset) + DY);
+    FTreeNodes->ShapeChanged();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
         TRect& r = n->FDisplayRect;
         r = TRect(Sat(int64_t(r.Left) + DX), Sat(int64_t(r.Top) + DY), Sat(int64_t(r.Right) + DX),
@@ -241,21 +242,67 @@ void TCustomQXTreeView::WMPaint(TMessage& Message) {
 
 // ---------------------------------------------------------------- hit tests
 
+void TCustomQXTreeView::UpdateHitIndex() {
+    if (FHitSerial == FTreeNodes->FShapeSerial) return;
+    FHitNodes.clear();
+    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) FHitNodes.push_back(n);
+    size_t leaves = 1;
+    while (leaves < FHitNodes.size()) leaves *= 2;
+    FHitLeaves = leaves;
+    // Unused leaves hold nothing.
+    FHitBounds.assign(2 * leaves, THitBounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+    auto unite = [](THitBounds& B, const TRect& R) {
+        B.Left = std::min({B.Left, R.Left, R.Right});
+        B.Right = std::max({B.Right, R.Left, R.Right});
+        B.Top = std::min({B.Top, R.Top, R.Bottom});
+        B.Bottom = std::max({B.Bottom, R.Top, R.Bottom});
+    };
+    for (size_t i = 0; i < FHitNodes.size(); ++i) {
+        TQXTreeNode* n = FHitNodes[i];
+        THitBounds& b = FHitBounds[leaves + i];
+        unite(b, n->FDisplayRect);
+        if (n->FHasChildren) unite(b, n->ButtonRect());
+    }
+    for (size_t k = leaves - 1; k >= 1; --k) {
+        const THitBounds &a = FHitBounds[2 * k], &c = FHitBounds[2 * k + 1];
+        FHitBounds[k] = THitBounds{std::min(a.Left, c.Left), std::min(a.Top, c.Top), std::max(a.Right, c.Right),
+                                   std::max(a.Bottom, c.Bottom)};
+    }
+    FHitSerial = FTreeNodes->FShapeSerial;
+}
+
+template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit) {
+    UpdateHitIndex();
+    if (FHitNodes.empty()) return nullptr;
+    // Depth first, the earlier half first; a path is at most 64 deep.
+    size_t stack[130];
+    size_t top = 0;
+    stack[top++] = 1;
+    while (top) {
+        const size_t k = stack[--top];
+        const THitBounds& b = FHitBounds[k];
+        if (X < b.Left || X >= b.Right || Y < b.Top || Y >= b.Bottom) continue;
+        if (k >= FHitLeaves) {
+            TQXTreeNode* n = FHitNodes[k - FHitLeaves];
+            if (Hit(n)) return n;
+            continue;
+        }
+        stack[top++] = 2 * k + 1;
+        stack[top++] = 2 * k;
+    }
+    return nullptr;
+}
+
 TQXTVHitTests TCustomQXTreeView::InternalGetHitTestInfoAt(int X, int Y, TQXTreeNode*& Node) {
-    Node = nullptr;
     const TPoint p(X, Y);
     // The button first: its upper half lies over the box.
-    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
-        if (n->FHasChildren && FShowButtons && PtInRect(n->ButtonRect(), p)) {
-            Node = n;
-            return {htOnButton};
-        }
-        if (PtInRect(n->FDisplayRect, p)) {
-            Node = n;
-            return {htOnItem};
-        }
-    }
-    return {};
+    bool button = false;
+    Node = FirstHit(X, Y, [&](TQXTreeNode* N) {
+        button = N->FHasChildren && FShowButtons && PtInRect(N->ButtonRect(), p);
+        return button || PtInRect(N->FDisplayRect, p);
+    });
+    if (!Node) return {};
+    return button ? TQXTVHitTests{htOnButton} : TQXTVHitTests{htOnItem};
 }
 
 TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
@@ -264,9 +311,8 @@ TQXTVHitTests TCustomQXTreeView::GetHitTestInfoAt(int X, int Y) {
 }
 
 TQXTreeNode* TCustomQXTreeView::GetNodeAt(int X, int Y) {
-    for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom())
-        if (PtInRect(n->FDisplayRect, TPoint(X, Y))) return n;
-    return nullptr;
+    const TPoint p(X, Y);
+    return FirstHit(X, Y, [&](TQXTreeNode* N) { return PtInRect(N->FDisplayRect, p); });
 }
 
 // ---------------------------------------------------------------- mouse

@@ -55,6 +55,7 @@ void TQXTreeNode::CalcSubTreePos() {
 void TQXTreeNode::CalcDisplayRect(int32_t X) {
     TCustomQXTreeView* tv = GetTreeView();
     if (!tv || !GetIsVisible()) return;
+    FOwner->ShapeChanged();
     const int64_t nw = tv->FNodeWidth, nh = tv->FNodeHeight, row = nh + tv->FVertSpacing;
     const int64_t yOffset = tv->FYOffset;
     // Pre-order; the running centre follows each step down, across and up.

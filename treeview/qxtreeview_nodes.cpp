@@ -188,6 +188,7 @@ void TQXTreeNode::ExpandNode(bool Expand, bool Recurse) {
         // Handlers may delete nodes: the walk ends when the node it stands on
         // (or this one) goes away.
         TQXNodeWatch root(FOwner, this), at(FOwner, this);
+        TQXTreeNodes::TRefreshBatch batch(FOwner);
         while (at) {
             at->ExpandNode(Expand, false);
             if (!at || !root) break;
@@ -202,7 +203,8 @@ void TQXTreeNode::ExpandNode(bool Expand, bool Recurse) {
     const bool was = GetExpanded();
     if (Expand) FState.Include(nsExpanded);
     else FState.Exclude(nsExpanded);
-    if (was != GetExpanded() && FOwner->FUpdateCount == 0) FOwner->RefreshControl();
+    FOwner->ShapeChanged();
+    if (was != GetExpanded()) FOwner->ExpansionChanged();
 }
 
 void TQXTreeNode::Expand(bool Recurse) { ExpandNode(true, Recurse); }
@@ -225,12 +227,14 @@ void TQXTreeNode::MakeVisible() {
         p->FHasChildren = true;
         p->FState.Include(nsExpanded);
     }
+    FOwner->ShapeChanged();
     if (FOwner->FUpdateCount == 0) FOwner->RefreshControl();
 }
 
 void TQXTreeNode::SetHasChildren(bool Value) {
     if (FHasChildren == Value) return;
     FHasChildren = Value;
+    FOwner->ShapeChanged();
     if (FOwner->FUpdateCount == 0) Draw();
 }
 
@@ -281,6 +285,7 @@ void TQXTreeNode::Assign(TPersistent* Source) {
     FUseTreeColor = src->FUseTreeColor;
     SetFocused(src->GetFocused());
     FHasChildren = src->FHasChildren;
+    FOwner->ShapeChanged();
 }
 
 bool TQXTreeNode::IsEqual(TQXTreeNode* Node) const {
@@ -303,6 +308,7 @@ void TQXTreeNode::Link(TQXTreeNode* Parent, TQXTNAddMode Mode, TQXTreeNode* Befo
     else last = this;
     FParent = Parent;
     FLevel = Parent ? Parent->FLevel + 1 : 0;
+    FOwner->ShapeChanged();
 }
 
 void TQXTreeNode::Unlink() {
@@ -313,6 +319,7 @@ void TQXTreeNode::Unlink() {
     if (FNextSibling) FNextSibling->FPrevSibling = FPrevSibling;
     else last = FPrevSibling;
     FPrevSibling = FNextSibling = nullptr;
+    FOwner->ShapeChanged();
 }
 
 void TQXTreeNode::Detach() {
@@ -340,6 +347,7 @@ void TQXTreeNode::BeginDelete(bool Outermost, std::exception_ptr& Error) {
 void TQXTreeNode::FinishDelete(std::exception_ptr& Error) {
     TCustomQXTreeView* tv = GetTreeView();
     FFirstChild = FLastChild = nullptr;
+    FOwner->ShapeChanged();
     Guarded(Error, [&] { SetHasChildren(false); });
     --FOwner->FCount;
     if (tv) {
@@ -361,6 +369,7 @@ void TQXTreeNode::FinishDelete(std::exception_ptr& Error) {
     if (parent && !parent->FFirstChild) {
         parent->FHasChildren = false;
         parent->FState.Exclude(nsExpanded);
+        owner->ShapeChanged();
     }
     if (owner->FUpdateCount != 0) return;
     Guarded(Error, [&] {
@@ -417,6 +426,7 @@ void TQXTreeNode::DeleteChildren() {
     }
     if (self) {
         FFirstChild = FLastChild = nullptr;
+        FOwner->ShapeChanged();
         Guarded(error, [&] { SetHasChildren(false); });
     }
     if (error) std::rethrow_exception(error);
@@ -502,6 +512,27 @@ HWND TQXTreeNodes::GetHandle() const { return FOwner && FOwner->HandleAllocated(
 
 void TQXTreeNodes::RefreshControl() {
     if (FOwner) FOwner->RefreshTree();
+}
+
+void TQXTreeNodes::ExpansionChanged() {
+    if (FUpdateCount > 0) return;
+    if (FRefreshBatch > 0) FRefreshPending = true;
+    else RefreshControl();
+}
+
+TQXTreeNodes::TRefreshBatch::TRefreshBatch(TQXTreeNodes* Nodes)
+    : FAlive(Nodes, nullptr), FExceptions(std::uncaught_exceptions()) {
+    ++Nodes->FRefreshBatch;
+}
+
+TQXTreeNodes::TRefreshBatch::~TRefreshBatch() noexcept(false) {
+    // The collection may have gone with its chart, freed by a handler.
+    TQXTreeNodes* nodes = FAlive.GetNodes();
+    if (!nodes || --nodes->FRefreshBatch > 0 || !std::exchange(nodes->FRefreshPending, false)) return;
+    if (nodes->FUpdateCount > 0 || !nodes->FOwner) return;
+    // Unwinding from a handler's error: the repaint waits for the next paint.
+    if (std::uncaught_exceptions() > FExceptions) nodes->FOwner->Invalidate();
+    else nodes->RefreshControl();
 }
 
 TQXTreeNode* TQXTreeNodes::GetNodeFromIndex(int Index) const {

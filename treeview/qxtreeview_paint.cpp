@@ -242,6 +242,7 @@ void TCustomQXTreeView::PrintTo(TCanvas* Canvas, int32_t X, int32_t Y, int32_t A
             Tree->FVertSpacing = VertSpacing;
             Tree->FButtonSize = ButtonSize;
             Tree->FPrinting = false;
+            Tree->FTreeNodes->ShapeChanged();
             try {
                 Tree->GetFont()->SetHeight(FontHeight);
                 Tree->SetParentFont(ParentFont);
@@ -256,6 +257,7 @@ void TCustomQXTreeView::PrintTo(TCanvas* Canvas, int32_t X, int32_t Y, int32_t A
     FHorzSpacing = AHorzSpacing;
     FVertSpacing = AVertSpacing;
     FButtonSize = AButtonSize;
+    FTreeNodes->ShapeChanged();
     FPrintWidth = AWidth;
     FPrintHeight = AHeight;
     GetFont()->SetHeight(AFontHeight);

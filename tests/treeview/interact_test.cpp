@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // "R(A B C)" with R expanded on a 400 x 300 client, and an edit to move the
@@ -249,6 +253,120 @@ TEST(TreeHitTests, ButtonBeforeBoxAndHiddenNodesAreNotThere) {
     EXPECT_EQ(t.Tree->GetHitTestInfoAt(100, 170), TQXTVHitTests{});
     t.Tree->SetShowButtons(false);
     EXPECT_EQ(t.Tree->GetHitTestInfoAt(200, 160), TQXTVHitTests{htOnItem});
+}
+
+namespace {
+
+// The hit tests as a plain walk over every node a walk of the visible nodes
+// reaches, in its order.
+std::pair<TQXTVHitTests, TQXTreeNode*> WalkHit(TQXTreeView* Tree, int X, int Y) {
+    const TPoint p(X, Y);
+    for (TQXTreeNode* n = Tree->GetItems()->GetFirstNode(); n; n = n->GetNextVisible()) {
+        if (n->GetHasChildren() && Tree->GetShowButtons() && PtInRect(n->ButtonRect(), p))
+            return {{htOnButton}, n};
+        if (PtInRect(n->DisplayRect(false), p)) return {{htOnItem}, n};
+    }
+    return {{}, nullptr};
+}
+
+TQXTreeNode* WalkNodeAt(TQXTreeView* Tree, int X, int Y) {
+    for (TQXTreeNode* n = Tree->GetItems()->GetFirstNode(); n; n = n->GetNextVisible())
+        if (PtInRect(n->DisplayRect(false), TPoint(X, Y))) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+// Random forests, laid out, then changed without a new layout: nodes
+// expanded and collapsed, nodes added (no box yet) and deleted, and expanded
+// nodes whose HasChildren is cleared, whose children the next layout leaves
+// at their old boxes over other nodes. The hit tests answer at every point
+// as a walk over every visible node does.
+TEST(TreeHitTests, AnswerAsAWalkOverEveryVisibleNodeOnRandomForests) {
+    TChart t("", 600, 400);
+    std::mt19937 random(44);
+    auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        t.Nodes->Clear();
+        std::vector<TQXTreeNode*> all;
+        const int count = 20 + pick(120);
+        for (int i = 0; i < count; ++i) {
+            TQXTreeNode* parent = all.empty() || pick(6) == 0 ? nullptr : all[size_t(pick(int(all.size())))];
+            all.push_back(t.Nodes->AddChild(parent, "N" + std::to_string(i)));
+        }
+        for (TQXTreeNode* n : all)
+            if (pick(3)) n->Expand(false);
+        t.Tree->SetButtonSize(2 + pick(19));
+        t.Tree->SetShowButtons(pick(4) != 0);
+        auto layout = [&] {
+            t.Tree->CalcSubTreesPos();
+            t.Tree->CalcDisplayRect();
+        };
+        auto check = [&](const char* Stage) {
+            SCOPED_TRACE(Stage);
+            std::vector<TPoint> points;
+            for (TQXTreeNode* n = t.Nodes->GetFirstNode(); n; n = n->GetNext()) {
+                for (const TRect& r : {n->DisplayRect(false), n->ButtonRect()})
+                    for (int dx : {-1, 0, 1})
+                        for (int dy : {-1, 0, 1}) {
+                            points.emplace_back(r.Left + dx, r.Top + dy);
+                            points.emplace_back(r.Right + dx, r.Bottom + dy);
+                        }
+            }
+            const int w = t.Tree->GetTreeWidth() + 200, h = t.Tree->GetTreeHeight() + 200;
+            for (int i = 0; i < 400; ++i) points.emplace_back(pick(w) - 100, pick(h) - 100);
+            for (const TPoint& p : points) {
+                TQXTreeNode* node = nullptr;
+                const TQXTVHitTests hit = t.Tree->InternalGetHitTestInfoAt(p.X, p.Y, node);
+                const auto expected = WalkHit(t.Tree, p.X, p.Y);
+                ASSERT_EQ(hit, expected.first) << p.X << "," << p.Y;
+                ASSERT_EQ(node, expected.second) << p.X << "," << p.Y;
+                ASSERT_EQ(t.Tree->GetNodeAt(p.X, p.Y), WalkNodeAt(t.Tree, p.X, p.Y)) << p.X << "," << p.Y;
+            }
+        };
+        layout();
+        check("laid out");
+        // Expanded nodes that no longer say they have children.
+        for (TQXTreeNode* n : all)
+            if (n->GetExpanded() && n->GetFirstChild() && pick(3) == 0) n->SetHasChildren(false);
+        layout();
+        check("stale children");
+        for (int i = 0; i < 5; ++i) {
+            TQXTreeNode* n = all[size_t(pick(int(all.size())))];
+            if (n->GetExpanded()) n->Collapse(false);
+            else n->Expand(false);
+        }
+        check("expansion changed");
+        t.Nodes->AddChild(all[size_t(pick(int(all.size())))], "New");
+        t.Nodes->Add(nullptr, "New root");
+        check("added");
+        TQXTreeNode* gone = all[size_t(pick(int(all.size())))];
+        gone->Delete();
+        check("deleted");
+        t.Tree->SetButtonSize(t.Tree->GetButtonSize() == 20 ? 2 : 20);
+        check("button size");
+        // The same changes with no repaint between them.
+        t.Nodes->BeginUpdate();
+        for (int i = 0; i < 5; ++i) {
+            TQXTreeNode* n = t.Nodes->GetFirstNode();
+            for (int k = pick(count); k > 0 && n->GetNext(); --k) n = n->GetNext();
+            if (n->GetExpanded()) n->Collapse(false);
+            else n->Expand(false);
+            check("expansion changed in an update");
+        }
+        TQXTreeNode* last = t.Nodes->GetLastNode();
+        t.Nodes->AddChild(last, "Newer");
+        last->Expand(false);
+        check("added in an update");
+        t.Nodes->GetFirstNode()->Delete();
+        check("deleted in an update");
+        t.Nodes->GetLastNode()->SetHasChildren(!t.Nodes->GetLastNode()->GetHasChildren());
+        check("has children changed in an update");
+        t.Nodes->EndUpdate();
+        layout();
+        check("laid out again");
+    }
 }
 
 // ---------------------------------------------------------------- mouse

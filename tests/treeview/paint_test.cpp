@@ -358,6 +358,52 @@ TEST(TreePaint, SettersRedrawOneNodeInsertNoneAndUpdatesOneRefresh) {
     h->SetOnGetImageIndex(nullptr);
 }
 
+// A recursive expand or collapse outside an update bracket repaints once at
+// its end, not once for each node it changes; one that changes nothing does
+// not repaint.
+TEST(TreePaint, RecursiveExpansionRepaintsOnceAtTheEnd) {
+    auto h = HostTree(400, 300, "R(A(B C) D(E)) S(T)");
+    TShot(h.Control, "paint_expand_once");
+    TQXTreeNodes* nodes = h->GetItems();
+    std::vector<std::string> drawn;
+    h->SetOnGetImageIndex([&](TObject*, TQXTreeNode* N) { drawn.push_back(N->GetText()); });
+    struct TCase {
+        const char* Name;
+        std::function<void()> Do;
+        std::vector<std::string> Drawn;
+    };
+    const TCase cases[] = {
+        {"expand", [&] { Find(nodes, "R")->Expand(true); }, {"R", "A", "B", "C", "D", "E", "S"}},
+        {"expand again", [&] { Find(nodes, "R")->Expand(true); }, {}},
+        {"collapse", [&] { Find(nodes, "R")->Collapse(true); }, {"R", "S"}},
+        {"full expand", [&] { h->FullExpand(); }, {"R", "A", "B", "C", "D", "E", "S", "T"}},
+        {"full collapse", [&] { h->FullCollapse(); }, {"R", "S"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawn.clear();
+        c.Do();
+        EXPECT_EQ(drawn, c.Drawn);
+    }
+    // The boxes of the one repaint are those of a fresh layout.
+    Find(nodes, "R")->Expand(true);
+    const TRect box = Find(nodes, "E")->DisplayRect(false);
+    h->Invalidate();
+    TShot(h.Control, "paint_expand_once_again");
+    EXPECT_EQ(Find(nodes, "E")->DisplayRect(false), box);
+    // A handler's error stops the walk; what did change is painted later.
+    h->FullCollapse();
+    h->SetOnExpanded([](TObject*, TQXTreeNode* N) {
+        if (N->GetText() == "A") throw EQXTreeViewError("expanded");
+    });
+    EXPECT_EQ(Message([&] { Find(nodes, "R")->Expand(true); }), "expanded");
+    h->SetOnExpanded(nullptr);
+    drawn.clear();
+    TShot(h.Control, "paint_expand_error");
+    EXPECT_EQ(drawn, (std::vector<std::string>{"R", "A", "D", "S"}));
+    h->SetOnGetImageIndex(nullptr);
+}
+
 // A paint clipped to a strip draws there what a whole paint draws, whichever
 // part of a node (box, shadow, image, button, stub, bar) meets the strip,
 // and still asks about every node.
