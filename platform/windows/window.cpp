@@ -573,6 +573,7 @@ bool TWindowHandle::EnsureSurface(bool Whole) {
 }
 
 void TWindowHandle::InvalidateClient(const QRect& R) {
+    ++Generation;
     if (Native || !Widget) {
         if (Widget) Widget->update();
         return;
@@ -585,6 +586,7 @@ void TWindowHandle::InvalidateClient(const QRect& R) {
 }
 
 void TWindowHandle::InvalidateAll() {
+    ++Generation;
     if (!Widget) return;
     QRect client = ClientRect();
     Invalid = QRegion(0, 0, client.width(), client.height());
@@ -623,7 +625,13 @@ void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
 
 QWidget* QXWidget(TWinControl* Control) { return Control ? static_cast<QWidget*>(Control->NativeWidget()) : nullptr; }
 
+TWinControl* SurfaceControl(QObject* Object) {
+    auto* qx = dynamic_cast<QxWindow*>(Object);
+    return qx && qx->H ? qx->H->Control : nullptr;
+}
+
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags) {
+    InstallAccessibleFactory();
     return new QxWindow(Handle, Parent, Flags);
 }
 
