@@ -1,0 +1,26 @@
+// The tree chart as assistive technology sees it: a tree of its shown
+// nodes, each with its level, expanded or collapsed, and selected.
+#include "qxtreeview.h"
+
+namespace {
+
+void Describe(TQXTreeNode* First, TAccessNode& Parent) {
+    for (TQXTreeNode* n = First; n; n = n->GetNextSibling()) {
+        TAccessStates states = asSelectable | (n->GetSelected() ? asSelected : 0);
+        if (n->GetHasChildren()) states |= asExpandable | (n->GetExpanded() ? asExpanded : asCollapsed);
+        TAccessNode& item = Parent.Add(arTreeItem, n->GetText(), n->DisplayRect(false), states);
+        item.Level = n->GetLevel() + 1;
+        if (n->GetExpanded()) Describe(n->GetFirstChild(), item);
+    }
+}
+
+}  // namespace
+
+bool TCustomQXTreeView::DescribeAccessible(TAccessNode& Root) {
+    Root.Role = arTree;
+    Root.Name = GetName();
+    Root.Bounds = GetClientRect();
+    Root.States = asFocusable | (Focused() ? asFocused : 0);
+    Describe(GetItems()->GetFirstNode(), Root);
+    return true;
+}
