@@ -11,7 +11,9 @@ bool TQXBar::DescribeAccessible(TAccessNode& Root) {
     TQXBarGroup* open = GetVisibleGroupObject();
     for (int i = 0; i < groups->GetCount(); ++i) {
         TQXBarGroup* g = groups->GetGroup(i);
-        Root.Add(arPageTab, g->GetCaption(), g->GetCaptionRect(), asSelectable | (g == open ? asSelected : 0));
+        TAccessStates states = asSelectable | (g == open ? asSelected : 0);
+        if (g == open && Focused()) states |= asFocused;
+        Root.Add(arPageTab, g->GetCaption(), g->GetCaptionRect(), states);
     }
     if (!open) return true;
     TAccessNode& list = Root.Add(arList, open->GetCaption(), open->GetClientRect());

@@ -23,6 +23,9 @@ bool TQXCalendar::DescribeAccessible(TAccessNode& Root) {
                     const int top = originY + FCaptionHeight + FTitlesHeight + 1 + j * FDayHeight;
                     TAccessStates states = asSelectable | asCheckable;
                     if (IsDaySelected(cell.Date)) states |= asSelected;
+                    // The day the selection last moved to is where the keyboard is.
+                    if (Focused() && cell.Date == FSelectionToDate && !(cell.Flags & (dcPrevMonth | dcNextMonth)))
+                        states |= asFocused;
                     if (cell.Flags & dcMarked) states |= asChecked;
                     TAccessNode& day = table.Add(arCell, FormatDateTime(fs.LongDateFormat, cell.Date),
                                                  TRect(left, top, left + FDayWidth, top + FDayHeight), states);

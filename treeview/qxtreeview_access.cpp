@@ -4,13 +4,14 @@
 
 namespace {
 
-void Describe(TQXTreeNode* First, TAccessNode& Parent) {
+void Describe(TQXTreeNode* First, TAccessNode& Parent, bool HasFocus) {
     for (TQXTreeNode* n = First; n; n = n->GetNextSibling()) {
-        TAccessStates states = asSelectable | (n->GetSelected() ? asSelected : 0);
+        TAccessStates states = asSelectable | asFocusable | (n->GetSelected() ? asSelected : 0);
+        if (HasFocus && n->GetSelected()) states |= asFocused;
         if (n->GetHasChildren()) states |= asExpandable | (n->GetExpanded() ? asExpanded : asCollapsed);
         TAccessNode& item = Parent.Add(arTreeItem, n->GetText(), n->DisplayRect(false), states);
         item.Level = n->GetLevel() + 1;
-        if (n->GetExpanded()) Describe(n->GetFirstChild(), item);
+        if (n->GetExpanded()) Describe(n->GetFirstChild(), item, HasFocus);
     }
 }
 
@@ -21,6 +22,6 @@ bool TCustomQXTreeView::DescribeAccessible(TAccessNode& Root) {
     Root.Name = GetName();
     Root.Bounds = GetClientRect();
     Root.States = asFocusable | (Focused() ? asFocused : 0);
-    Describe(GetItems()->GetFirstNode(), Root);
+    Describe(GetItems()->GetFirstNode(), Root, Focused());
     return true;
 }

@@ -61,6 +61,15 @@ QString TextOf(const TAccessNode& N, QAccessible::Text T) {
 
 class TPartAccessible;
 
+QAccessible::UpdateHandler InstalledHandler();
+
+// Qt drops events while no desktop bridge is active; a program's own update
+// handler still hears them.
+void Deliver(QAccessibleEvent* E) {
+    if (QAccessible::isActive()) QAccessible::updateAccessibility(E);
+    else if (QAccessible::UpdateHandler h = InstalledHandler()) h(E);
+}
+
 class TWindowAccessible : public QAccessibleWidget {
 public:
     explicit TWindowAccessible(QWidget* W) : QAccessibleWidget(W, QAccessible::Client) {}
@@ -82,8 +91,10 @@ public:
         TWinControl* c = Control();
         return !FValid || !c || !c->HandleAllocated() || c->WindowHandle()->Generation != FGeneration;
     }
+    // The window's own questions take the tree anew (its name changes with
+    // no repaint); its parts' answers last until the next invalidation.
     const TAccessNode* NodeAt(const TAccessPath& Path) {
-        if (Stale()) Refresh();
+        if (Path.empty() || Stale()) Refresh();
         if (!FValid) return nullptr;
         const TAccessNode* n = &FTree;
         for (int i : Path) {
@@ -146,7 +157,27 @@ public:
         return const_cast<TWindowAccessible*>(this)->ChildAtPoint({}, X, Y);
     }
 
+    // Tells what the last input changed: a focus event for the part that
+    // has the focus now, selection and state events for each part whose
+    // selection changed since the last time.
+    void Announce();
+
 private:
+    void Flatten(const TAccessNode& N, TAccessPath& Path, std::map<TAccessPath, TAccessStates>& Out,
+                 TAccessPath& Focus) {
+        for (size_t i = 0; i < N.Children.size(); ++i) {
+            Path.push_back(int(i));
+            const TAccessNode& c = N.Children[i];
+            Out[Path] = c.States;
+            if (c.States & asFocused) Focus = Path;
+            Flatten(c, Path, Out, Focus);
+            Path.pop_back();
+        }
+    }
+    std::map<TAccessPath, TAccessStates> FAnnounced;
+    TAccessPath FAnnouncedFocus;
+    std::string FAnnouncedFocusName;
+    bool FHasAnnounced = false;
     TAccessNode FTree;
     bool FValid = false;
     uint64_t FGeneration = 0;
@@ -214,15 +245,72 @@ int TWindowAccessible::indexOfChild(const QAccessibleInterface* Child) const {
     return p && p->Path().size() == 1 ? p->Path().front() : QAccessibleWidget::indexOfChild(Child);
 }
 
+// A program's own update handler (asked by putting it back at once).
+QAccessible::UpdateHandler InstalledHandler() {
+    QAccessible::UpdateHandler h = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(h);
+    return h;
+}
+
+// Someone listens: the desktop's bridge, or a program's own update handler.
+bool Listening() { return QAccessible::isActive() || InstalledHandler(); }
+
 QAccessibleInterface* Factory(const QString&, QObject* Object) {
     TWinControl* c = SurfaceControl(Object);
     if (!c) return nullptr;
     TAccessNode probe;
     if (!c->DescribeAccessible(probe)) return nullptr;
-    return new TWindowAccessible(static_cast<QWidget*>(Object));
+    auto* a = new TWindowAccessible(static_cast<QWidget*>(Object));
+    a->Announce();  // what later input changes is told against this
+    return a;
+}
+
+void TWindowAccessible::Announce() {
+    if (!Refresh()) return;
+    std::map<TAccessPath, TAccessStates> now;
+    TAccessPath path, focus;
+    Flatten(FTree, path, now, focus);
+    const TAccessNode* focused = focus.empty() ? nullptr : NodeAt(focus);
+    const std::string focusName = focused ? focused->Name : std::string();
+    const bool first = !FHasAnnounced;
+    std::vector<TAccessPath> selected, changed;
+    for (auto& [p, states] : now) {
+        auto old = FAnnounced.find(p);
+        const TAccessStates before = old == FAnnounced.end() ? 0 : old->second;
+        if ((states ^ before) & (asSelected | asChecked | asExpanded | asCollapsed)) changed.push_back(p);
+        if ((states & asSelected) && !(before & asSelected)) selected.push_back(p);
+    }
+    const bool focusMoved = focused && (focus != FAnnouncedFocus || focusName != FAnnouncedFocusName);
+    FAnnounced = std::move(now);
+    FAnnouncedFocus = focus;
+    FAnnouncedFocusName = focusName;
+    FHasAnnounced = true;
+    // The first look only takes the state in: nothing changed yet.
+    if (first) return;
+    for (const TAccessPath& p : changed) {
+        QAccessible::State st;
+        st.selected = st.checked = st.expanded = st.collapsed = true;
+        QAccessibleStateChangeEvent e(Part(p), st);
+        Deliver(&e);
+    }
+    for (const TAccessPath& p : selected) {
+        QAccessibleEvent e(Part(p), QAccessible::Selection);
+        Deliver(&e);
+    }
+    if (focusMoved) {
+        QAccessibleEvent e(Part(focus), QAccessible::Focus);
+        Deliver(&e);
+    }
 }
 
 }  // namespace
+
+void AccessibleInputDone(TWinControl* Window) {
+    if (!Window || !Window->HandleAllocated() || !Listening()) return;
+    QWidget* w = Window->WindowHandle()->Widget.data();
+    if (!w || !SurfaceControl(w)) return;
+    if (auto* a = dynamic_cast<TWindowAccessible*>(QAccessible::queryAccessibleInterface(w))) a->Announce();
+}
 
 // The newest factory is asked first, and the widgets module installs its own
 // with the application object: ours goes in after it, with the first window.
@@ -234,7 +322,7 @@ void InstallAccessibleFactory() {
 }
 
 void NotifyAccessible(TWinControl* Control, TAccessEvent Event, const TAccessPath& Path) {
-    if (!Control || !Control->HandleAllocated() || !QAccessible::isActive()) return;
+    if (!Control || !Control->HandleAllocated() || !Listening()) return;
     QWidget* w = Control->WindowHandle()->Widget.data();
     auto* window = w ? dynamic_cast<TWindowAccessible*>(QAccessible::queryAccessibleInterface(w)) : nullptr;
     if (!window || !window->Refresh()) return;
@@ -243,33 +331,33 @@ void NotifyAccessible(TWinControl* Control, TAccessEvent Event, const TAccessPat
     switch (Event) {
         case aeFocus: {
             QAccessibleEvent e(target, QAccessible::Focus);
-            QAccessible::updateAccessibility(&e);
+            Deliver(&e);
             break;
         }
         case aeSelection: {
             QAccessibleEvent e(target, QAccessible::Selection);
-            QAccessible::updateAccessibility(&e);
+            Deliver(&e);
             QAccessible::State changed;
             changed.selected = true;
             QAccessibleStateChangeEvent s(target, changed);
-            QAccessible::updateAccessibility(&s);
+            Deliver(&s);
             break;
         }
         case aeStateChanged: {
             QAccessible::State changed;
             changed.selected = changed.checked = changed.expanded = changed.collapsed = true;
             QAccessibleStateChangeEvent e(target, changed);
-            QAccessible::updateAccessibility(&e);
+            Deliver(&e);
             break;
         }
         case aeNameChanged: {
             QAccessibleEvent e(target, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&e);
+            Deliver(&e);
             break;
         }
         case aeReorder: {
             QAccessibleEvent e(target, QAccessible::ObjectReorder);
-            QAccessible::updateAccessibility(&e);
+            Deliver(&e);
             break;
         }
     }

@@ -799,7 +799,9 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
             msg = Button == mbLeft ? WM_LBUTTONDBLCLK : Button == mbRight ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
         break;
     }
+    TWindowWatch alive(Window);
     target->Perform(msg, keys, lp);
+    if (Kind != TMouseKind::Move && alive) AccessibleInputDone(Window);
 }
 
 void RouteMouseLeave(TWinControl* Window) {
@@ -896,6 +898,7 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
         swallowed = RouteChar(Target, cp) || swallowed;
         if (!alive) return true;
     }
+    AccessibleInputDone(Target);
     return swallowed;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(ContactsAccessible, CardsAreListItemsWithTheirLinesAsTheDescription) {
     auto h = MakeTable(400, 200);
     h->SetName("Contacts");
@@ -39,4 +41,20 @@ TEST(ContactsAccessible, TheAlphabetBarsButtonsAreButtonsNamedByTheirCaptions) {
                                              "  Button 'q-u'",
                                              "  Button 'v-z'",
                                          }));
+}
+
+TEST(ContactsAccessible, AClickOnACardSendsSelectionAndFocusEvents) {
+    auto h = MakeTable(400, 200);
+    AddCard(h.Control, "Ann");
+    TQXContactsTableItem* bob = AddCard(h.Control, "Bob");
+    h->SetFocus();
+    TAccessEventLog log;
+    AccessibleTree(h.Control);
+    const TRect r = h->GetItemClientRect(bob);
+    InputMouseDown(h.Control, (r.Left + r.Right) / 2, r.Top + 3);
+    InputMouseUp(h.Control, (r.Left + r.Right) / 2, r.Top + 3);
+    ASSERT_EQ(h->GetSelected(), bob);
+    EXPECT_NE(std::find(log.Events.begin(), log.Events.end(), "Selection 'Bob'"), log.Events.end());
+    EXPECT_NE(std::find(log.Events.begin(), log.Events.end(), "Focus 'Bob'"), log.Events.end());
+    EXPECT_EQ(std::find(log.Events.begin(), log.Events.end(), "Selection 'Ann'"), log.Events.end());
 }

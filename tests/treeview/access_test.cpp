@@ -25,3 +25,21 @@ TEST(TreeAccessible, ShownNodesAreTreeItemsWithExpandedCollapsedAndSelected) {
     EXPECT_EQ(AccessiblePart(h.Control, {0}), "TreeItem 'R' selected collapsed");
     EXPECT_EQ(AccessiblePart(h.Control, {0, 0}), "(none)");
 }
+
+TEST(TreeAccessible, AKeyThatMovesTheSelectionSendsSelectionAndFocusEvents) {
+    auto h = HostTree(300, 200, "R(A B) D");
+    TQXTreeNodes* nodes = h->GetItems();
+    Find(nodes, "R")->SetExpanded(true);
+    h->SetFocus();
+    h->SelectNode(Find(nodes, "A"));
+    TAccessEventLog log;
+    InputKey(h.Control, VK_SHIFT);  // what changed from code is told with the next key
+    log.Events.clear();
+    InputKey(h.Control, VK_RIGHT);
+    ASSERT_EQ(h->GetSelected(), Find(nodes, "B"));
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"StateChanged 'A'", "StateChanged 'B'", "Selection 'B'",
+                                                    "Focus 'B'"}));
+    log.Events.clear();
+    InputKey(h.Control, VK_SHIFT);  // nothing changes: nothing said
+    EXPECT_EQ(log.Events, std::vector<std::string>{});
+}
