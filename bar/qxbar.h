@@ -452,6 +452,7 @@ class TQXBar : public TCustomControl {
 public:
     explicit TQXBar(TComponent* AOwner);
     ~TQXBar() override;
+    bool DescribeAccessible(TAccessNode& Root) override;
 
     // Published properties.
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }

@@ -137,6 +137,7 @@ class TQXCalendar : public TCustomControl {
     QX_CLASS(TQXCalendar)
     friend class TQXCPopupListBox;
 public:
+    bool DescribeAccessible(TAccessNode& Root) override;
     explicit TQXCalendar(TComponent* AOwner);
     ~TQXCalendar() override;
     void Loaded() override;

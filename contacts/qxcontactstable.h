@@ -212,6 +212,7 @@ class TQXContactsTable : public TCustomControl {
 public:
     explicit TQXContactsTable(TComponent* AOwner);
     ~TQXContactsTable() override;
+    bool DescribeAccessible(TAccessNode& Root) override;
     void BeforeDestruction() override;
 
     // Published properties.

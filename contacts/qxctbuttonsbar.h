@@ -34,6 +34,7 @@ public:
 
     explicit TQXCTButtonsBar(TComponent* AOwner);
     ~TQXCTButtonsBar() override;
+    bool DescribeAccessible(TAccessNode& Root) override;
 
     // Published properties.
     TQXCTBarAlignment GetBarAlignment() const { return FBarAlignment; }

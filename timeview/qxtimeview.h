@@ -433,6 +433,7 @@ private:
 class TQXTimeView : public TCustomControl {
     QX_CLASS(TQXTimeView)
 public:
+    bool DescribeAccessible(TAccessNode& Root) override;
     explicit TQXTimeView(TComponent* AOwner);
     ~TQXTimeView() override;
     void Loaded() override;

@@ -471,6 +471,7 @@ class TCustomQXTreeView : public TCustomControl {
 public:
     explicit TCustomQXTreeView(TComponent* AOwner);
     ~TCustomQXTreeView() override;
+    bool DescribeAccessible(TAccessNode& Root) override;
 
     TQXTreeNodes* GetItems() const { return FTreeNodes.get(); }
     void SetTreeNodes(TQXTreeNodes* Value);

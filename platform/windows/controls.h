@@ -17,6 +17,7 @@
 #include "windows/messages.h"
 #include "windows/scrollbars.h"
 #include "windows/windowfuncs.h"
+#include "windows/accessible.h"
 
 #include <cstdint>
 #include <functional>
@@ -356,6 +357,9 @@ public:
 
     virtual bool CanFocus() const;
     bool Focused() const;
+    // Fills Root with the control's parts for assistive technology; false
+    // when the control has nothing beyond what its window says by itself.
+    virtual bool DescribeAccessible(TAccessNode& Root);
     virtual void SetFocus();
     bool GetTabStop() const { return FTabStop; }
     void SetTabStop(bool Value);

@@ -573,6 +573,7 @@ bool TWindowHandle::EnsureSurface(bool Whole) {
 }
 
 void TWindowHandle::InvalidateClient(const QRect& R) {
+    ++Generation;
     if (Native || !Widget) {
         if (Widget) Widget->update();
         return;
@@ -585,6 +586,7 @@ void TWindowHandle::InvalidateClient(const QRect& R) {
 }
 
 void TWindowHandle::InvalidateAll() {
+    ++Generation;
     if (!Widget) return;
     QRect client = ClientRect();
     Invalid = QRegion(0, 0, client.width(), client.height());
@@ -623,7 +625,13 @@ void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
 
 QWidget* QXWidget(TWinControl* Control) { return Control ? static_cast<QWidget*>(Control->NativeWidget()) : nullptr; }
 
+TWinControl* SurfaceControl(QObject* Object) {
+    auto* qx = dynamic_cast<QxWindow*>(Object);
+    return qx && qx->H ? qx->H->Control : nullptr;
+}
+
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags) {
+    InstallAccessibleFactory();
     return new QxWindow(Handle, Parent, Flags);
 }
 
@@ -791,7 +799,9 @@ void RouteMouse(TWinControl* Window, TMouseKind Kind, TMouseButton Button, QPoin
             msg = Button == mbLeft ? WM_LBUTTONDBLCLK : Button == mbRight ? WM_RBUTTONDBLCLK : WM_MBUTTONDBLCLK;
         break;
     }
+    TWindowWatch alive(Window);
     target->Perform(msg, keys, lp);
+    if (Kind != TMouseKind::Move && alive) AccessibleInputDone(Window);
 }
 
 void RouteMouseLeave(TWinControl* Window) {
@@ -888,6 +898,7 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
         swallowed = RouteChar(Target, cp) || swallowed;
         if (!alive) return true;
     }
+    AccessibleInputDone(Target);
     return swallowed;
 }
 

@@ -89,6 +89,9 @@ struct TWindowHandle {
     QImage Surface;
     QPoint SurfaceOrigin;  // window coordinates of the surface's first pixel
     QRegion Invalid;  // client coordinates
+    // Counts the invalidations: whatever a control shows differently it
+    // invalidates, so a description taken before is stale once this moved.
+    uint64_t Generation = 0;
     bool NcInvalid = true;
     bool Painting = false;
     QSize LastClientSize{-1, -1};
@@ -141,6 +144,16 @@ struct TWindowHandle {
 
 // An owner-drawn window's widget for a handle.
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags);
+
+// After input reached an owner-drawn window: tells assistive technology
+// (when any listens) which of its parts took the focus or the selection.
+void AccessibleInputDone(TWinControl* Window);
+
+// Puts the owner-drawn windows' accessibility factory in place (once).
+void InstallAccessibleFactory();
+
+// The control of an owner-drawn window's widget, else none.
+TWinControl* SurfaceControl(QObject* Object);
 
 // Routes a wrapped widget's (or one of its parts') input into the control's messages.
 void InstallInputFilter(TWindowHandle* Handle, QObject* Watched);

@@ -1,0 +1,46 @@
+// The bar's accessible tree and the events a screen reader hears.
+#include "accesstest.h"
+#include "bartest.h"
+
+#include <gtest/gtest.h>
+
+using Lines = std::vector<std::string>;
+
+TEST(BarAccessible, GroupsArePageTabsAndTheOpenGroupsItemsAList) {
+    auto h = MakeBar(90, 400, 3, 2);
+    h->SetVisibleGroup(1);
+    h->GetGroups()->GetGroup(2)->GetItems()->Add("Hidden", 0);
+    EXPECT_EQ(AccessibleTree(h.Control), (Lines{
+                                             "PageTabList 'Bar1'",
+                                             "  PageTab 'G0'",
+                                             "  PageTab 'G1' selected",
+                                             "  PageTab 'G2'",
+                                             "  List 'G1'",
+                                             "    ListItem 'I0'",
+                                             "    ListItem 'I1'",
+                                         }));
+}
+
+TEST(BarAccessible, ItemsBeyondTheOpenGroupAreInvisibleAndTheScrollButtonsButtons) {
+    auto h = MakeBar(90, 140, 2, 12);
+    Lines tree = AccessibleTree(h.Control);
+    ASSERT_GE(tree.size(), 6u);
+    EXPECT_EQ(tree[3], "  List 'G0'");
+    EXPECT_EQ(tree[4], "    ListItem 'I0'");
+    EXPECT_EQ(tree[5], "    ListItem 'I1' invisible");
+    EXPECT_EQ(tree[15], "    ListItem 'I11' invisible");
+    EXPECT_EQ(tree.back(), "  Button 'Scroll forward'");
+    h->GetVisibleGroupObject()->ClickNextButton();
+    tree = AccessibleTree(h.Control);
+    EXPECT_EQ(tree[4], "    ListItem 'I0' invisible");
+    EXPECT_EQ(tree[5], "    ListItem 'I1'");
+    EXPECT_EQ(tree[tree.size() - 2], "  Button 'Scroll back'");
+}
+
+TEST(BarAccessible, APartGoneFromTheBarIsInvalid) {
+    auto h = MakeBar(90, 400, 2, 1);
+    EXPECT_EQ(AccessiblePart(h.Control, {1}), "PageTab 'G1'");
+    h->GetGroups()->Delete(h->GetGroups()->GetGroup(1));
+    EXPECT_EQ(AccessiblePart(h.Control, {1}), "List 'G0'");
+    EXPECT_EQ(AccessiblePart(h.Control, {2}), "(none)");
+}
