@@ -173,8 +173,9 @@ private:
     friend class TQXTimeViewItems;
     friend class TQXTimeviewDay;
     friend class TQXTimeView;
-    // Re-attaches, lays out and repaints when attached.
-    void Changed();
+    // Re-attaches, lays out and repaints when attached; TimesOnly when only
+    // the start or the end moved.
+    void Changed(bool TimesOnly = false);
     void Repaint();
     void WriteRecord(std::string& Record) const;
     // Where the item stands in a day's list.
@@ -322,6 +323,8 @@ public:
 
     // Layout and geometry, in the view's client coordinates.
     void CalcItemsDisplay();
+    // The timed items' columns alone: the all-day rows stay as they are.
+    void CalcColumns();
     int FindFreeIndexForItem(TQXTimeViewItem* Item) const;
     // (0, 0, 0, 0) without a window, for none, for another view's item and
     // for an all-day item on no shown day.
@@ -867,6 +870,9 @@ private:
     // Lays out an item just added without the rest; false when only a full
     // layout will do.
     bool LayOutAddedItem(TQXTimeViewItem* Item);
+    // Lays out again only the given days after a timed item changed on them,
+    // and repaints only those; false when only a full layout will do.
+    bool LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;

@@ -226,17 +226,38 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item) {
     return true;
 }
 
+// A timed item that changed or went: the columns of a day depend only on
+// that day's items, and the day widths and all-day rows only on the days and
+// the all-day items, so only the days it was and is on are laid out again.
+bool TQXTimeView::LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days) {
+    if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
+    for (size_t i = 0; i < Days.size(); ++i) {
+        TQXTimeviewDay* day = Days[i];
+        if (std::find(Days.begin(), Days.begin() + ptrdiff_t(i), day) != Days.begin() + ptrdiff_t(i)) continue;
+        if (day->GetIndex() < 0) return false;
+        day->CalcColumns();
+    }
+    FollowEditor();
+    for (TQXTimeviewDay* day : Days) day->Invalidate();
+    return true;
+}
+
 void TQXTimeviewDay::CalcItemsDisplay() {
     const std::vector<TQXTimeViewItem*>& list = Items();
-    const size_t n = list.size();
-    const int d = GetIndex();
     AllDayCount = 0;
     for (TQXTimeViewItem* item : list) {
-        item->DayColumns[d] = 0;
         if (!item->GetAllDay()) continue;
         ++AllDayCount;
         if (item->AllDayRow == -1) item->AllDayRow = FindFreeIndexForItem(item);
     }
+    CalcColumns();
+}
+
+void TQXTimeviewDay::CalcColumns() {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    const size_t n = list.size();
+    const int d = GetIndex();
+    for (TQXTimeViewItem* item : list) item->DayColumns[d] = 0;
     ColumnsCount = 1;
     if (n < 2) return;
 

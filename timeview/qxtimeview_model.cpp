@@ -38,10 +38,15 @@ TQXTimeViewItem::~TQXTimeViewItem() {
         } catch (...) {
         }
     }
+    std::vector<TQXTimeviewDay*> days;
+    const bool timed = !FAllDay && !Dragging;
+    if (timed)
+        for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     DeleteFromDays();
     FOwner->Remove(this);
     FAttached = false;
     if (view && view->Live()) {
+        if (timed && view->LayOutChangedDays(days)) return;
         view->CalcDisplay();
         view->Invalidate();
     }
@@ -53,10 +58,18 @@ void TQXTimeViewItem::Delete() {
 
 TQXTimeView* TQXTimeViewItem::GetTimeView() const { return FOwner ? FOwner->FView : nullptr; }
 
-void TQXTimeViewItem::Changed() {
+void TQXTimeViewItem::Changed(bool TimesOnly) {
     if (!FAttached) return;
+    std::vector<TQXTimeviewDay*> days;
+    const bool timed = TimesOnly && !FAllDay && !Dragging;
+    if (timed)
+        for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     ReattachToDays();
     if (TQXTimeView* view = GetTimeView(); view && view->Live()) {
+        if (timed) {
+            for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+            if (view->LayOutChangedDays(days)) return;
+        }
         view->CalcDisplay();
         view->Invalidate();
     }
@@ -71,13 +84,13 @@ void TQXTimeViewItem::Repaint() {
 void TQXTimeViewItem::SetStartTime(TDateTime Value) {
     if (!std::isfinite(Value) || Value == FStartTime || Value >= FEndTime) return;
     FStartTime = Value;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetEndTime(TDateTime Value) {
     if (!std::isfinite(Value) || Value == FEndTime || Value <= FStartTime) return;
     FEndTime = Value;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetStartEnd(TDateTime StartTime, TDateTime EndTime) {
@@ -85,7 +98,7 @@ void TQXTimeViewItem::SetStartEnd(TDateTime StartTime, TDateTime EndTime) {
     if ((StartTime == FStartTime && EndTime == FEndTime) || StartTime >= EndTime) return;
     FStartTime = StartTime;
     FEndTime = EndTime;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetDuration(TDateTime Value) {
