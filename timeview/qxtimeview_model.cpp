@@ -60,6 +60,7 @@ TQXTimeView* TQXTimeViewItem::GetTimeView() const { return FOwner ? FOwner->FVie
 
 void TQXTimeViewItem::Changed(bool TimesOnly) {
     if (!FAttached) return;
+    if (TQXTimeView* view = GetTimeView()) ++view->FLayoutEpoch;
     std::vector<TQXTimeviewDay*> days;
     const bool timed = TimesOnly && !FAllDay && !Dragging;
     if (timed)
@@ -270,6 +271,7 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     if (!std::isfinite(StartTime) || !std::isfinite(EndTime) || StartTime < 0 || EndTime < 0)
         throw Exception("Invalid time range");
     auto* item = new TQXTimeViewItem(this);
+    const uint64_t epoch = FView ? FView->FLayoutEpoch : 0;
     FList.push_back(item);
     item->FAttached = true;
     item->FCaption = Caption;
@@ -280,7 +282,7 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     item->ReattachToDays();
     if (FView && FView->Live()) {
         FView->ItemsChanged();
-        if (!FView->LayOutAddedItem(item)) FView->CalcDisplay();
+        if (!FView->LayOutAddedItem(item, epoch)) FView->CalcDisplay();
         FView->Invalidate();
     }
     return item;

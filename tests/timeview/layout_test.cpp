@@ -326,6 +326,36 @@ TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
     }
 }
 
+// Additions one after another, with no full layout between them, each find
+// the columns a full layout gives: long items from earlier days, items across
+// midnight, touching and barely overlapping ones, and now and then a move
+// or a deletion between them.
+TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
+    auto columns = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
+        }
+        return v;
+    };
+    std::mt19937 random(7);
+    auto at = [&](int Day, int Minutes) { return kMonday + Day + Minutes * (1.0 / 1440); };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 150; ++i) {
+            int day = int(random() % 3) - (random() % 10 == 0 ? 1 : 0), s = 480 + int(random() % 120);
+            int len = random() % 20 == 0 ? 1500 + int(random() % 1500) : int(random() % 4) * 30 + int(random() % 3) - 1;
+            Items->Add("x", at(std::max(day, 0), s) - (day < 0 ? 0.5 : 0), at(std::max(day, 0), s + std::max(len, 0)), false);
+            if (i % 50 == 49) Items->GetItem(int(random() % unsigned(Items->GetCount())))->MoveTo(at(1, s));
+            if (i % 70 == 69) Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
+        }
+        std::vector<int> added = columns();
+        V->CalcDisplay();
+        ASSERT_EQ(added, columns());
+    }
+}
+
 // The other days are not laid out again; an all-day change still is.
 TEST(TimeViewChanges, AChangedTimedItemLaysOutOnlyItsDays) {
     THosted<TCountingView> h = Host<TCountingView>(700, 1100);
