@@ -38,8 +38,10 @@ TQXTimeViewItem::~TQXTimeViewItem() {
         } catch (...) {
         }
     }
+    // Only a laid-out view outside an update bracket lays out the days alone:
+    // a clear or a load frees its items without gathering them.
     std::vector<TQXTimeviewDay*> days;
-    const bool timed = !FAllDay && !Dragging;
+    const bool timed = !FAllDay && !Dragging && view && view->FLaidOut && FOwner->GetUpdateCount() == 0;
     if (timed)
         for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     DeleteFromDays();
@@ -62,7 +64,9 @@ void TQXTimeViewItem::Changed(bool TimesOnly) {
     if (!FAttached) return;
     if (TQXTimeView* view = GetTimeView()) ++view->FLayoutEpoch;
     std::vector<TQXTimeviewDay*> days;
-    const bool timed = TimesOnly && !FAllDay && !Dragging;
+    TQXTimeView* owner = GetTimeView();
+    const bool timed = TimesOnly && !FAllDay && !Dragging && owner && owner->FLaidOut &&
+                       FOwner->GetUpdateCount() == 0;
     if (timed)
         for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     ReattachToDays();
