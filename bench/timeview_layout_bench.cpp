@@ -110,3 +110,68 @@ static void BM_TimeViewAddUnbracketed(benchmark::State& state) { AddWeek(state, 
 BENCHMARK(BM_TimeViewAddUnbracketed)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 static void BM_TimeViewAddInUpdate(benchmark::State& state) { AddWeek(state, true); }
 BENCHMARK(BM_TimeViewAddInUpdate)->Arg(10000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+namespace {
+
+// N one-hour items over a week, as AddWeek spreads them, built inside an
+// update bracket; then one change to a timed item outside it.
+struct TFullWeek {
+    TForm* Form;
+    TQXTimeView* View;
+    explicit TFullWeek(int N) {
+        Form = CreateForm<TForm>(nullptr);
+        Form->SetClientSize(1940, 1100);
+        View = new TQXTimeView(Form);
+        View->SetParent(Form);
+        View->SetClientSize(1920, 1080);
+        View->SetDateRange(kDay, 7);
+        Form->Show();
+        TQXTimeViewItems::TUpdateScope update(View->GetItems());
+        for (int i = 0; i < N; ++i) {
+            TDateTime start = kDay + i % 7 + double((i / 7) % 23) / 24;
+            View->GetItems()->Add("Item", start, start + 1.0 / 24, false);
+        }
+    }
+    ~TFullWeek() { FreeObject(Form); }
+};
+
+enum TChange { chAddDelete, chMove, chFullLayout };
+
+void ChangeOne(benchmark::State& state, TChange Change) {
+    TFullWeek week(int(state.range(0)));
+    TQXTimeViewItems* items = week.View->GetItems();
+    TQXTimeViewItem* mid = items->GetItem(items->GetCount() / 2);
+    const TDateTime home = mid->GetStartTime();
+    for (auto _ : state) {
+        switch (Change) {
+        case chAddDelete:
+            // The add is laid out alone already; the delete lays out its day.
+            items->Add("New", kDay + 2 + 9.5 / 24, kDay + 2 + 10.5 / 24, false)->Delete();
+            break;
+        case chMove:
+            // From its day to the next and back: two days each way.
+            mid->MoveTo(home + 1);
+            mid->MoveTo(home);
+            break;
+        case chFullLayout:
+            // What every such change cost before: a layout of every day, twice.
+            items->BeginUpdate();
+            items->EndUpdate();
+            items->BeginUpdate();
+            items->EndUpdate();
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+// One add and one delete, or one move there and back, in a full week against
+// the two full layouts that each pair of changes used to take.
+static void BM_TimeViewAddDeleteOne(benchmark::State& state) { ChangeOne(state, chAddDelete); }
+BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+static void BM_TimeViewMoveOne(benchmark::State& state) { ChangeOne(state, chMove); }
+BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+static void BM_TimeViewTwoFullLayouts(benchmark::State& state) { ChangeOne(state, chFullLayout); }
+BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

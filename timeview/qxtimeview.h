@@ -173,8 +173,9 @@ private:
     friend class TQXTimeViewItems;
     friend class TQXTimeviewDay;
     friend class TQXTimeView;
-    // Re-attaches, lays out and repaints when attached.
-    void Changed();
+    // Re-attaches, lays out and repaints when attached; TimesOnly when only
+    // the start or the end moved.
+    void Changed(bool TimesOnly = false);
     void Repaint();
     void WriteRecord(std::string& Record) const;
     // Where the item stands in a day's list.
@@ -322,6 +323,8 @@ public:
 
     // Layout and geometry, in the view's client coordinates.
     void CalcItemsDisplay();
+    // The timed items' columns alone: the all-day rows stay as they are.
+    void CalcColumns();
     int FindFreeIndexForItem(TQXTimeViewItem* Item) const;
     // (0, 0, 0, 0) without a window, for none, for another view's item and
     // for an all-day item on no shown day.
@@ -370,6 +373,13 @@ private:
     // and detaching never search or shift the list.
     mutable std::vector<TQXTimeViewItem*> FItems;
     mutable size_t FHoles = 0;
+    // The items by the minute of the day they start at (0 for those from an
+    // earlier day) and the longest of them, kept while nothing but additions
+    // laid out alone came since FByStartEpoch.
+    std::vector<std::vector<TQXTimeViewItem*>> FByStart;
+    TDateTime FLongest = 0;
+    uint64_t FByStartEpoch = ~uint64_t(0);
+    size_t StartMinute(TDateTime Time) const;
     TQXTimeView* FView = nullptr;
     TDateTime FDate = 0;
     bool FShowWorkingHours = false;
@@ -864,10 +874,17 @@ private:
     void DaysChanged();
     bool DaysRunFromDate() const;
     // The item lists changed (painting loops watch for it).
-    void ItemsChanged() { ++FListChanges; }
+    void ItemsChanged() {
+        ++FListChanges;
+        ++FLayoutEpoch;
+    }
     // Lays out an item just added without the rest; false when only a full
     // layout will do.
-    bool LayOutAddedItem(TQXTimeViewItem* Item);
+    // Epoch is FLayoutEpoch before the item was attached.
+    bool LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch);
+    // Lays out again only the given days after a timed item changed on them,
+    // and repaints only those; false when only a full layout will do.
+    bool LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;
@@ -951,6 +968,12 @@ private:
     // Scratch of the column layout, kept between layouts.
     // The last full layout still holds: nothing was held back since.
     bool FLaidOut = false;
+    // Moves on with every change to the items' lists or times and with every
+    // full layout: the days' start indexes older than it are rebuilt.
+    uint64_t FLayoutEpoch = 0;
+    // Columns held around an item added alone, by the mark of its addition.
+    std::vector<uint32_t> FAddedStamp;
+    uint32_t FColumnMark = 0;
     std::vector<uint32_t> FTimed;
     std::vector<uint32_t> FColumnStamp;
     std::vector<uint32_t> FRunning;

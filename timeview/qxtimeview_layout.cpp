@@ -160,6 +160,7 @@ void TQXTimeView::SetBottomSpace(int Value) {
 // ---------------------------------------------------------------- layout
 
 void TQXTimeView::CalcDisplay() {
+    ++FLayoutEpoch;
     if (!Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) {
         FLaidOut = false;
         return;
@@ -193,50 +194,105 @@ void TQXTimeView::CalcDisplay() {
 // earlier items, so every other item keeps its own, the day widths and the
 // all-day rows stay, and only the newcomer's column on each of its days is
 // found, among the items that overlap it.
-bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item) {
+bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
     if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
     if (Item->GetAllDay() || Item->Dragging) return false;
     const TDateTime start = Item->GetStartTime(), end = Item->GetEndTime();
     for (TQXTimeviewDay* day : FDays) {
         const std::vector<TQXTimeViewItem*>& list = day->Items();
-        if (list.empty() || list.back() != Item) continue;
+        if (list.empty() || list.back() != Item) {
+            // Untouched by the addition: an index that held before still does.
+            if (day->FByStartEpoch == Epoch) day->FByStartEpoch = ~uint64_t(0) - 1;
+            continue;
+        }
         const size_t n = list.size();
         const int d = day->GetIndex();
-        auto& used = FColumnStamp;
-        used.assign(n + 1, 0);
-        for (size_t j = 0; j + 1 < n; ++j) {
-            TQXTimeViewItem* other = list[j];
-            if (other->Dragging || other->GetAllDay()) continue;
-            // The pair is judged as the time-ordered sweep would: the one
-            // starting first (the earlier one on a tie) is still running.
-            const TDateTime os = other->GetStartTime();
-            bool overlaps = os <= start ? other->GetEndTime() > start + kMinute && Overlap(other, Item)
-                                        : end > os + kMinute && Overlap(Item, other);
-            if (overlaps) used[size_t(other->DayColumns[d])] = 1;
+        auto& index = day->FByStart;
+        if (day->FByStartEpoch != Epoch) {
+            index.assign(1441, {});
+            day->FLongest = 0;
+            for (size_t j = 0; j + 1 < n; ++j) {
+                TQXTimeViewItem* other = list[j];
+                index[day->StartMinute(other->GetStartTime())].push_back(other);
+                day->FLongest = std::max(day->FLongest, other->GetEndTime() - other->GetStartTime());
+            }
         }
+        // Every earlier item overlapping the newcomer starts within the
+        // longest item's length before it and no later than its end.
+        if (++FColumnMark == 0) {
+            FAddedStamp.assign(FAddedStamp.size(), 0);
+            FColumnMark = 1;
+        }
+        if (FAddedStamp.size() < n + 1) FAddedStamp.resize(n + 1, 0);
+        const uint32_t mark = FColumnMark;
+        const size_t first = day->StartMinute(start - day->FLongest), last = day->StartMinute(std::max(start, end));
+        for (size_t m = first > 0 ? first - 1 : 0; m <= std::min<size_t>(last + 1, 1440); ++m)
+            for (TQXTimeViewItem* other : index[m]) {
+                if (other->Dragging || other->GetAllDay()) continue;
+                // The pair is judged as the time-ordered sweep would: the one
+                // starting first (the earlier one on a tie) is still running.
+                const TDateTime os = other->GetStartTime();
+                bool overlaps = os <= start ? other->GetEndTime() > start + kMinute && Overlap(other, Item)
+                                            : end > os + kMinute && Overlap(Item, other);
+                if (overlaps) FAddedStamp[size_t(other->DayColumns[d])] = mark;
+            }
         size_t c = 0;
-        while (c < n && used[c]) ++c;
+        while (c < n && FAddedStamp[c] == mark) ++c;
         if (c == n) c = 0;
         Item->DayColumns[d] = int32_t(c);
         day->ColumnsCount = std::max(day->ColumnsCount, int32_t(c) + 1);
+        index[day->StartMinute(start)].push_back(Item);
+        day->FLongest = std::max(day->FLongest, end - start);
+        day->FByStartEpoch = ~uint64_t(0) - 1;
     }
+    // Every index the addition kept up to date holds for the next one.
+    for (TQXTimeviewDay* day : FDays)
+        if (day->FByStartEpoch == ~uint64_t(0) - 1) day->FByStartEpoch = FLayoutEpoch;
     Item->AllDayRow = -1;
     // More columns narrow the day's other items: an open editor follows its own.
     FollowEditor();
     return true;
 }
 
+size_t TQXTimeviewDay::StartMinute(TDateTime Time) const {
+    if (!(Time > FDate)) return 0;
+    return size_t(std::min(1440.0, std::floor((Time - FDate) * 1440)));
+}
+
+// A timed item that changed or went: the columns of a day depend only on
+// that day's items, and the day widths and all-day rows only on the days and
+// the all-day items, so only the days it was and is on are laid out again.
+bool TQXTimeView::LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days) {
+    if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
+    for (size_t i = 0; i < Days.size(); ++i) {
+        TQXTimeviewDay* day = Days[i];
+        if (std::find(Days.begin(), Days.begin() + ptrdiff_t(i), day) != Days.begin() + ptrdiff_t(i)) continue;
+        if (day->GetIndex() < 0) return false;
+        day->CalcColumns();
+    }
+    FollowEditor();
+    for (TQXTimeviewDay* day : Days) day->Invalidate();
+    return true;
+}
+
 void TQXTimeviewDay::CalcItemsDisplay() {
     const std::vector<TQXTimeViewItem*>& list = Items();
-    const size_t n = list.size();
-    const int d = GetIndex();
     AllDayCount = 0;
     for (TQXTimeViewItem* item : list) {
-        item->DayColumns[d] = 0;
         if (!item->GetAllDay()) continue;
         ++AllDayCount;
         if (item->AllDayRow == -1) item->AllDayRow = FindFreeIndexForItem(item);
     }
+    CalcColumns();
+}
+
+void TQXTimeviewDay::CalcColumns() {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    const size_t n = list.size();
+    const int d = GetIndex();
+    for (TQXTimeViewItem* item : list) item->DayColumns[d] = 0;
+    std::vector<std::vector<TQXTimeViewItem*>>().swap(FByStart);
+    FByStartEpoch = ~uint64_t(0);
     ColumnsCount = 1;
     if (n < 2) return;
 
@@ -373,7 +429,7 @@ void TQXTimeviewDay::CalcColumnsInAnyOrder() {
 size_t TQXTimeView::GetLayoutScratchBytes() const {
     return FTimed.capacity() * sizeof(uint32_t) + FRunning.capacity() * sizeof(uint32_t) +
            FColumnHolders.capacity() * sizeof(uint32_t) + FFreeColumns.capacity() * sizeof(uint32_t) +
-           FColumnStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime);
+           FColumnStamp.capacity() * sizeof(uint32_t) + FAddedStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime);
 }
 
 int TQXTimeviewDay::FindFreeIndexForItem(TQXTimeViewItem* Item) const {

@@ -38,10 +38,17 @@ TQXTimeViewItem::~TQXTimeViewItem() {
         } catch (...) {
         }
     }
+    // Only a laid-out view outside an update bracket lays out the days alone:
+    // a clear or a load frees its items without gathering them.
+    std::vector<TQXTimeviewDay*> days;
+    const bool timed = !FAllDay && !Dragging && view && view->FLaidOut && FOwner->GetUpdateCount() == 0;
+    if (timed)
+        for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     DeleteFromDays();
     FOwner->Remove(this);
     FAttached = false;
     if (view && view->Live()) {
+        if (timed && view->LayOutChangedDays(days)) return;
         view->CalcDisplay();
         view->Invalidate();
     }
@@ -53,10 +60,21 @@ void TQXTimeViewItem::Delete() {
 
 TQXTimeView* TQXTimeViewItem::GetTimeView() const { return FOwner ? FOwner->FView : nullptr; }
 
-void TQXTimeViewItem::Changed() {
+void TQXTimeViewItem::Changed(bool TimesOnly) {
     if (!FAttached) return;
+    if (TQXTimeView* view = GetTimeView()) ++view->FLayoutEpoch;
+    std::vector<TQXTimeviewDay*> days;
+    TQXTimeView* owner = GetTimeView();
+    const bool timed = TimesOnly && !FAllDay && !Dragging && owner && owner->FLaidOut &&
+                       FOwner->GetUpdateCount() == 0;
+    if (timed)
+        for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
     ReattachToDays();
     if (TQXTimeView* view = GetTimeView(); view && view->Live()) {
+        if (timed) {
+            for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+            if (view->LayOutChangedDays(days)) return;
+        }
         view->CalcDisplay();
         view->Invalidate();
     }
@@ -71,13 +89,13 @@ void TQXTimeViewItem::Repaint() {
 void TQXTimeViewItem::SetStartTime(TDateTime Value) {
     if (!std::isfinite(Value) || Value == FStartTime || Value >= FEndTime) return;
     FStartTime = Value;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetEndTime(TDateTime Value) {
     if (!std::isfinite(Value) || Value == FEndTime || Value <= FStartTime) return;
     FEndTime = Value;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetStartEnd(TDateTime StartTime, TDateTime EndTime) {
@@ -85,7 +103,7 @@ void TQXTimeViewItem::SetStartEnd(TDateTime StartTime, TDateTime EndTime) {
     if ((StartTime == FStartTime && EndTime == FEndTime) || StartTime >= EndTime) return;
     FStartTime = StartTime;
     FEndTime = EndTime;
-    Changed();
+    Changed(true);
 }
 
 void TQXTimeViewItem::SetDuration(TDateTime Value) {
@@ -257,6 +275,7 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     if (!std::isfinite(StartTime) || !std::isfinite(EndTime) || StartTime < 0 || EndTime < 0)
         throw Exception("Invalid time range");
     auto* item = new TQXTimeViewItem(this);
+    const uint64_t epoch = FView ? FView->FLayoutEpoch : 0;
     FList.push_back(item);
     item->FAttached = true;
     item->FCaption = Caption;
@@ -267,7 +286,7 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     item->ReattachToDays();
     if (FView && FView->Live()) {
         FView->ItemsChanged();
-        if (!FView->LayOutAddedItem(item)) FView->CalcDisplay();
+        if (!FView->LayOutAddedItem(item, epoch)) FView->CalcDisplay();
         FView->Invalidate();
     }
     return item;

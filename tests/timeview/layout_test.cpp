@@ -281,6 +281,103 @@ TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
     Items->GetItem(3)->Dragging = false;
 }
 
+// Moving, resizing or deleting a timed item lays out again only the days it
+// was and is on: every rectangle right after the change is what a full
+// layout then gives, over random changes among timed and all-day items.
+TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
+    V->SetDateRange(kMonday, 5);
+    auto snapshot = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < V->GetDaysCount(); ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) {
+                TRect r = Day(d)->GetItemRect(item);
+                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
+            }
+        }
+        v.push_back(V->GetTopSpace());
+        return v;
+    };
+    std::mt19937 random(44);
+    auto at = [&](int Day, int Minutes) { return kMonday + Day + Minutes * (1.0 / 1440); };
+    for (int i = 0; i < 60; ++i) {
+        int s = 480 + int(random() % 600);
+        if (random() % 8 == 0)
+            Items->Add("all day", kMonday + random() % 5, kMonday + 2 + random() % 3, true);
+        else
+            Items->Add("x", at(int(random() % 5), s), at(int(random() % 5), s) + (1 + random() % 240) / 1440.0, false);
+    }
+    V->CalcDisplay();
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        TQXTimeViewItem* item = Items->GetItem(int(random() % unsigned(Items->GetCount())));
+        int day = int(random() % 5), s = 300 + int(random() % 900);
+        switch (random() % 6) {
+        case 0: item->MoveTo(at(day, s)); break;                                    // maybe to another day
+        case 1: item->SetEndTime(item->GetStartTime() + (1 + random() % 2000) / 1440.0); break;  // maybe across midnight
+        case 2: item->SetStartTime(item->GetEndTime() - (1 + random() % 300) / 1440.0); break;
+        case 3: item->SetStartEnd(at(day, s), at(day, s + 1 + int(random() % 120))); break;
+        case 4: Items->Delete(item); break;
+        default: Items->Add("x", at(day, s), at(day, s + int(random() % 90)), false); break;
+        }
+        std::vector<int> changed = snapshot();
+        V->CalcDisplay();
+        ASSERT_EQ(changed, snapshot());
+    }
+}
+
+// Additions one after another, with no full layout between them, each find
+// the columns a full layout gives: long items from earlier days, items across
+// midnight, touching and barely overlapping ones, and now and then a move
+// or a deletion between them.
+TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
+    auto columns = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
+        }
+        return v;
+    };
+    std::mt19937 random(7);
+    auto at = [&](int Day, int Minutes) { return kMonday + Day + Minutes * (1.0 / 1440); };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 150; ++i) {
+            int day = int(random() % 3) - (random() % 10 == 0 ? 1 : 0), s = 480 + int(random() % 120);
+            int len = random() % 20 == 0 ? 1500 + int(random() % 1500) : int(random() % 4) * 30 + int(random() % 3) - 1;
+            Items->Add("x", at(std::max(day, 0), s) - (day < 0 ? 0.5 : 0), at(std::max(day, 0), s + std::max(len, 0)), false);
+            if (i % 50 == 49) Items->GetItem(int(random() % unsigned(Items->GetCount())))->MoveTo(at(1, s));
+            if (i % 70 == 69) Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
+        }
+        std::vector<int> added = columns();
+        V->CalcDisplay();
+        ASSERT_EQ(added, columns());
+    }
+}
+
+// The other days are not laid out again; an all-day change still is.
+TEST(TimeViewChanges, AChangedTimedItemLaysOutOnlyItsDays) {
+    THosted<TCountingView> h = Host<TCountingView>(700, 1100);
+    TCountingView* v = h.Control;
+    v->SetDateRange(kMonday, 7);
+    v->SetClientSize(700, 1100);
+    TQXTimeViewItem* a = v->GetItems()->Add("a", kMonday + 1 + T(9), kMonday + 1 + T(10), false);
+    TQXTimeViewItem* b = v->GetItems()->Add("b", kMonday + 1 + T(9), kMonday + 1 + T(11), false);
+    v->GetItems()->Add("c", kMonday + 4 + T(9), kMonday + 4 + T(11), false);
+    const int layouts = v->Layouts;
+    a->MoveTo(kMonday + 3 + T(9, 30));
+    a->SetEndTime(kMonday + 3 + T(12));
+    EXPECT_EQ(b->DayColumns[1], 0);
+    EXPECT_EQ(v->GetDay(1)->ColumnsCount, 1);
+    EXPECT_EQ(v->GetDay(3)->ColumnsCount, 1);
+    b->Delete();
+    EXPECT_EQ(v->Layouts, layouts);
+    // An all-day item changes the rows of every day: the full layout.
+    v->GetItems()->GetItem(0)->SetAllDay(true);
+    EXPECT_EQ(v->Layouts, layouts + 1);
+}
+
 TEST_F(LayoutFixture, DraggedAndAllDayItemsTakeNoColumn) {
     TQXTimeViewItem* a = Timed("a", 0, T(9), T(10));
     TQXTimeViewItem* b = Timed("b", 0, T(9), T(10));
