@@ -51,14 +51,39 @@ void TQXContactsTable::PaintItems() {
     const bool rtl = UseRightToLeftAlignment();
     // A handler deleting cards ends this paint; the next one draws what is left.
     const uint32_t changes = FListChanges;
-    for (int i = 0; i < FItems->GetCount() && FListChanges == changes; ++i) {
+    auto leftOf = [&](const TQXContactsTableItem* item) {
+        return rtl ? int64_t(FBorderWidth) + FContentWidth - (int64_t(item->FColumn) + 1) * pitch - FHScrollPosition
+                   : int64_t(FBorderWidth) + int64_t(item->FColumn) * pitch - FHScrollPosition;
+    };
+    // Wholly left of what is painted, or wholly right of it.
+    auto leftOfView = [&](const TQXContactsTableItem* item) {
+        const int64_t right = leftOf(item) + FColumnWidth;
+        return right < 0 || right <= clip.Left;
+    };
+    auto rightOfView = [&](const TQXContactsTableItem* item) {
+        const int64_t left = leftOf(item);
+        return left > client || left >= clip.Right;
+    };
+    // A current layout numbers the columns in list order, so the cards in view
+    // are one run of the list: it is found by halving instead of walking every
+    // card. A stale layout (cards inserted since) is walked in full.
+    int first = 0;
+    const bool ordered = FLaidOutChanges == FListChanges;
+    if (ordered) {
+        int lo = 0, hi = FItems->GetCount();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (rtl ? rightOfView(FItems->At(mid)) : leftOfView(FItems->At(mid))) lo = mid + 1;
+            else hi = mid;
+        }
+        first = lo;
+    }
+    for (int i = first; i < FItems->GetCount() && FListChanges == changes; ++i) {
         TQXContactsTableItem* item = FItems->At(i);
-        int64_t left = rtl ? int64_t(FBorderWidth) + FContentWidth - (int64_t(item->FColumn) + 1) * pitch -
-                                 FHScrollPosition
-                           : int64_t(FBorderWidth) + int64_t(item->FColumn) * pitch - FHScrollPosition;
-        int64_t right = left + FColumnWidth;
-        if (right < 0 || left > client || right <= clip.Left || left >= clip.Right || item->FTop >= clip.Bottom)
+        if (leftOfView(item) || rightOfView(item) || item->FTop >= clip.Bottom) {
+            if (ordered && (rtl ? leftOfView(item) : rightOfView(item))) break;
             continue;
+        }
         const int64_t top = item->FTop;
         if (top + ItemHeight(item) <= clip.Top || FListChanges != changes) continue;
         PaintItem(item);
