@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxbarwidget.h"
 
-QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr), parent) {
+QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXBar>(nullptr), parent) {
     TQXBar* bar = control();
     auto groupIndex = [](TQXBarGroup* Group) { return Group ? Group->GetIndex() : -1; };
     bar->SetOnItemClick([this](TObject*, TQXBarItem* Item) {

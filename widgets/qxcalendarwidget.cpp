@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxcalendarwidget.h"
 
-QXCalendarWidget::QXCalendarWidget(QWidget* parent) : QXControlWidget(new TQXCalendar(nullptr), parent) {
+QXCalendarWidget::QXCalendarWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXCalendar>(nullptr), parent) {
     TQXCalendar* calendar = control();
     calendar->SetOnSelectionChange([this](TObject*) { emit selectionChange(); });
     calendar->SetOnDatesChanged(

@@ -5,7 +5,7 @@ int IndexOf(TQXContactsTableItem* Item) { return Item ? Item->GetIndex() : -1; }
 }  // namespace
 
 QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
-    : QXControlWidget(new TQXContactsTable(nullptr), parent) {
+    : QXControlWidget(new QXLinked<TQXContactsTable>(nullptr), parent) {
     TQXContactsTable* table = control();
     table->SetOnChange([this](TObject*, TQXContactsTableItem* Item) { emit change(IndexOf(Item)); });
     table->SetOnChanging(

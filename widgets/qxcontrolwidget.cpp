@@ -3,6 +3,7 @@
 #include "filer/filer_props.h"
 #include "windows/controls.h"
 #include "windows/qxwidget.h"
+#include "windows/windowimpl.h"
 
 #include <cmath>
 #include <QEvent>
@@ -19,6 +20,61 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     setTabStop(Control->GetTabStop());
     setFocusProxy(inner);
     setToolTip(toQString(Control->GetHint()));
+    if (auto* link = dynamic_cast<QXControlLink*>(Control)) link->FLinkedWidget = this;
+    // The control's font, as Qt widgets have theirs.
+    FSyncing = true;
+    setFont(toQFont(Control->GetFont()));
+    FSyncing = false;
+}
+
+void QXControlLink::controlMessage(uint32_t Msg) {
+    if (FLinkedWidget) FLinkedWidget->controlChanged(Msg);
+}
+
+namespace {
+// The Qt cursor of a control's cursor; crDefault is the widget's unset one.
+TCursor ControlCursor(const QCursor& Cursor) {
+    for (TCursor c = crSizeAll; c < crDefault; ++c)
+        if (CursorFor(c).shape() == Cursor.shape()) return c;
+    return crDefault;
+}
+}  // namespace
+
+void QXControlWidget::controlChanged(uint32_t Msg) {
+    if (FSyncing || !FWinControl) return;
+    FSyncing = true;
+    switch (Msg) {
+    case CM_FONTCHANGED: setFont(toQFont(FWinControl->GetFont())); break;
+    case CM_ENABLEDCHANGED: setEnabled(FWinControl->GetEnabled()); break;
+    case CM_VISIBLECHANGED: QWidget::setVisible(FWinControl->GetVisible()); break;
+    case CM_CURSORCHANGED:
+        if (FWinControl->GetCursor() == crDefault) unsetCursor();
+        else setCursor(CursorFor(FWinControl->GetCursor()));
+        break;
+    default: break;
+    }
+    FSyncing = false;
+}
+
+void QXControlWidget::changeEvent(QEvent* Event) {
+    if (FWinControl && !FSyncing) {
+        FSyncing = true;
+        // Only the widget's own state: a disabled parent disables the inner
+        // widget through Qt, not the control's Enabled.
+        if (Event->type() == QEvent::EnabledChange) FWinControl->SetEnabled(!testAttribute(Qt::WA_ForceDisabled));
+        else if (Event->type() == QEvent::FontChange && testAttribute(Qt::WA_SetFont)) assignFont(FWinControl->GetFont(), font());
+        FSyncing = false;
+    }
+    QWidget::changeEvent(Event);
+}
+
+void QXControlWidget::setVisible(bool Visible) {
+    QWidget::setVisible(Visible);
+    if (FWinControl && !FSyncing) {
+        FSyncing = true;
+        FWinControl->SetVisible(Visible);
+        FSyncing = false;
+    }
 }
 
 QXControlWidget::~QXControlWidget() { releaseControl(); }
@@ -47,6 +103,11 @@ void QXControlWidget::setTabStop(bool Value) {
 bool QXControlWidget::event(QEvent* Event) {
     if (Event->type() == QEvent::ToolTip) return true;
     if (Event->type() == QEvent::ToolTipChange && FWinControl) FWinControl->SetHint(toStdString(toolTip()));
+    if (Event->type() == QEvent::CursorChange && FWinControl && !FSyncing) {
+        FSyncing = true;
+        FWinControl->SetCursor(testAttribute(Qt::WA_SetCursor) ? ControlCursor(cursor()) : crDefault);
+        FSyncing = false;
+    }
     return QWidget::event(Event);
 }
 
@@ -54,6 +115,7 @@ void QXControlWidget::releaseControl() {
     if (!FInner) return;
     QWidget* inner = FInner;
     FInner = nullptr;
+    if (auto* link = dynamic_cast<QXControlLink*>(FWinControl)) link->FLinkedWidget = nullptr;
     FWinControl = nullptr;
     delete inner;
 }

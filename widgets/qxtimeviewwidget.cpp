@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 
-QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTimeView(nullptr), parent) {
+QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXTimeView>(nullptr), parent) {
     TQXTimeView* view = control();
     view->SetOnSelectionChanged([this](TObject*, TDateTime Start, TDateTime End) {
         emit selectionChanged(toQDateTime(Start), toQDateTime(End));

@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
-QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTreeView(nullptr), parent) {
+QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXTreeView>(nullptr), parent) {
     TQXTreeView* tree = control();
     tree->SetOnChange([this](TObject*, TQXTreeNode* Node) { emit change(Node); });
     tree->SetOnChanging([this](TObject*, TQXTreeNode* Node, bool& Allow) { emit changing(Node, &Allow); });

@@ -231,6 +231,55 @@ TEST_P(WidgetProperties, ToolTipIsTheHint) {
     EXPECT_EQ(ControlOf(widget.get())->GetHint(), "");
 }
 
+// QWidget's font, enabled, visible and cursor are the control's: set on
+// either side, the other follows.
+TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
+    QWidget parent;
+    QXControlWidget* widget = GetParam().Make();
+    widget->setParent(&parent);
+    TWinControl* control = ControlOf(widget);
+
+    QFont font("Sans");
+    font.setPixelSize(17);
+    font.setBold(true);
+    widget->setProperty("font", font);
+    EXPECT_EQ(control->GetFont()->GetHeight(), -17);
+    EXPECT_TRUE(control->GetFont()->GetStyle().Contains(fsBold));
+    control->GetFont()->SetHeight(-23);
+    control->GetFont()->SetStyle(TFontStyles());
+    EXPECT_EQ(widget->font().pixelSize(), 23);
+    EXPECT_FALSE(widget->font().bold());
+
+    widget->setProperty("enabled", false);
+    EXPECT_FALSE(control->GetEnabled());
+    control->SetEnabled(true);
+    EXPECT_TRUE(widget->isEnabled());
+    control->SetEnabled(false);
+    EXPECT_FALSE(widget->isEnabled());
+    // A disabled parent leaves the control's own Enabled alone.
+    control->SetEnabled(true);
+    parent.setEnabled(false);
+    EXPECT_TRUE(control->GetEnabled());
+    parent.setEnabled(true);
+
+    widget->hide();
+    EXPECT_FALSE(control->GetVisible());
+    control->SetVisible(true);
+    EXPECT_FALSE(widget->isHidden());
+    control->SetVisible(false);
+    EXPECT_TRUE(widget->isHidden());
+
+    widget->setCursor(Qt::IBeamCursor);
+    EXPECT_EQ(control->GetCursor(), crIBeam);
+    control->SetCursor(crHSplit);
+    EXPECT_EQ(widget->cursor().shape(), Qt::SplitHCursor);
+    control->SetCursor(crDefault);
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
+    widget->setCursor(Qt::CrossCursor);
+    widget->unsetCursor();
+    EXPECT_EQ(control->GetCursor(), crDefault);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
                          [](const testing::TestParamInfo<TWidgetCase>& I) { return std::string(I.param.Name); });
 
