@@ -5,6 +5,7 @@ QXCalendarWidget::QXCalendarWidget(QWidget* parent) : QXControlWidget(new QXLink
     calendar->SetOnSelectionChange([this](TObject*) { emit selectionChange(); });
     calendar->SetOnDatesChanged(
         [this](TObject*, TDate Start, TDate End) { emit datesChanged(toQDate(Start), toQDate(End)); });
+    calendar->SetOnMark([this](TObject*, TDate Day, bool& Mark) { emit mark(toQDate(Day), &Mark); });
     calendar->SetOnCanSelect([this](TObject*, TDate Day, bool& CanSelect) { emit canSelect(toQDate(Day), &CanSelect); });
 }
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -95,6 +96,8 @@ public:
     // A font's face, pixel height and styles; its colour stays the control's.
     static QFont toQFont(const TFont* Font);
     static void assignFont(TFont* Font, const QFont& Value);
+    static QRect toQRect(const TRect& R) { return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)); }
+    static TRect toTRect(const QRect& R) { return TRect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
     static QDate toQDate(TDateTime D);
     static TDateTime toTDate(QDate D);
     static QDateTime toQDateTime(TDateTime D);
