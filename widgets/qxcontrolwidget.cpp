@@ -3,7 +3,6 @@
 #include "filer/filer_props.h"
 #include "windows/controls.h"
 #include "windows/qxwidget.h"
-#include "windows/windowimpl.h"
 
 #include <cmath>
 #include <QEvent>
@@ -32,11 +31,32 @@ void QXControlLink::controlMessage(uint32_t Msg) {
 }
 
 namespace {
-// The Qt cursor of a control's cursor; crDefault is the widget's unset one.
+// The control's standard cursors and the Qt shapes they show as.
+struct TCursorShape {
+    TCursor Cursor;
+    Qt::CursorShape Shape;
+};
+constexpr TCursorShape kCursorShapes[] = {
+    {crArrow, Qt::ArrowCursor},          {crNone, Qt::BlankCursor},         {crCross, Qt::CrossCursor},
+    {crIBeam, Qt::IBeamCursor},          {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
+    {crSizeNWSE, Qt::SizeFDiagCursor},   {crSizeWE, Qt::SizeHorCursor},     {crUpArrow, Qt::UpArrowCursor},
+    {crHourGlass, Qt::WaitCursor},       {crDrag, Qt::DragMoveCursor},      {crNo, Qt::ForbiddenCursor},
+    {crHSplit, Qt::SplitHCursor},        {crVSplit, Qt::SplitVCursor},      {crMultiDrag, Qt::DragCopyCursor},
+    {crAppStart, Qt::BusyCursor},        {crHelp, Qt::WhatsThisCursor},     {crHandPoint, Qt::PointingHandCursor},
+    {crSizeAll, Qt::SizeAllCursor},
+};
+
 TCursor ControlCursor(const QCursor& Cursor) {
-    for (TCursor c = crSizeAll; c < crDefault; ++c)
-        if (CursorFor(c).shape() == Cursor.shape()) return c;
+    for (const TCursorShape& c : kCursorShapes)
+        if (c.Shape == Cursor.shape()) return c.Cursor;
     return crDefault;
+}
+
+Qt::CursorShape CursorShape(TCursor Cursor) {
+    if (Cursor == crNoDrop) return Qt::ForbiddenCursor;
+    for (const TCursorShape& c : kCursorShapes)
+        if (c.Cursor == Cursor) return c.Shape;
+    return Qt::ArrowCursor;
 }
 }  // namespace
 
@@ -49,7 +69,7 @@ void QXControlWidget::controlChanged(uint32_t Msg) {
     case CM_VISIBLECHANGED: QWidget::setVisible(FWinControl->GetVisible()); break;
     case CM_CURSORCHANGED:
         if (FWinControl->GetCursor() == crDefault) unsetCursor();
-        else setCursor(CursorFor(FWinControl->GetCursor()));
+        else setCursor(CursorShape(FWinControl->GetCursor()));
         break;
     default: break;
     }
