@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  qt6-tools-dev libqt6opengl6-dev doxygen
+  qt6-tools-dev libqt6opengl6-dev doxygen designer-qt6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libical-dev python3-icalendar qt6-svg-dev librsvg2-bin
   fonts-dejavu-core fonts-liberation fonts-liberation2

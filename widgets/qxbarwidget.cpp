@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxbarwidget.h"
 
-QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr), parent) {
+QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXBar>(nullptr), parent) {
     TQXBar* bar = control();
     auto groupIndex = [](TQXBarGroup* Group) { return Group ? Group->GetIndex() : -1; };
     bar->SetOnItemClick([this](TObject*, TQXBarItem* Item) {
@@ -17,6 +17,23 @@ QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new TQXBar(nullptr),
         emit editedItem(Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1, Item->GetIndex(), &text);
         // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
         if (text != toQString(NewText)) NewText = toStdString(text);
+    });
+    auto itemGroup = [](TQXBarItem* Item) { return Item->GetGroup() ? Item->GetGroup()->GetIndex() : -1; };
+    bar->SetOnGroupDeletion([this](TObject*, TQXBarGroup* Group) { emit groupDeletion(Group); });
+    bar->SetOnItemDeletion([this](TObject*, TQXBarItem* Item) { emit itemDeletion(Item); });
+    bar->SetOnNextButtonClick(
+        [this, groupIndex](TObject*, TQXBarGroup* Group, int& Start) { emit nextButtonClick(groupIndex(Group), &Start); });
+    bar->SetOnPrevButtonClick(
+        [this, groupIndex](TObject*, TQXBarGroup* Group, int& Start) { emit prevButtonClick(groupIndex(Group), &Start); });
+    bar->SetOnGetItemEditRect([this, itemGroup](TObject*, TQXBarItem* Item, TRect& R) {
+        QRect rect = toQRect(R);
+        emit getItemEditRect(itemGroup(Item), Item->GetIndex(), &rect);
+        R = toTRect(rect);
+    });
+    bar->SetOnGetGroupEditRect([this, groupIndex](TObject*, TQXBarGroup* Group, TRect& R) {
+        QRect rect = toQRect(R);
+        emit getGroupEditRect(groupIndex(Group), &rect);
+        R = toTRect(rect);
     });
     bar->SetOnEditingGroup(
         [this, groupIndex](TObject*, TQXBarGroup* Group, bool& CanEdit) { emit editingGroup(groupIndex(Group), &CanEdit); });

@@ -1,11 +1,13 @@
 #include "qxcomponents/widgets/qxcontactstablewidget.h"
 
+#include <QMetaMethod>
+
 namespace {
 int IndexOf(TQXContactsTableItem* Item) { return Item ? Item->GetIndex() : -1; }
 }  // namespace
 
 QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
-    : QXControlWidget(new TQXContactsTable(nullptr), parent) {
+    : QXControlWidget(new QXLinked<TQXContactsTable>(nullptr), parent) {
     TQXContactsTable* table = control();
     table->SetOnChange([this](TObject*, TQXContactsTableItem* Item) { emit change(IndexOf(Item)); });
     table->SetOnChanging(
@@ -13,6 +15,12 @@ QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
     table->SetOnColumnSized([this](TObject*, int NewSize) { emit columnSized(NewSize); });
     table->SetOnEditingSubItem([this](TObject*, TQXContactsTableItem* Item, int SubItem, bool& CanEdit) {
         emit editingSubItem(IndexOf(Item), SubItem, &CanEdit);
+    });
+    table->SetOnDeletion([this](TObject*, TQXContactsTableItem* Item) { emit deletion(IndexOf(Item)); });
+    table->SetOnItemHint([this](TObject*, TQXContactsTableItem* Item, std::string& Hint, int& MaxWidth, bool& Show) {
+        QString text = toQString(Hint);
+        emit itemHint(IndexOf(Item), &text, &MaxWidth, &Show);
+        if (text != toQString(Hint)) Hint = toStdString(text);
     });
     table->SetOnEditedSubItem([this](TObject*, TQXContactsTableItem* Item, int SubItem, std::string& NewText) {
         QString text = toQString(NewText);
@@ -23,6 +31,44 @@ QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
 }
 
 QXContactsTableWidget::~QXContactsTableWidget() { releaseControl(); }
+
+// Qt calls these with its connection lock held, so the connections are
+// counted here rather than asked of isSignalConnected().
+void QXContactsTableWidget::connectNotify(const QMetaMethod& signal) {
+    QXControlWidget::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::sortItems)) ++FSortConnections;
+    else if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::itemHeight)) ++FHeightConnections;
+    else return;
+    linkQueries();
+}
+
+void QXContactsTableWidget::disconnectNotify(const QMetaMethod& signal) {
+    QXControlWidget::disconnectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::sortItems)) --FSortConnections;
+    else if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::itemHeight)) --FHeightConnections;
+    else return;
+    linkQueries();
+}
+
+void QXContactsTableWidget::linkQueries() {
+    TQXContactsTable* table = control();
+    if (!table) return;
+    const bool sort = FSortConnections > 0;
+    if (sort != FSortLinked && (FSortLinked || !table->GetOnSortItems())) {
+        FSortLinked = sort;
+        table->SetOnSortItems(sort ? TQXCTSortItemsEvent([this](TObject*, TQXContactsTableItem* A, TQXContactsTableItem* B,
+                                                                int& Result) { emit sortItems(IndexOf(A), IndexOf(B), &Result); })
+                                   : TQXCTSortItemsEvent());
+    }
+    const bool height = FHeightConnections > 0;
+    if (height != FHeightLinked && (FHeightLinked || !table->GetOnItemHeight())) {
+        FHeightLinked = height;
+        table->SetOnItemHeight(height ? TQXCTItemHeightEvent([this](TObject*, TQXContactsTableItem* Item, int& Height) {
+                                            emit itemHeight(IndexOf(Item), &Height);
+                                        })
+                                      : TQXCTItemHeightEvent());
+    }
+}
 
 int QXContactsTableWidget::selected() const { return IndexOf(control()->GetSelected()); }
 

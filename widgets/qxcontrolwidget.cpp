@@ -19,6 +19,82 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     setTabStop(Control->GetTabStop());
     setFocusProxy(inner);
     setToolTip(toQString(Control->GetHint()));
+    if (auto* link = dynamic_cast<QXControlLink*>(Control)) link->FLinkedWidget = this;
+    // The control's font, as Qt widgets have theirs.
+    FSyncing = true;
+    setFont(toQFont(Control->GetFont()));
+    FSyncing = false;
+}
+
+void QXControlLink::controlMessage(uint32_t Msg) {
+    if (FLinkedWidget) FLinkedWidget->controlChanged(Msg);
+}
+
+namespace {
+// The control's standard cursors and the Qt shapes they show as.
+struct TCursorShape {
+    TCursor Cursor;
+    Qt::CursorShape Shape;
+};
+constexpr TCursorShape kCursorShapes[] = {
+    {crArrow, Qt::ArrowCursor},          {crNone, Qt::BlankCursor},         {crCross, Qt::CrossCursor},
+    {crIBeam, Qt::IBeamCursor},          {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
+    {crSizeNWSE, Qt::SizeFDiagCursor},   {crSizeWE, Qt::SizeHorCursor},     {crUpArrow, Qt::UpArrowCursor},
+    {crHourGlass, Qt::WaitCursor},       {crDrag, Qt::DragMoveCursor},      {crNo, Qt::ForbiddenCursor},
+    {crHSplit, Qt::SplitHCursor},        {crVSplit, Qt::SplitVCursor},      {crMultiDrag, Qt::DragCopyCursor},
+    {crAppStart, Qt::BusyCursor},        {crHelp, Qt::WhatsThisCursor},     {crHandPoint, Qt::PointingHandCursor},
+    {crSizeAll, Qt::SizeAllCursor},
+};
+
+TCursor ControlCursor(const QCursor& Cursor) {
+    for (const TCursorShape& c : kCursorShapes)
+        if (c.Shape == Cursor.shape()) return c.Cursor;
+    return crDefault;
+}
+
+Qt::CursorShape CursorShape(TCursor Cursor) {
+    if (Cursor == crNoDrop) return Qt::ForbiddenCursor;
+    for (const TCursorShape& c : kCursorShapes)
+        if (c.Cursor == Cursor) return c.Shape;
+    return Qt::ArrowCursor;
+}
+}  // namespace
+
+void QXControlWidget::controlChanged(uint32_t Msg) {
+    if (FSyncing || !FWinControl) return;
+    FSyncing = true;
+    switch (Msg) {
+    case CM_FONTCHANGED: setFont(toQFont(FWinControl->GetFont())); break;
+    case CM_ENABLEDCHANGED: setEnabled(FWinControl->GetEnabled()); break;
+    case CM_VISIBLECHANGED: QWidget::setVisible(FWinControl->GetVisible()); break;
+    case CM_CURSORCHANGED:
+        if (FWinControl->GetCursor() == crDefault) unsetCursor();
+        else setCursor(CursorShape(FWinControl->GetCursor()));
+        break;
+    default: break;
+    }
+    FSyncing = false;
+}
+
+void QXControlWidget::changeEvent(QEvent* Event) {
+    if (FWinControl && !FSyncing) {
+        FSyncing = true;
+        // Only the widget's own state: a disabled parent disables the inner
+        // widget through Qt, not the control's Enabled.
+        if (Event->type() == QEvent::EnabledChange) FWinControl->SetEnabled(!testAttribute(Qt::WA_ForceDisabled));
+        else if (Event->type() == QEvent::FontChange && testAttribute(Qt::WA_SetFont)) assignFont(FWinControl->GetFont(), font());
+        FSyncing = false;
+    }
+    QWidget::changeEvent(Event);
+}
+
+void QXControlWidget::setVisible(bool Visible) {
+    QWidget::setVisible(Visible);
+    if (FWinControl && !FSyncing) {
+        FSyncing = true;
+        FWinControl->SetVisible(Visible);
+        FSyncing = false;
+    }
 }
 
 QXControlWidget::~QXControlWidget() { releaseControl(); }
@@ -47,6 +123,11 @@ void QXControlWidget::setTabStop(bool Value) {
 bool QXControlWidget::event(QEvent* Event) {
     if (Event->type() == QEvent::ToolTip) return true;
     if (Event->type() == QEvent::ToolTipChange && FWinControl) FWinControl->SetHint(toStdString(toolTip()));
+    if (Event->type() == QEvent::CursorChange && FWinControl && !FSyncing) {
+        FSyncing = true;
+        FWinControl->SetCursor(testAttribute(Qt::WA_SetCursor) ? ControlCursor(cursor()) : crDefault);
+        FSyncing = false;
+    }
     return QWidget::event(Event);
 }
 
@@ -54,6 +135,7 @@ void QXControlWidget::releaseControl() {
     if (!FInner) return;
     QWidget* inner = FInner;
     FInner = nullptr;
+    if (auto* link = dynamic_cast<QXControlLink*>(FWinControl)) link->FLinkedWidget = nullptr;
     FWinControl = nullptr;
     delete inner;
 }

@@ -2,7 +2,7 @@
 
 #include "qxcomponents/widgets/qxcontactstablewidget.h"
 
-QXCTButtonsBarWidget::QXCTButtonsBarWidget(QWidget* parent) : QXControlWidget(new TQXCTButtonsBar(nullptr), parent) {
+QXCTButtonsBarWidget::QXCTButtonsBarWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXCTButtonsBar>(nullptr), parent) {
     control()->SetOnButtonClick([this](TObject*, int Index, std::string Caption) {
         emit buttonClick(Index, toQString(Caption));
     });

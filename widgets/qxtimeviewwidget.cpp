@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 
-QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTimeView(nullptr), parent) {
+QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXTimeView>(nullptr), parent) {
     TQXTimeView* view = control();
     view->SetOnSelectionChanged([this](TObject*, TDateTime Start, TDateTime End) {
         emit selectionChanged(toQDateTime(Start), toQDateTime(End));
@@ -17,6 +17,19 @@ QXTimeViewWidget::QXTimeViewWidget(QWidget* parent) : QXControlWidget(new TQXTim
         // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
         if (text != toQString(NewText)) NewText = toStdString(text);
     });
+    view->SetOnDeletion([this](TObject*, TQXTimeViewItem* Item) { emit deletion(Item); });
+    view->SetOnCreateOnType([this](TObject*, TDateTime Start, TDateTime End, bool AllDay, bool& Allow) {
+        emit createOnType(toQDateTime(Start), toQDateTime(End), AllDay, &Allow);
+    });
+    view->SetOnCreatedOnType([this](TObject*, TQXTimeViewItem* Item) { emit createdOnType(Item); });
+    view->SetOnGetEditRect([this](TObject*, TQXTimeviewDay* Day, TQXTimeViewItem* Item, TRect& R) {
+        QRect rect = toQRect(R);
+        emit getEditRect(Day, Item, &rect);
+        R = toTRect(rect);
+    });
+    view->SetOnNewDay([this](TObject*, TQXTimeviewDay* Day) { emit newDay(Day); });
+    view->SetOnChangeBeginWork([this](TObject*, TQXTimeviewDay* Day) { emit changeBeginWork(Day); });
+    view->SetOnChangeEndWork([this](TObject*, TQXTimeviewDay* Day) { emit changeEndWork(Day); });
     view->SetOnTimeScaleChanged([this](TObject*) { emit timeScaleChanged(); });
 }
 

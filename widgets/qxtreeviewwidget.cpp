@@ -1,6 +1,6 @@
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
-QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTreeView(nullptr), parent) {
+QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXTreeView>(nullptr), parent) {
     TQXTreeView* tree = control();
     tree->SetOnChange([this](TObject*, TQXTreeNode* Node) { emit change(Node); });
     tree->SetOnChanging([this](TObject*, TQXTreeNode* Node, bool& Allow) { emit changing(Node, &Allow); });
@@ -9,6 +9,8 @@ QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new TQXTre
     tree->SetOnExpanded([this](TObject*, TQXTreeNode* Node) { emit expanded(Node); });
     tree->SetOnCollapsed([this](TObject*, TQXTreeNode* Node) { emit collapsed(Node); });
     tree->SetOnEditing([this](TObject*, TQXTreeNode* Node, bool& Allow) { emit editing(Node, &Allow); });
+    tree->SetOnDeletion([this](TObject*, TQXTreeNode* Node) { emit deletion(Node); });
+    tree->SetOnGetImageIndex([this](TObject*, TQXTreeNode* Node) { emit getImageIndex(Node); });
     tree->SetOnEdited([this](TObject*, TQXTreeNode* Node, std::string& S) {
         QString text = toQString(S);
         emit edited(Node, &text);

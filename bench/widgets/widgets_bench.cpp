@@ -5,6 +5,8 @@
 #include "qxcomponents/widgets/qxbarwidget.h"
 #include "qxcomponents/widgets/qxcalendarwidget.h"
 
+#include <QMetaProperty>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,6 +34,18 @@ void WidgetSetProperty(benchmark::State& state) {
     for (auto _ : state) w.setProperty("showLines", values[++i & 1]);
 }
 BENCHMARK(WidgetSetProperty);
+
+// The same write through a QMetaProperty found once: what is left of
+// setProperty once Qt's search of the property by name is taken away.
+void WidgetMetaPropertyWrite(benchmark::State& state) {
+    QXCalendarWidget w;
+    const QMetaObject* meta = w.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty("showLines"));
+    int i = 0;
+    const QVariant values[] = {QVariant(false), QVariant(true)};
+    for (auto _ : state) property.write(&w, values[++i & 1]);
+}
+BENCHMARK(WidgetMetaPropertyWrite);
 
 // The bar's item click, as the control fires it.
 void EventWithEmptyHandler(benchmark::State& state) {

@@ -231,6 +231,55 @@ TEST_P(WidgetProperties, ToolTipIsTheHint) {
     EXPECT_EQ(ControlOf(widget.get())->GetHint(), "");
 }
 
+// QWidget's font, enabled, visible and cursor are the control's: set on
+// either side, the other follows.
+TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
+    QWidget parent;
+    QXControlWidget* widget = GetParam().Make();
+    widget->setParent(&parent);
+    TWinControl* control = ControlOf(widget);
+
+    QFont font("Sans");
+    font.setPixelSize(17);
+    font.setBold(true);
+    widget->setProperty("font", font);
+    EXPECT_EQ(control->GetFont()->GetHeight(), -17);
+    EXPECT_TRUE(control->GetFont()->GetStyle().Contains(fsBold));
+    control->GetFont()->SetHeight(-23);
+    control->GetFont()->SetStyle(TFontStyles());
+    EXPECT_EQ(widget->font().pixelSize(), 23);
+    EXPECT_FALSE(widget->font().bold());
+
+    widget->setProperty("enabled", false);
+    EXPECT_FALSE(control->GetEnabled());
+    control->SetEnabled(true);
+    EXPECT_TRUE(widget->isEnabled());
+    control->SetEnabled(false);
+    EXPECT_FALSE(widget->isEnabled());
+    // A disabled parent leaves the control's own Enabled alone.
+    control->SetEnabled(true);
+    parent.setEnabled(false);
+    EXPECT_TRUE(control->GetEnabled());
+    parent.setEnabled(true);
+
+    widget->hide();
+    EXPECT_FALSE(control->GetVisible());
+    control->SetVisible(true);
+    EXPECT_FALSE(widget->isHidden());
+    control->SetVisible(false);
+    EXPECT_TRUE(widget->isHidden());
+
+    widget->setCursor(Qt::IBeamCursor);
+    EXPECT_EQ(control->GetCursor(), crIBeam);
+    control->SetCursor(crHSplit);
+    EXPECT_EQ(widget->cursor().shape(), Qt::SplitHCursor);
+    control->SetCursor(crDefault);
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
+    widget->setCursor(Qt::CrossCursor);
+    widget->unsetCursor();
+    EXPECT_EQ(control->GetCursor(), crDefault);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
                          [](const testing::TestParamInfo<TWidgetCase>& I) { return std::string(I.param.Name); });
 
@@ -517,3 +566,104 @@ TEST(WidgetSignals, EditedTextsMayBeReplacedByASlot) {
 }
 
 }  // namespace
+
+// Freed objects are reported while they are still where they were.
+TEST(WidgetSignals, DeletionsReportTheObjectBeingFreed) {
+    {
+        QXBarWidget w;
+        TQXBarGroups* groups = w.control()->GetGroups();
+        groups->Add("Mail");
+        TQXBarGroup* folders = groups->Add("Folders");
+        folders->GetItems()->Add("Inbox", -1);
+        folders->GetItems()->Add("Sent", -1);
+        QSignalSpy groupSpy(&w, &QXBarWidget::groupDeletion);
+        QSignalSpy itemSpy(&w, &QXBarWidget::itemDeletion);
+        TQXBarItem* sent = folders->GetItems()->GetItem(1);
+        folders->GetItems()->Delete(sent);
+        ASSERT_EQ(itemSpy.count(), 1);
+        EXPECT_EQ(itemSpy.at(0).at(0).value<TQXBarItem*>(), sent);
+        groups->Delete(folders);
+        ASSERT_EQ(groupSpy.count(), 1);
+        EXPECT_EQ(groupSpy.at(0).at(0).value<TQXBarGroup*>(), folders);
+        // The group's own item goes with it.
+        EXPECT_EQ(itemSpy.count(), 2);
+    }
+    {
+        QXContactsTableWidget w;
+        TQXContactsTableItems* items = w.control()->GetItems();
+        items->Add("Ada");
+        items->Add("Charles");
+        QSignalSpy spy(&w, &QXContactsTableWidget::deletion);
+        items->Delete(items->GetItemFromIndex(1));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    }
+    {
+        QXTreeViewWidget w;
+        TQXTreeNode* root = w.control()->GetItems()->Add(nullptr, "Root");
+        TQXTreeNode* child = w.control()->GetItems()->AddChild(root, "Child");
+        QSignalSpy spy(&w, &QXTreeViewWidget::deletion);
+        child->Delete();
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).value<TQXTreeNode*>(), child);
+    }
+    {
+        QXTimeViewWidget w;
+        TQXTimeViewItem* item = w.control()->GetItems()->Add("Lunch", 45000.5, 45000.55, false);
+        QSignalSpy spy(&w, &QXTimeViewWidget::deletion);
+        item->Delete();
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).value<TQXTimeViewItem*>(), item);
+    }
+}
+
+// A connected slot orders the cards; unconnected, the table sorts its own
+// way, and a handler set on the control directly is left alone.
+TEST(WidgetSignals, ContactsSortAndHeightQueriesTakeEffectOnlyWhileConnected) {
+    QXContactsTableWidget w;
+    TQXContactsTable* table = w.control();
+    TQXContactsTableItems* items = table->GetItems();
+    for (const char* name : {"Babbage", "Lovelace", "Turing"}) items->Add(name);
+    table->SetCustomSort(true);
+    auto texts = [&] {
+        std::vector<std::string> t;
+        for (int i = 0; i < items->GetCount(); ++i) t.push_back(items->GetItemFromIndex(i)->GetText());
+        return t;
+    };
+    auto reverse = QObject::connect(&w, &QXContactsTableWidget::sortItems, [&](int a, int b, int* result) {
+        EXPECT_GE(a, 0);
+        EXPECT_GE(b, 0);
+        *result = items->GetItemFromIndex(b)->GetText().compare(items->GetItemFromIndex(a)->GetText());
+    });
+    EXPECT_TRUE(bool(table->GetOnSortItems()));
+    items->Sort();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Turing", "Lovelace", "Babbage"}));
+    QObject::disconnect(reverse);
+    EXPECT_FALSE(bool(table->GetOnSortItems()));
+    items->Sort();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Babbage", "Lovelace", "Turing"}));
+
+    bool own = false;
+    table->SetOnItemHeight([&](TObject*, TQXContactsTableItem*, int&) { own = true; });
+    auto c = QObject::connect(&w, &QXContactsTableWidget::itemHeight, [](int, int*) {});
+    QObject::disconnect(c);
+    ASSERT_TRUE(bool(table->GetOnItemHeight()));
+    int h = 0;
+    table->GetOnItemHeight()(table, items->GetItemFromIndex(0), h);
+    EXPECT_TRUE(own);
+}
+
+TEST(WidgetSignals, CalendarAsksWhichDaysAreMarked) {
+    QXCalendarWidget w;
+    w.setYear(2024);
+    QList<QDate> asked;
+    QObject::connect(&w, &QXCalendarWidget::mark, [&](QDate day, bool* mark) {
+        asked.append(day);
+        EXPECT_FALSE(*mark);
+    });
+    w.setMonth(w.month() == 3 ? 4 : 3);
+    ASSERT_FALSE(asked.isEmpty());
+    const QDate first(2024, w.month(), 1);
+    EXPECT_TRUE(asked.contains(first));
+    EXPECT_TRUE(asked.contains(first.addMonths(1).addDays(-1)));
+}

@@ -92,4 +92,16 @@ Q_SIGNALS:
     void editingGroup(int group, bool* canEdit);
     /// A group's edited caption; a slot may change `*newText`.
     void editedGroup(int group, QString* newText);
+    /// A group or an item is being freed, already out of its list (so it has
+    /// no index any more).
+    void groupDeletion(TQXBarGroup* group);
+    void itemDeletion(TQXBarItem* item);
+    /// The group's scroll buttons: `*startItem` is the first item it will
+    /// show, which a slot connected directly may change.
+    void nextButtonClick(int group, int* startItem);
+    void prevButtonClick(int group, int* startItem);
+    /// Where the in-place editor goes when custom editing is on; a slot
+    /// connected directly may change `*editRect` (control coordinates).
+    void getItemEditRect(int group, int item, QRect* editRect);
+    void getGroupEditRect(int group, QRect* editRect);
 };

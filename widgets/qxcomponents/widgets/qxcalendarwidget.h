@@ -134,4 +134,7 @@ Q_SIGNALS:
     /// Before a day joins the selection; a slot connected directly may set
     /// `*canSelect` to false to keep it out.
     void canSelect(QDate day, bool* canSelect);
+    /// Whether `day` is drawn marked: a slot connected directly may set
+    /// `*mark` to true.
+    void mark(QDate day, bool* mark);
 };

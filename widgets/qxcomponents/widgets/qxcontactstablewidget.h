@@ -83,6 +83,21 @@ public:
     QByteArray collectionData() const;
     void setCollectionData(const QByteArray& Bytes);
 
+protected:
+    // The sort and height events change how the control works by being
+    // there, so the control gets them only while a slot is connected.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
+    void linkQueries();
+    // Whether the control's handlers are ours (a handler set on the control
+    // directly is left alone).
+    bool FSortLinked = false;
+    bool FHeightLinked = false;
+    int FSortConnections = 0;
+    int FHeightConnections = 0;
+
 Q_SIGNALS:
     /// The selection moved to the card `item` (-1: none).
     void change(int item);
@@ -95,4 +110,16 @@ Q_SIGNALS:
     void editingSubItem(int item, int subItem, bool* canEdit);
     /// A card's edited line; a slot may change `*newText`.
     void editedSubItem(int item, int subItem, QString* newText);
+    /// A card is about to be freed (still at its index).
+    void deletion(int item);
+    /// With `customSort` on, the order of two cards: a slot connected
+    /// directly sets `*compareResult` (negative, zero, positive; it starts
+    /// at zero). The control sorts its own way until a slot is connected.
+    void sortItems(int item1, int item2, int* compareResult);
+    /// With `customDrawing` on, a card's height: a slot connected directly
+    /// may change `*itemHeight`. Unconnected, cards keep their own heights.
+    void itemHeight(int item, int* itemHeight);
+    /// Before a card's hint shows: a slot connected directly may change the
+    /// text, its width, or set `*showHint` to false.
+    void itemHint(int item, QString* itemHint, int* maxWidth, bool* showHint);
 };

@@ -6,12 +6,14 @@
 #include "core/streams.h"
 #include "core/sysutils.h"
 #include "graphics/graphics.h"
+#include "windows/messages.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +21,29 @@
 
 class TWinControl;
 class TPersistent;
+class QXControlWidget;
+
+// Tells the widget when the control's font, cursor, enabled or visible state
+// changes, so that QWidget's own properties of those names follow it.
+class QXControlLink {
+public:
+    virtual ~QXControlLink() = default;
+    QXControlWidget* FLinkedWidget = nullptr;
+
+protected:
+    void controlMessage(uint32_t Msg);
+};
+
+// A control created for a widget: the control as it is, linked back.
+template <class C>
+class QXLinked : public C, public QXControlLink {
+public:
+    using C::C;
+    void WndProc(TMessage& Message) override {
+        C::WndProc(Message);
+        controlMessage(Message.Msg);
+    }
+};
 
 class QXControlWidget : public QWidget {
     Q_OBJECT
@@ -71,6 +96,8 @@ public:
     // A font's face, pixel height and styles; its colour stays the control's.
     static QFont toQFont(const TFont* Font);
     static void assignFont(TFont* Font, const QFont& Value);
+    static QRect toQRect(const TRect& R) { return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)); }
+    static TRect toTRect(const QRect& R) { return TRect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
     static QDate toQDate(TDateTime D);
     static TDateTime toTDate(QDate D);
     static QDateTime toQDateTime(TDateTime D);
@@ -84,8 +111,13 @@ protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
 
     // toolTip is the control's Hint; the control shows it in its own hint
-    // window (when ShowHint is set), so Qt's tool tip stays away.
+    // window (when ShowHint is set), so Qt's tool tip stays away. font,
+    // cursor, enabled and visible are the control's, both ways.
     bool event(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+public:
+    void setVisible(bool Visible) override;
+protected:
 
     // A collection's "Data" stream, and reading one into it. A stream the
     // collection refuses (cut short, corrupt) raises its error and leaves the
@@ -117,6 +149,10 @@ protected:
     TWinControl* FWinControl;
 
 private:
+    friend class QXControlLink;
+    // The control's state changed: QWidget's own property follows.
+    void controlChanged(uint32_t Msg);
+
     template <class C>
     static void readStream(C* Collection, const QByteArray& Bytes) {
         TMemoryStream stream;
@@ -127,6 +163,8 @@ private:
 
     QWidget* FInner;
     QSize FDefaultSize;
+    // Set while one side copies a state to the other, so it does not echo.
+    bool FSyncing = false;
 };
 
 // Accessors forwarding one published property of the control, Qt-typed.

@@ -190,6 +190,21 @@ Q_SIGNALS:
     void editedItem(TQXTimeViewItem* item, QString* newText);
     /// The time scale changed (marks or their height).
     void timeScaleChanged();
+    /// An item is about to be freed.
+    void deletion(TQXTimeViewItem* item);
+    /// Typing on a selection creates an item from `startTime` to `endTime`
+    /// unless a slot connected directly sets `*allowCreation` to false;
+    /// `createdOnType` reports the new item.
+    void createOnType(QDateTime startTime, QDateTime endTime, bool allDayItem, bool* allowCreation);
+    void createdOnType(TQXTimeViewItem* item);
+    /// Where the in-place editor goes when custom editing is on; a slot
+    /// connected directly may change `*editRect` (control coordinates).
+    void getEditRect(TQXTimeviewDay* day, TQXTimeViewItem* item, QRect* editRect);
+    /// A day was added to the view.
+    void newDay(TQXTimeviewDay* day);
+    /// A day's working hours changed.
+    void changeBeginWork(TQXTimeviewDay* day);
+    void changeEndWork(TQXTimeviewDay* day);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(QXTimeViewWidget::TQXTVOptions)

@@ -104,4 +104,8 @@ Q_SIGNALS:
     void editing(TQXTreeNode* node, bool* allowEdit);
     /// A node's edited text; a slot may change `*text`.
     void edited(TQXTreeNode* node, QString* text);
+    /// A node is about to be freed.
+    void deletion(TQXTreeNode* node);
+    /// Before a node is drawn: a slot may set its image indexes.
+    void getImageIndex(TQXTreeNode* node);
 };
