@@ -30,6 +30,7 @@ public:
     // IDesignerNotify. A form being read is not modified by its reading.
     void Modified() override;
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    void PaintGrid(TCanvas* Canvas) override;
 
     // IDesigner.
     void SelectComponent(TPersistent* Instance) override;
@@ -46,9 +47,12 @@ public:
 
     // Moves and sizes snap to a grid of this step unless Ctrl is held.
     int GetGridSize() const { return FGridSize; }
-    void SetGridSize(int Value) { FGridSize = Value < 1 ? 1 : Value; }
+    void SetGridSize(int Value);
     bool GetSnapToGrid() const { return FSnapToGrid; }
     void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+    // The grid's dots on the form, a point at every step from its origin.
+    bool GetShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool Value);
     // Gives a designed control new bounds, never below 1 x 1, and keeps its
     // handles on it; the change counts as one only once Modified is called.
     void SetControlBounds(TControl* Control, TRect Bounds);
@@ -120,6 +124,7 @@ private:
     bool FMoved = false;
     int FGridSize = 8;
     bool FSnapToGrid = true;
+    bool FShowGrid = true;
     struct THandles {
         TControl* Control;
         std::array<TGrabHandle*, 8> Handles{};

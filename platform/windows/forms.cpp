@@ -479,6 +479,11 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     TWinControl::CMDialogKey(Message);
 }
 
+void TCustomForm::PaintWindow(TCanvas* DC) {
+    TWinControl::PaintWindow(DC);
+    if (FDesigner && IsDesigning()) FDesigner->PaintGrid(DC);
+}
+
 void TCustomForm::WMSize(TMessage& Message) {
     if (FHandle && FHandle->Widget)
         if (auto* bar = FHandle->Widget->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly))

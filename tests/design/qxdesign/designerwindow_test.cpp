@@ -900,6 +900,18 @@ TEST(DesignerWindow, TheOptionsMenuSetsTheGridForEveryFormTheWindowDesigns) {
     EXPECT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(48, 48));
 }
 
+TEST(DesignerWindow, ShowGridHidesTheDotsAndStaysOffForTheNextFormDesigned) {
+    TBarOnGrid w;
+    EXPECT_TRUE(w.Window->GetShowGridItem()->GetChecked());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetShowGrid());
+    w.Window->GetShowGridItem()->Click();
+    EXPECT_FALSE(w.Window->GetShowGridItem()->GetChecked());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetShowGrid());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetSnapToGrid());  // snapping is a switch of its own
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetShowGrid());
+}
+
 TEST(DesignSession, UndoReachesBackAHundredStepsAndAStepThatChangesNothingIsNone) {
     LoadPackages();
     TDesignSession s;
