@@ -50,6 +50,8 @@ public:
     void SetGridSize(int Value);
     bool GetSnapToGrid() const { return FSnapToGrid; }
     void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+    // Value to the nearest step of the grid when Snapping and snapping is on.
+    int Snap(int Value, bool Snapping) const;
     // The grid's dots on the form, a point at every step from its origin.
     bool GetShowGrid() const { return FShowGrid; }
     void SetShowGrid(bool Value);
@@ -104,7 +106,6 @@ private:
     void SelectionChanged();
     // Puts the handles around each selected control (after it moved or sized).
     void PlaceHandles();
-    int Snap(int Value, bool Snapping) const;
     std::vector<TControl*> SelectedControls() const;
 
     class TWatch;

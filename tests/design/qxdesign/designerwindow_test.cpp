@@ -112,10 +112,10 @@ TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
     TToolButton* button = w.Window->PaletteButton("TQXCalendar");
     w.Click(button, 10, 10);
     EXPECT_TRUE(button->GetDown());
-    w.Click(w.Form(), 60, 40);
+    w.Click(w.Form(), 61, 37);
     auto* calendar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXCalendar1"));
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->GetLeft(), 60);
+    EXPECT_EQ(calendar->GetLeft(), 64);  // on the nearest step of the grid
     EXPECT_EQ(calendar->GetTop(), 40);
     EXPECT_TRUE(calendar->IsDesigning());
     EXPECT_FALSE(button->GetDown());
@@ -135,6 +135,26 @@ TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
     EXPECT_FALSE(button->GetDown());
     w.Click(w.Form(), 300, 200);
     EXPECT_EQ(w.Form()->ComponentCount(), 1);
+}
+
+TEST(DesignerWindow, ADropLandsOnTheGridUnlessCtrlIsHeldOrSnappingIsOff) {
+    struct TCase {
+        bool Ctrl, Snap;
+        TPoint At;
+    };
+    const TCase cases[] = {{false, true, TPoint(64, 40)}, {true, true, TPoint(61, 37)}, {false, false, TPoint(61, 37)}};
+    for (const TCase& c : cases) {
+        TWindow w;
+        w.Window->SetGrid(8, c.Snap);
+        w.Click(w.Window->PaletteButton("TQXBar"), 10, 10);
+        const TShiftState shift = c.Ctrl ? TShiftState{ssCtrl} : TShiftState{};
+        InputMouseMove(w.Form(), 61, 37, shift);
+        InputMouseDown(w.Form(), 61, 37, mbLeft, shift);
+        InputMouseUp(w.Form(), 61, 37, mbLeft, shift);
+        auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetBoundsRect().TopLeft(), c.At) << "Ctrl " << c.Ctrl << ", snap " << c.Snap;
+    }
 }
 
 // A value in an 8-bit code page (read from an old form) shows readably and
