@@ -499,7 +499,8 @@ TPoint TCustomForm::DesignExtent() const {
     TPoint extent;
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        if (c->GetAlign() != alNone) continue;
+        // Unowned controls (the designer's handles) are no part of the form.
+        if (c->GetAlign() != alNone || !c->Owner()) continue;
         extent.X = std::max(extent.X, c->GetLeft() + c->GetWidth() + FDesignScroll.X);
         extent.Y = std::max(extent.Y, c->GetTop() + c->GetHeight() + FDesignScroll.Y);
     }

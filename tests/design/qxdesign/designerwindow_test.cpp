@@ -465,6 +465,26 @@ TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
     EXPECT_LE(si.nMax + 1, int(si.nPage));
 }
 
+TEST(DesignerWindow, TheHandlesOfASelectedControlDoNotWidenTheScrollRange) {
+    TempDir dir;
+    const std::string file = dir.File("tall.form");
+    std::ofstream(file) << FormAt(400, 60, 320, 240,
+                                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n"
+                                  "    Height = 300\n  end\n");
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile());
+    w.Session.Select("QXBar1");
+    ASSERT_NE(w.Session.GetDesigner()->GrabHandle(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")),
+                                                  gpBottom),
+              nullptr);
+    w.Session.GetDesigner()->Modified();
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(w.Form(), SB_VERT, si));
+    EXPECT_EQ(si.nMax, 307);  // the bar's bottom, not its bottom handle's
+}
+
 // ---------------------------------------------------------------- handles, the grid and the keys
 
 namespace {
