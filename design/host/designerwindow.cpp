@@ -430,7 +430,7 @@ int RunDesignerWindow(TDesignSession& Session) {
     TDesignerWindow* window = nullptr;
     Application->CreateForm(window);
     window->SetSession(&Session);
+    // Run frees the application's forms as it ends, the window with them.
     Application->Run();
-    FreeObject(window);
     return 0;
 }
