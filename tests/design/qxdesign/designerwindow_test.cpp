@@ -911,9 +911,12 @@ TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAl
     EXPECT_GE(w.Inspector()->FindRow("Hint"), 0);
     EXPECT_LT(w.Inspector()->FindRow("Name"), 0);            // each has its own
     EXPECT_LT(w.Inspector()->FindRow("AnimationSpeed"), 0);  // the bar's alone
+    EXPECT_EQ(w.Value("Left"), "");  // 16 and 200
+    EXPECT_EQ(w.Value("Visible"), "True");
     w.Type("Width", "77");
     EXPECT_EQ(w.Bar->GetWidth(), 77);
     EXPECT_EQ(tree->GetWidth(), 77);
+    EXPECT_EQ(w.Value("Width"), "77");
     EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
     ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
     EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
