@@ -70,6 +70,8 @@ TDesignOptions ParseDesignOptions(const std::vector<std::string>& Args) {
             o.Packages.push_back(operand(a));
         } else if (a == "--headless") {
             o.Headless = true;
+        } else if (a == "--test-hook") {
+            o.TestHook = true;
         } else if (a == "--script") {
             if (!o.Script.empty()) throw EUsageError("--script given twice");
             o.Script = operand(a);

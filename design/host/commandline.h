@@ -25,6 +25,8 @@ struct TDesignCommand {
 struct TDesignOptions {
     bool Help = false;
     bool Headless = false;
+    // An end-to-end test asks the program on its standard input what it shows.
+    bool TestHook = false;
     std::vector<std::string> Packages;
     std::string Script;
     std::string FormFile;

@@ -87,6 +87,7 @@ void TDesignerWindow::BuildMenu() {
         });
     }
     TMenuItem* options = item(menu->GetItems(), "&Options", nullptr, nullptr);
+    FShowGridItem = item(options, "Show &Grid", nullptr, [this] { SetShowGrid(!FShowGrid); });
     FSnapItem = item(options, "&Snap to Grid", nullptr, [this] { SetGrid(FGridSize, !FSnap); });
     item(options, "-", nullptr, nullptr);
     for (int size : {4, 8, 16}) {
@@ -96,6 +97,7 @@ void TDesignerWindow::BuildMenu() {
     }
     SetMenu(menu);
     SetGrid(FGridSize, FSnap);
+    SetShowGrid(FShowGrid);
     UpdateEditMenu();
 }
 
@@ -204,6 +206,12 @@ void TDesignerWindow::SetGrid(int Size, bool Snap) {
     }
 }
 
+void TDesignerWindow::SetShowGrid(bool Show) {
+    FShowGrid = Show;
+    FShowGridItem->SetChecked(Show);
+    if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->SetShowGrid(Show);
+}
+
 void TDesignerWindow::UpdateEditMenu() {
     const std::string undo = FSession ? FSession->UndoName() : std::string();
     const std::string redo = FSession ? FSession->RedoName() : std::string();
@@ -292,6 +300,7 @@ void TDesignerWindow::AttachDesigner(bool Place) {
     THostDesigner* designer = FSession->GetDesigner();
     designer->SetGridSize(FGridSize);
     designer->SetSnapToGrid(FSnap);
+    designer->SetShowGrid(FShowGrid);
     designer->OnSelectionChanged = [this] { ShowSelection(); };
     designer->OnModified = [this] {
         FInspector->UpdateValues();
@@ -421,7 +430,7 @@ int RunDesignerWindow(TDesignSession& Session) {
     TDesignerWindow* window = nullptr;
     Application->CreateForm(window);
     window->SetSession(&Session);
+    // Run frees the application's forms as it ends, the window with them.
     Application->Run();
-    FreeObject(window);
     return 0;
 }

@@ -43,9 +43,11 @@ public:
     TMenuItem* GetRedoItem() const { return FRedoItem; }
     TMenuItem* GetAlignItem(TDesignAlign How) const { return FAlignItems.at(How); }
     TMenuItem* GetSnapItem() const { return FSnapItem; }
+    TMenuItem* GetShowGridItem() const { return FShowGridItem; }
     // Options: the grid's step and whether moves and sizes snap to it; kept
     // for every form the window designs.
     void SetGrid(int Size, bool Snap);
+    void SetShowGrid(bool Show);
 
     // Edit menu: false when there was nothing to do.
     bool Undo();
@@ -94,9 +96,11 @@ private:
     TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
     std::map<TDesignAlign, TMenuItem*> FAlignItems;
     TMenuItem* FSnapItem = nullptr;
+    TMenuItem* FShowGridItem = nullptr;
     std::map<int, TMenuItem*> FGridItems;
     int FGridSize = 8;
     bool FSnap = true;
+    bool FShowGrid = true;
     std::map<TToolButton*, std::string> FPaletteClasses;
     std::map<std::string, TToolButton*> FPaletteButtons;
 };

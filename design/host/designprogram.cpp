@@ -167,6 +167,7 @@ int RunDesignProgram(int argc, char** argv) {
     InitPlatform(argc, argv);
     Application->Initialize();
     Application->SetTitle("qxdesign");
+    if (options.TestHook) Application->EnableTestHook();
     TDialogAnswers::SetHeadless(headless);
 
     std::unique_ptr<TDesignScript> script;

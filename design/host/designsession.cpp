@@ -251,7 +251,10 @@ bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
             parent = w;
     }
     if (!parent) parent = static_cast<TWinControl*>(static_cast<TCustomForm*>(GetRoot()));
-    const TPoint at = parent->ScreenToClient(Sender->ClientToScreen(PointFromLParam(Message.LParam)));
+    TPoint at = parent->ScreenToClient(Sender->ClientToScreen(PointFromLParam(Message.LParam)));
+    // A drop lands on the grid, as a move would (Ctrl: at the pixel).
+    const bool snap = (Message.WParam & MK_CONTROL) == 0;
+    at = TPoint(Snap(at.X, snap), Snap(at.Y, snap));
     try {
         CreateComponent(armed, parent == GetRoot() ? nullptr : parent, TRect(at.X, at.Y, at.X, at.Y));
     } catch (...) {

@@ -72,7 +72,14 @@ void TInspector::Rebuild() {
 }
 
 void TInspector::UpdateValues() {
-    for (TRow& r : FRows) r.Value = r.Editor->GetValue();
+    for (TRow& r : FRows) {
+        r.Value = r.Editor->GetValue();
+        // A property the selected components hold differently shows blank.
+        if (r.Depth == 0 && FInstances.size() > 1)
+            for (size_t i = 1; i < FInstances.size() && !r.Value.empty(); ++i)
+                if (CreatePropertyEditor(FDesigner, {FInstances[i]}, r.Editor->GetPropInfo())->GetValue() != r.Value)
+                    r.Value.clear();
+    }
     UpdateScrollBar();
     PlaceEditors();
     Invalidate();

@@ -1,4 +1,5 @@
 #include "design/formdesigner.h"
+#include "graphics/canvas.h"
 
 #include "stdctrls/menus.h"
 
@@ -388,6 +389,29 @@ bool TFormDesigner::IsSelected(TPersistent* Instance) const {
 void TFormDesigner::SelectionChanged() {
     PlaceHandles();
     if (OnSelectionChanged) OnSelectionChanged();
+}
+
+void TFormDesigner::SetGridSize(int Value) {
+    Value = Value < 1 ? 1 : Value;
+    if (FGridSize == Value) return;
+    FGridSize = Value;
+    if (FShowGrid && FRoot->HandleAllocated()) FRoot->Invalidate();
+}
+
+void TFormDesigner::SetShowGrid(bool Value) {
+    if (FShowGrid == Value) return;
+    FShowGrid = Value;
+    if (FRoot->HandleAllocated()) FRoot->Invalidate();
+}
+
+void TFormDesigner::PaintGrid(TCanvas* Canvas) {
+    if (!FShowGrid || !Canvas) return;
+    // Only the steps inside the area being painted.
+    const TRect clip = Canvas->GetClipRect();
+    const int step = FGridSize;
+    const auto first = [step](int From) { return From <= 0 ? 0 : (From + step - 1) / step * step; };
+    for (int y = first(clip.Top); y < clip.Bottom; y += step)
+        for (int x = first(clip.Left); x < clip.Right; x += step) Canvas->SetPixel(x, y, clBlack);
 }
 
 void TFormDesigner::Modified() {

@@ -30,6 +30,7 @@ public:
     // IDesignerNotify. A form being read is not modified by its reading.
     void Modified() override;
     bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
+    void PaintGrid(TCanvas* Canvas) override;
 
     // IDesigner.
     void SelectComponent(TPersistent* Instance) override;
@@ -46,9 +47,14 @@ public:
 
     // Moves and sizes snap to a grid of this step unless Ctrl is held.
     int GetGridSize() const { return FGridSize; }
-    void SetGridSize(int Value) { FGridSize = Value < 1 ? 1 : Value; }
+    void SetGridSize(int Value);
     bool GetSnapToGrid() const { return FSnapToGrid; }
     void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+    // Value to the nearest step of the grid when Snapping and snapping is on.
+    int Snap(int Value, bool Snapping) const;
+    // The grid's dots on the form, a point at every step from its origin.
+    bool GetShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool Value);
     // Gives a designed control new bounds, never below 1 x 1, and keeps its
     // handles on it; the change counts as one only once Modified is called.
     void SetControlBounds(TControl* Control, TRect Bounds);
@@ -100,7 +106,6 @@ private:
     void SelectionChanged();
     // Puts the handles around each selected control (after it moved or sized).
     void PlaceHandles();
-    int Snap(int Value, bool Snapping) const;
     std::vector<TControl*> SelectedControls() const;
 
     class TWatch;
@@ -120,6 +125,7 @@ private:
     bool FMoved = false;
     int FGridSize = 8;
     bool FSnapToGrid = true;
+    bool FShowGrid = true;
     struct THandles {
         TControl* Control;
         std::array<TGrabHandle*, 8> Handles{};

@@ -32,6 +32,9 @@ public:
     // Offered every mouse and key message of a designing control first; true
     // when the designer took it (a press that selects or moves the control).
     virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+    // Draws on the designed form over its background, under its controls
+    // (the designer's grid).
+    virtual void PaintGrid(TCanvas*) {}
 };
 
 // A window handle: the windowed control itself. Valid while the control's

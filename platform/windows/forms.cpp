@@ -479,6 +479,11 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     TWinControl::CMDialogKey(Message);
 }
 
+void TCustomForm::PaintWindow(TCanvas* DC) {
+    TWinControl::PaintWindow(DC);
+    if (FDesigner && IsDesigning()) FDesigner->PaintGrid(DC);
+}
+
 void TCustomForm::WMSize(TMessage& Message) {
     if (FHandle && FHandle->Widget)
         if (auto* bar = FHandle->Widget->findChild<QMenuBar*>("qx_menubar", Qt::FindDirectChildrenOnly))
@@ -494,7 +499,8 @@ TPoint TCustomForm::DesignExtent() const {
     TPoint extent;
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        if (c->GetAlign() != alNone) continue;
+        // Unowned controls (the designer's handles) are no part of the form.
+        if (c->GetAlign() != alNone || !c->Owner()) continue;
         extent.X = std::max(extent.X, c->GetLeft() + c->GetWidth() + FDesignScroll.X);
         extent.Y = std::max(extent.Y, c->GetTop() + c->GetHeight() + FDesignScroll.Y);
     }

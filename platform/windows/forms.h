@@ -173,6 +173,7 @@ protected:
     void WMVScroll(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
+    void PaintWindow(TCanvas* DC) override;
 public:
     void WndProc(TMessage& Message) override;
 protected:

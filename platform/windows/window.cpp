@@ -874,6 +874,10 @@ bool RouteKey(TWinControl* Target, uint16_t VirtualKey, TShiftState Shift, const
     case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
     default: break;
     }
+    // A designed form's keys are the designer's: it sees Tab and the arrows
+    // before the form's own focus handling would take them.
+    if (mask && Target->IsDesigning())
+        if (TCustomForm* form = Target->GetParentForm(); form && form->GetDesigner()) mask = 0;
     if (mask) {
         bool wanted = Target->Perform(CM_WANTSPECIALKEY, VirtualKey, 0) != 0 ||
                       (Target->Perform(WM_GETDLGCODE, 0, 0) & mask) != 0;

@@ -143,6 +143,46 @@ TEST(FormDesigner, DraggingMovesDoubleClickEditsRightClickOffersTheVerbs) {
     EXPECT_EQ(d.Designer.GetSelections(), std::vector<TPersistent*>{d.Form.get()});
 }
 
+TEST(FormDesigner, TheGridDotsTheFormAtEveryStepAndCanBeHidden) {
+    TDesigned d;
+    d.Form->Show();
+    const TColor dot = ColorToRGB(clBlack), face = ColorToRGB(d.Form->GetColor());
+    auto at = [&](int X, int Y) { return Grab(d.Form.get())->GetPixel(X, Y); };
+    struct TCase {
+        int Step, X, Y;
+        bool Dot;
+    };
+    const TCase cases[] = {{8, 0, 0, true}, {8, 16, 24, true}, {8, 17, 24, false}, {8, 16, 20, false},
+                           {16, 32, 48, true}, {16, 24, 48, false}};
+    for (const TCase& c : cases) {
+        d.Designer.SetGridSize(c.Step);
+        EXPECT_EQ(at(c.X, c.Y), c.Dot ? dot : face) << c.Step << " at " << c.X << ", " << c.Y;
+    }
+    d.Designer.SetShowGrid(false);
+    EXPECT_EQ(at(32, 48), face);
+    d.Designer.SetShowGrid(true);
+    EXPECT_EQ(at(32, 48), dot);
+}
+
+TEST(FormDesigner, AFormThatIsNotDesignedHasNoGrid) {
+    TOwned<TForm> form = MakeTestForm(200, 100);
+    form->Show();
+    EXPECT_EQ(Grab(form.get())->GetPixel(16, 16), ColorToRGB(form->GetColor()));
+}
+
+TEST(FormDesigner, TabFromTheKeyboardOnADesignedFormStepsTheSelection) {
+    TDesigned d;
+    d.Form->Show();
+    TComponent* a = d.Designer.CreateComponent("TQXBar", nullptr, Bounds(8, 8, 90, 200));
+    TComponent* b = d.Designer.CreateComponent("TQXBar", nullptr, Bounds(110, 8, 90, 200));
+    d.Designer.SelectComponent(a);
+    InputKey(d.Form.get(), VK_TAB);
+    EXPECT_TRUE(d.Designer.IsSelected(b));
+    EXPECT_FALSE(d.Designer.IsSelected(a));
+    InputKey(d.Form.get(), VK_TAB, {ssShift});
+    EXPECT_TRUE(d.Designer.IsSelected(a));
+}
+
 TEST(FormDesigner, ReadingAFormIsNoModification) {
     auto form = TOwned<TForm>(CreateForm<TForm>(nullptr));
     TFormDesigner designer(form.get());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -138,12 +139,12 @@ TPos At(const std::string& Line, const std::string& Key = "at") {
 // A demonstration program under test.
 class TDemo {
 public:
-    explicit TDemo(const char* Program, const std::string& Title) {
+    explicit TDemo(const char* Program, const std::string& Title, const QStringList& Args = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", QString::fromStdString(TDisplay::Name));
         env.insert("QT_QPA_PLATFORM", "xcb");
         FProcess.setProcessEnvironment(env);
-        FProcess.start(Program, {"--test-hook"});
+        FProcess.start(Program, QStringList{"--test-hook"} + Args);
         EXPECT_TRUE(FProcess.waitForStarted(10000)) << Program;
         // The main form is up once it reports itself shown.
         EXPECT_TRUE(WaitFor([](const Lines& S) {
@@ -296,6 +297,7 @@ const char* kBarDemo = QX_BAR_DEMO;
 const char* kCalendarDemo = QX_CALENDAR_DEMO;
 const char* kTreeViewDemo = QX_TREEVIEW_DEMO;
 const char* kTimeViewDemo = QX_TIMEVIEW_DEMO;
+const char* kDesigner = QX_DESIGNER;
 
 bool Has(const Lines& S, const std::string& Text) {
     for (const std::string& l : S)
@@ -715,5 +717,71 @@ TEST(BarDemoE2E, AMessageBoxIsTitledByItsKindAlone) {
     ASSERT_TRUE(d.WaitFor([&](const Lines& S) { return !(modal = TDemo::Line(S, "modal ")).empty(); })) << d.Last();
     EXPECT_EQ(WindowName(QString::fromStdString(Field(modal, "window"))), "Information");
     d.AnswerModal({"Return"});
+    d.QuitCleanly();
+}
+
+// ---------------------------------------------------------------- the form designer
+
+namespace {
+std::string ReadAll(const std::string& File) {
+    std::ifstream in(File);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<TControlLine> ControlsOfClass(const Lines& S, const std::string& Class) {
+    std::vector<TControlLine> out;
+    for (const std::string& l : S)
+        if (auto c = ParseControl(l); c && c->Class == Class && c->Visible) out.push_back(*c);
+    return out;
+}
+}  // namespace
+
+TEST(DesignerE2E, DropSizeByTheCornerHandleUndoCopyPasteAndSave) {
+    const std::string file = qEnvironmentVariable("QX_TEST_OUTPUT", "/tmp").toStdString() + "/e2e-designed.form";
+    std::ofstream(file) << "object Form1: TForm\n  Left = 560\n  Top = 60\n  Width = 480\n  Height = 360\n"
+                           "  Caption = 'Form1'\nend\n";
+    TDemo d(kDesigner, "qxdesign - Form1", {QString::fromStdString(file)});
+    // The palette's first picture button (after the page tabs) is the bar's.
+    auto buttons = ControlsOfClass(d.State(), "TToolButton");
+    std::erase_if(buttons, [](const TControlLine& B) { return !B.Text.empty(); });
+    ASSERT_FALSE(buttons.empty()) << d.Last();
+    d.Click(buttons.front().Centre());
+    auto form = d.Control("Form1");
+    ASSERT_TRUE(form);
+    d.Click({form->X + 43, form->Y + 37});
+    ASSERT_TRUE(d.WaitFor([&](const Lines& S) { return d.Control("QXBar1", S).has_value(); })) << d.Last();
+    const TControlLine dropped = *d.Control("QXBar1", d.State());
+
+    // The bottom-right handle is the one furthest down and right.
+    auto handles = ControlsOfClass(d.State(), "TGrabHandle");
+    ASSERT_EQ(handles.size(), 8u) << d.Last();
+    TControlLine corner = handles.front();
+    for (const TControlLine& h : handles)
+        if (h.X + h.Y > corner.X + corner.Y) corner = h;
+    d.MoveTo(corner.Centre());
+    d.Down();
+    for (int step = 1; step <= 4; ++step) d.MoveTo({corner.Centre().X + 10 * step, corner.Centre().Y + 6 * step});
+    d.Up();
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto bar = d.Control("QXBar1", S);
+        // 40 by 24 to the nearest grid step
+        return bar && std::abs(bar->W - dropped.W - 40) <= 4 && std::abs(bar->H - dropped.H - 24) <= 4 &&
+               bar->X == dropped.X;
+    })) << d.Last();
+
+    d.Key({"ctrl+z"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto bar = d.Control("QXBar1", S);
+        return bar && bar->W == dropped.W && bar->H == dropped.H;
+    })) << d.Last();
+    d.Key({"ctrl+c"});
+    d.Key({"ctrl+v"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return d.Control("QXBar2", S).has_value(); })) << d.Last();
+    d.Key({"ctrl+s"});
+    std::string saved;
+    for (int i = 0; i < 100 && (saved = ReadAll(file)).find("QXBar2") == std::string::npos; ++i) Sleep(50);
+    EXPECT_NE(saved.find("object QXBar1: TQXBar"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("object QXBar2: TQXBar"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Width = " + std::to_string(dropped.W)), std::string::npos) << saved;
     d.QuitCleanly();
 }

@@ -112,10 +112,10 @@ TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
     TToolButton* button = w.Window->PaletteButton("TQXCalendar");
     w.Click(button, 10, 10);
     EXPECT_TRUE(button->GetDown());
-    w.Click(w.Form(), 60, 40);
+    w.Click(w.Form(), 61, 37);
     auto* calendar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXCalendar1"));
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->GetLeft(), 60);
+    EXPECT_EQ(calendar->GetLeft(), 64);  // on the nearest step of the grid
     EXPECT_EQ(calendar->GetTop(), 40);
     EXPECT_TRUE(calendar->IsDesigning());
     EXPECT_FALSE(button->GetDown());
@@ -135,6 +135,26 @@ TEST(DesignerWindow, APaletteClickThenAFormClickDropsTheComponentThere) {
     EXPECT_FALSE(button->GetDown());
     w.Click(w.Form(), 300, 200);
     EXPECT_EQ(w.Form()->ComponentCount(), 1);
+}
+
+TEST(DesignerWindow, ADropLandsOnTheGridUnlessCtrlIsHeldOrSnappingIsOff) {
+    struct TCase {
+        bool Ctrl, Snap;
+        TPoint At;
+    };
+    const TCase cases[] = {{false, true, TPoint(64, 40)}, {true, true, TPoint(61, 37)}, {false, false, TPoint(61, 37)}};
+    for (const TCase& c : cases) {
+        TWindow w;
+        w.Window->SetGrid(8, c.Snap);
+        w.Click(w.Window->PaletteButton("TQXBar"), 10, 10);
+        const TShiftState shift = c.Ctrl ? TShiftState{ssCtrl} : TShiftState{};
+        InputMouseMove(w.Form(), 61, 37, shift);
+        InputMouseDown(w.Form(), 61, 37, mbLeft, shift);
+        InputMouseUp(w.Form(), 61, 37, mbLeft, shift);
+        auto* bar = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetBoundsRect().TopLeft(), c.At) << "Ctrl " << c.Ctrl << ", snap " << c.Snap;
+    }
 }
 
 // A value in an 8-bit code page (read from an old form) shows readably and
@@ -443,6 +463,26 @@ TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
     si.fMask = SIF_ALL;
     GetScrollInfo(w.Form(), SB_VERT, si);
     EXPECT_LE(si.nMax + 1, int(si.nPage));
+}
+
+TEST(DesignerWindow, TheHandlesOfASelectedControlDoNotWidenTheScrollRange) {
+    TempDir dir;
+    const std::string file = dir.File("tall.form");
+    std::ofstream(file) << FormAt(400, 60, 320, 240,
+                                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n"
+                                  "    Height = 300\n  end\n");
+    TWindow w;
+    TDialogAnswers::PushFileName(file);
+    ASSERT_TRUE(w.Window->OpenFile());
+    w.Session.Select("QXBar1");
+    ASSERT_NE(w.Session.GetDesigner()->GrabHandle(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")),
+                                                  gpBottom),
+              nullptr);
+    w.Session.GetDesigner()->Modified();
+    TScrollInfo si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(w.Form(), SB_VERT, si));
+    EXPECT_EQ(si.nMax, 307);  // the bar's bottom, not its bottom handle's
 }
 
 // ---------------------------------------------------------------- handles, the grid and the keys
@@ -871,9 +911,12 @@ TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAl
     EXPECT_GE(w.Inspector()->FindRow("Hint"), 0);
     EXPECT_LT(w.Inspector()->FindRow("Name"), 0);            // each has its own
     EXPECT_LT(w.Inspector()->FindRow("AnimationSpeed"), 0);  // the bar's alone
+    EXPECT_EQ(w.Value("Left"), "");  // 16 and 200
+    EXPECT_EQ(w.Value("Visible"), "True");
     w.Type("Width", "77");
     EXPECT_EQ(w.Bar->GetWidth(), 77);
     EXPECT_EQ(tree->GetWidth(), 77);
+    EXPECT_EQ(w.Value("Width"), "77");
     EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
     ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
     EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
@@ -898,6 +941,18 @@ TEST(DesignerWindow, TheOptionsMenuSetsTheGridForEveryFormTheWindowDesigns) {
     ASSERT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(40, 40));  // as dropped
     w.Drag(bar, 5, 3);  // 45, 43 to a step of 16
     EXPECT_EQ(bar->GetBoundsRect().TopLeft(), TPoint(48, 48));
+}
+
+TEST(DesignerWindow, ShowGridHidesTheDotsAndStaysOffForTheNextFormDesigned) {
+    TBarOnGrid w;
+    EXPECT_TRUE(w.Window->GetShowGridItem()->GetChecked());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetShowGrid());
+    w.Window->GetShowGridItem()->Click();
+    EXPECT_FALSE(w.Window->GetShowGridItem()->GetChecked());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetShowGrid());
+    EXPECT_TRUE(w.Session.GetDesigner()->GetSnapToGrid());  // snapping is a switch of its own
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_FALSE(w.Session.GetDesigner()->GetShowGrid());
 }
 
 TEST(DesignSession, UndoReachesBackAHundredStepsAndAStepThatChangesNothingIsNone) {
