@@ -322,9 +322,7 @@ void TDesignSession::Record(const std::string& StepName) {
     if (FUndo.size() > kMaxUndoSteps) FUndo.erase(FUndo.begin());
 }
 
-void TDesignSession::Restore(const std::string& Text) {
-    std::vector<std::string> selected = Selection();
-    const std::string fileName = FFileName;
+void TDesignSession::AdoptText(const std::string& Text) {
     TForm* form = CreateForm<TForm>(nullptr);
     std::unique_ptr<THostDesigner> designer;
     try {
@@ -337,6 +335,13 @@ void TDesignSession::Restore(const std::string& Text) {
     }
     designer->ResetModified();
     Adopt(form, std::move(designer));
+}
+
+void TDesignSession::Restore(const std::string& Text) {
+    std::vector<std::string> selected = Selection();
+    const std::string fileName = FFileName;
+    AdoptText(Text);
+    TForm* form = FForm;
     FFileName = fileName;
     FUndone = true;
     std::vector<TPersistent*> keep;
@@ -382,19 +387,7 @@ void TDesignSession::NewForm(const std::string& ClassName, const std::string& Na
 }
 
 void TDesignSession::OpenForm(const std::string& FileName) {
-    const std::string text = ReadTextFile(FileName);
-    TForm* form = CreateForm<TForm>(nullptr);
-    std::unique_ptr<THostDesigner> designer;
-    try {
-        designer = std::make_unique<THostDesigner>(form);
-        ReadComponentText(form, text);
-    } catch (...) {
-        designer.reset();
-        FreeObject(form);
-        throw;
-    }
-    designer->ResetModified();
-    Adopt(form, std::move(designer));
+    AdoptText(ReadTextFile(FileName));
     FFileName = FileName;
     FUndone = false;
     ClearUndo();

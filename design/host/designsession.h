@@ -126,6 +126,9 @@ private:
     };
     void Close();
     void Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer);
+    // Reads Text into a new form and designs it in place of the one open;
+    // a text that does not read changes nothing.
+    void AdoptText(const std::string& Text);
     std::string Snapshot();
     void Record(const std::string& StepName);
     void Restore(const std::string& Text);

@@ -24,6 +24,20 @@ struct LayoutFixture : ::testing::Test {
     }
     TQXTimeviewDay* Day(int I) { return V->GetDay(I); }
     int G() { return V->GetGridTop(); }
+    // Every day's column count, every item's rectangle and all-day row, and
+    // the top space: what a layout decides.
+    std::vector<int> LayoutSnapshot() {
+        std::vector<int> v;
+        for (int d = 0; d < V->GetDaysCount(); ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) {
+                TRect r = Day(d)->GetItemRect(item);
+                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
+            }
+        }
+        v.push_back(V->GetTopSpace());
+        return v;
+    }
     TQXTimeViewItem* Timed(const char* Caption, int Day, TDateTime Start, TDateTime End) {
         return Items->Add(Caption, kMonday + Day + Start, kMonday + Day + End, false);
     }
@@ -253,18 +267,6 @@ TEST_F(LayoutFixture, ColumnLayoutMemoryGrowsWithTheItemsNotThePairs) {
 // rectangle and column count right after the addition is what a full layout
 // then gives, whatever mix of items came before.
 TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
-    auto snapshot = [&] {
-        std::vector<int> v;
-        for (int d = 0; d < 3; ++d) {
-            v.push_back(Day(d)->ColumnsCount);
-            for (TQXTimeViewItem* item : Day(d)->Items()) {
-                TRect r = Day(d)->GetItemRect(item);
-                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
-            }
-        }
-        v.push_back(V->GetTopSpace());
-        return v;
-    };
     std::mt19937 random(48);
     for (int i = 0; i < 80; ++i) {
         SCOPED_TRACE(i);
@@ -274,9 +276,9 @@ TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
         if (allDay) Items->Add("all day", kMonday + day, kMonday + day + 1 + random() % 2, true);
         else Items->Add("x", start, start + len * 5 * (1.0 / 1440), false);
         if (i == 40) Items->GetItem(3)->Dragging = true, V->CalcDisplay();
-        std::vector<int> added = snapshot();
+        std::vector<int> added = LayoutSnapshot();
         V->CalcDisplay();
-        ASSERT_EQ(added, snapshot());
+        ASSERT_EQ(added, LayoutSnapshot());
     }
     Items->GetItem(3)->Dragging = false;
 }
@@ -286,18 +288,6 @@ TEST_F(LayoutFixture, AnAddedItemIsLaidOutAsAFullLayoutWould) {
 // layout then gives, over random changes among timed and all-day items.
 TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
     V->SetDateRange(kMonday, 5);
-    auto snapshot = [&] {
-        std::vector<int> v;
-        for (int d = 0; d < V->GetDaysCount(); ++d) {
-            v.push_back(Day(d)->ColumnsCount);
-            for (TQXTimeViewItem* item : Day(d)->Items()) {
-                TRect r = Day(d)->GetItemRect(item);
-                v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom, item->AllDayRow});
-            }
-        }
-        v.push_back(V->GetTopSpace());
-        return v;
-    };
     std::mt19937 random(44);
     auto at = [&](int Day, int Minutes) { return kMonday + Day + Minutes * (1.0 / 1440); };
     for (int i = 0; i < 60; ++i) {
@@ -320,9 +310,9 @@ TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
         case 4: Items->Delete(item); break;
         default: Items->Add("x", at(day, s), at(day, s + int(random() % 90)), false); break;
         }
-        std::vector<int> changed = snapshot();
+        std::vector<int> changed = LayoutSnapshot();
         V->CalcDisplay();
-        ASSERT_EQ(changed, snapshot());
+        ASSERT_EQ(changed, LayoutSnapshot());
     }
 }
 
