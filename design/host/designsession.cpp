@@ -291,7 +291,8 @@ void TDesignSession::Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer)
 }
 
 std::string TDesignSession::Snapshot() {
-    // As FormText, without waiting: a step is taken inside the event that made it.
+    // The controls as the form has them, not as the designer scrolled them;
+    // without waiting, since a step is taken inside the event that made it.
     const TPoint scrolled = FForm->GetDesignScroll();
     FForm->SetDesignScroll(TPoint(0, 0));
     std::string text;
@@ -731,18 +732,7 @@ void TDesignSession::Settle() {
 std::string TDesignSession::FormText() {
     if (!FForm) throw EDesignError("No form is open");
     Settle();
-    // The controls as the form has them, not as the designer scrolled them.
-    const TPoint scrolled = FForm->GetDesignScroll();
-    FForm->SetDesignScroll(TPoint(0, 0));
-    std::string text;
-    try {
-        text = WriteComponentText(FForm);
-    } catch (...) {
-        FForm->SetDesignScroll(scrolled);
-        throw;
-    }
-    FForm->SetDesignScroll(scrolled);
-    return text;
+    return Snapshot();
 }
 
 void TDesignSession::Save(const std::string& FileName) {
