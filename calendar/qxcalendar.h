@@ -180,6 +180,13 @@ public:
     TPoint GetPointFromDate(int ADay, int ACol, int ARow) const;
     // The page in column ACol, row ARow (0..9 each).
     const TQXMonthData& MonthData(int ACol, int ARow) const { return std::as_const(*FMonthData).At(ACol, ARow); }
+    // Where day cell (I, J) of the month page at (ACol, ARow) lies: painted
+    // there, and described there to assistive technology.
+    TRect DayCellRect(int ACol, int ARow, int I, int J) const {
+        const int left = ACol * FMonthWidth + FBorderWidth + I * FDayWidth;
+        const int top = ARow * FMonthHeight + FCaptionHeight + FTitlesHeight + 1 + J * FDayHeight;
+        return TRect(left, top, left + FDayWidth, top + FDayHeight);
+    }
     // The first week day the current pages were computed with.
     TQXCFirstWeekDay GetFirstWeekDayInEffect() const { return FWeekDayInEffect; }
 

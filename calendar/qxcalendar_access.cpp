@@ -19,8 +19,6 @@ bool TQXCalendar::DescribeAccessible(TAccessNode& Root) {
                 for (int i = 0; i < 7; ++i) {
                     const TQXCDayCell& cell = page.Days[i][j];
                     if (!(cell.Flags & dcShown)) continue;
-                    const int left = originX + FBorderWidth + i * FDayWidth;
-                    const int top = originY + FCaptionHeight + FTitlesHeight + 1 + j * FDayHeight;
                     TAccessStates states = asSelectable | asCheckable;
                     if (IsDaySelected(cell.Date)) states |= asSelected;
                     // The day the selection last moved to is where the keyboard is.
@@ -28,7 +26,7 @@ bool TQXCalendar::DescribeAccessible(TAccessNode& Root) {
                         states |= asFocused;
                     if (cell.Flags & dcMarked) states |= asChecked;
                     TAccessNode& day = table.Add(arCell, FormatDateTime(fs.LongDateFormat, cell.Date),
-                                                 TRect(left, top, left + FDayWidth, top + FDayHeight), states);
+                                                 DayCellRect(col, row, i, j), states);
                     if (cell.Flags & dcToday) day.Description = "today";
                 }
         }

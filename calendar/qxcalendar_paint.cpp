@@ -288,15 +288,12 @@ void TQXCalendar::PaintDates(int ACol, int ARow) {
     c->GetPen()->SetStyle(psClear);
     c->GetBrush()->SetStyle(bsClear);
     const uint32_t format = AlignmentFlags(FDayAlignment) | DT_VCENTER | DT_SINGLELINE;
-    const int originX = ACol * FMonthWidth, originY = ARow * FMonthHeight;
     const TColor textColor = GetFont()->GetColor();
     for (int j = 0; j < 6; ++j)
         for (int i = 0; i < 7; ++i) {
             const TQXCDayCell& cell = page.Days[i][j];
             if (!(cell.Flags & dcShown)) continue;
-            const int left = originX + FBorderWidth + i * FDayWidth;
-            const int top = originY + FCaptionHeight + FTitlesHeight + 1 + j * FDayHeight;
-            TRect R(left, top, left + FDayWidth, top + FDayHeight);
+            TRect R = DayCellRect(ACol, ARow, i, j);
             const bool marked = cell.Flags & dcMarked;
             TFontStyles style = c->GetFont()->GetStyle();
             if (marked) style.Include(fsBold);
