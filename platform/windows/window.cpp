@@ -10,7 +10,6 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -37,24 +36,10 @@ TControl* gLastMoveTarget = nullptr;
 TPoint gLastMovePos;
 std::vector<TWinControl*> gTopLevel;
 
-// Widgets whose event handlers are running: a window destroyed from its own
-// handler is deleted once that handler has returned.
-QHash<QObject*, int> gBusy;
 // Set while a window is being destroyed: Qt then moves its focus elsewhere,
 // which is no focus change of ours.
 int gDestroyingWindow = 0;
 
-struct BusyGuard {
-    QPointer<QObject> Object;
-    explicit BusyGuard(QObject* o) : Object(o) { ++gBusy[o]; }
-    ~BusyGuard() {
-        if (!Object) return;
-        auto it = gBusy.find(Object.data());
-        if (it != gBusy.end() && --it.value() == 0) gBusy.erase(it);
-    }
-};
-
-bool IsBusy(QObject* o) { return gBusy.contains(o); }
 
 // Whether a control still has the window it had when a handler was called:
 // the handler may have freed the control (whose widget Qt may still hold
@@ -123,7 +108,7 @@ protected:
         if (e->type() == TPostedMessageEvent::EventType()) {
             if (!H) return true;
             auto* m = static_cast<TPostedMessageEvent*>(e);
-            BusyGuard guard(H->Widget.data());
+            TQtDelivery delivery;
             ReportExceptions([&] { H->Control->Perform(m->Msg, m->WParam, m->LParam); });
             return true;
         }
@@ -135,7 +120,7 @@ protected:
         if (!H) return;
         auto it = H->TimersByQt.find(e->timerId());
         if (it == H->TimersByQt.end()) return;
-        BusyGuard guard(H->Widget.data());
+        TQtDelivery delivery;
         H->Control->Perform(WM_TIMER, it->second, 0);
     }
 };
@@ -153,9 +138,8 @@ bool ToButton(Qt::MouseButton qb, TMouseButton& b) {
 struct InputTranslator {
     // Qt gave the widget the focus (a click, Tab): the window system's focus
     // follows, unless we set it ourselves or the window is going away.
-    static void FocusIn(TWindowHandle* h, QObject* Widget) {
+    static void FocusIn(TWindowHandle* h) {
         if (h->SettingFocus || gDestroyingWindow || h->Control->IsDestroying()) return;
-        BusyGuard guard(Widget);
         SetWindowFocus(h->Control);
     }
     // Qt moved the focus from a control in an application's layout to one of
@@ -168,7 +152,6 @@ struct InputTranslator {
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
         if (!EmbeddedWindowOf(h->Control) || IsPlatformWidget(QApplication::focusWidget())) return;
         if (!gFocus || !h->Control->ContainsControl(gFocus)) return;
-        BusyGuard guard(h->Widget.data());
         SetWindowFocus(nullptr);
     }
     // Tab in a control of an application's layout that does not take Tab
@@ -179,13 +162,11 @@ struct InputTranslator {
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
         if (TDragManager::Active() || !EmbeddedWindowOf(h->Control)) return false;
         TWinControl* c = h->Control;
-        BusyGuard guard(h->Widget.data());
         return c->Perform(CM_WANTSPECIALKEY, VK_TAB, 0) == 0 && (c->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) == 0;
     }
     static bool Mouse(TWindowHandle* h, QMouseEvent* e, TMouseKind kind) {
         TMouseButton b = mbLeft;
         if (kind != TMouseKind::Move && !ToButton(e->button(), b)) return false;
-        BusyGuard guard(h->Widget.data());
         RouteMouse(h->Control, kind, b, e->globalPosition().toPoint(), e->buttons(), e->modifiers());
         return true;
     }
@@ -198,10 +179,8 @@ struct InputTranslator {
             if (release || (e->modifiers() & Qt::ControlModifier)) return false;
             uint32_t cp = SingleCodePoint(text.toStdString());
             if (!cp) return false;
-            BusyGuard guard(h->Widget.data());
             return RouteChar(h->Control, cp);
         }
-        BusyGuard guard(h->Widget.data());
         return RouteKey(h->Control, vk, QtShiftState(e->modifiers(), QApplication::mouseButtons()),
                         text.toStdString(), release);
     }
@@ -239,7 +218,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         if (!H) return;
-        BusyGuard guard(this);
         H->PaintNow();
         if (!H || H->Surface.isNull()) return;
         QPainter p(this);
@@ -281,7 +259,6 @@ protected:
     }
     void leaveEvent(QEvent*) override {
         if (!H) return;
-        BusyGuard guard(this);
         RouteMouseLeave(H->Control);
     }
     // Keys belong to the focused window alone: never passed on to the
@@ -299,14 +276,13 @@ protected:
         e->accept();
     }
     void focusInEvent(QFocusEvent*) override {
-        if (H) InputTranslator::FocusIn(H, this);
+        if (H) InputTranslator::FocusIn(H);
     }
     void focusOutEvent(QFocusEvent* e) override {
         if (H) InputTranslator::FocusOut(H, e->reason());
     }
     void wheelEvent(QWheelEvent* e) override {
         if (!H) return;
-        BusyGuard guard(this);
         int delta = e->angleDelta().y();
         const uintptr_t keys = MouseKeys(QtShiftState(e->modifiers(), e->buttons()));
         H->Control->Perform(WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(delta))) << 16 | (keys & 0xFFFF),
@@ -316,7 +292,6 @@ protected:
         if (!H) return;
         if (auto* form = dynamic_cast<TCustomForm*>(H->Control)) {
             e->ignore();
-            BusyGuard guard(this);
             form->Close();
         }
     }
@@ -369,13 +344,12 @@ private:
             return true;
         }
         case QEvent::FocusIn:
-            InputTranslator::FocusIn(H, o);
+            InputTranslator::FocusIn(H);
             return false;
         case QEvent::FocusOut:
             InputTranslator::FocusOut(H, static_cast<QFocusEvent*>(e)->reason());
             return false;
         case QEvent::Leave: {
-            BusyGuard guard(o);
             RouteMouseLeave(H->Control);
             return false;
         }
@@ -433,7 +407,7 @@ TWindowHandle::~TWindowHandle() {
     // with this widget.
     ++gDestroyingWindow;
     w->hide();
-    if (IsBusy(w) || TQtDelivery::Active()) {
+    if (TQtDelivery::Active()) {
         w->setParent(nullptr);
         auto* deaf = new QxDeafWindow(w);
         w->installEventFilter(deaf);
