@@ -7,8 +7,9 @@
 # ::contactstable, ::ctbuttonsbar, and ::widgets (the controls as Qt widget
 # classes, <qxcomponents/widgets/qxbarwidget.h> and so on). Include paths and
 # Qt come with them.
-# The design-time package library (also named QXComponents, package/) and the
-# design-time interface are the form designer's and stay out of the install.
+# The design-time package library (also named QXComponents, package/) is the
+# form designer's and stays out of the install; the design-time interface
+# comes only as the Designer plugin's run-time library.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -62,21 +63,27 @@ qx_install_unit(qxtreeview treeview treeview/qxtreeview.h)
 qx_install_unit(qxcontactstable contactstable contacts/qxcontactstable.h)
 qx_install_unit(qxctbuttonsbar ctbuttonsbar contacts/qxctbuttonsbar.h)
 
-# The Qt widget classes: the one installed library whose headers include Qt.
+# The Qt widget classes, a shared library holding the control units: the one
+# installed library whose headers include Qt. A program links it or the units,
+# never both.
 set_target_properties(qxwidgets PROPERTIES EXPORT_NAME widgets)
 target_include_directories(qxwidgets INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> $<INSTALL_INTERFACE:${QX_INSTALL_INCLUDEDIR}>)
-install(TARGETS qxwidgets EXPORT QXComponentsTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS qxwidgets EXPORT QXComponentsTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/widgets/qxcomponents/widgets DESTINATION ${QX_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
 
 # The Qt Designer plugin, in Qt's designer plugin folder under the prefix; it
-# finds the platform library through its run path.
+# finds the widget and platform libraries through its run path.
 if(TARGET qxdesignerplugin)
   set(QX_DESIGNER_PLUGIN_DIR ${QT6_INSTALL_PLUGINS}/designer)
   file(RELATIVE_PATH plugin_to_lib "/${QX_DESIGNER_PLUGIN_DIR}" "/${CMAKE_INSTALL_LIBDIR}")
   set_target_properties(qxdesignerplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_lib}")
   install(TARGETS qxdesignerplugin LIBRARY DESTINATION ${QX_DESIGNER_PLUGIN_DIR})
+  # Its task menus run the package's editor forms, which need the design-time
+  # interface library (installed without headers: nothing else builds on it).
+  set_target_properties(qxdesignintf PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  install(TARGETS qxdesignintf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 install(EXPORT QXComponentsTargets NAMESPACE QXComponents:: DESTINATION ${QX_INSTALL_CMAKEDIR})

@@ -1,5 +1,7 @@
 #include "qxdesignerplugin.h"
 
+#include "qxdesignertaskmenu.h"
+
 #include "qxcomponents/widgets/qxbarwidget.h"
 #include "qxcomponents/widgets/qxcalendarwidget.h"
 #include "qxcomponents/widgets/qxcontactstablewidget.h"
@@ -7,12 +9,24 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QExtensionManager>
+
 #include <QIcon>
 #include <QPixmap>
 
 QXDesignerWidget::QXDesignerWidget(TInfo Info, QObject* Parent) : QObject(Parent), FInfo(std::move(Info)) {}
 
 QString QXDesignerWidget::group() const { return QStringLiteral("Pellmora"); }
+
+void QXDesignerWidget::initialize(QDesignerFormEditorInterface* Core) {
+    FInitialized = true;
+    // One factory per form editor serves the widgets that have an editor form
+    // (the plugin's instance is one per process, a form editor need not be).
+    QExtensionManager* manager = Core ? Core->extensionManager() : nullptr;
+    if (!manager || manager->findChild<QXDesignerTaskMenuFactory*>()) return;
+    manager->registerExtensions(new QXDesignerTaskMenuFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
+}
 
 QIcon QXDesignerWidget::icon() const { return QIcon(QPixmap(":/qxdesigner/" + FInfo.Icon)); }
 

@@ -32,7 +32,7 @@ public:
     bool isContainer() const override { return false; }
     QWidget* createWidget(QWidget* parent) override { return FInfo.Create(parent); }
     bool isInitialized() const override { return FInitialized; }
-    void initialize(QDesignerFormEditorInterface*) override { FInitialized = true; }
+    void initialize(QDesignerFormEditorInterface* Core) override;
     QString domXml() const override;
 
 private:
