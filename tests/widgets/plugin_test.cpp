@@ -1,7 +1,7 @@
 // The Qt Designer plugin as Qt's own tools load it: the collection through
 // QPluginLoader, and a .ui form of all six widgets through QUiLoader. Like
 // Designer, the test knows the widgets only through the plugin: by class
-// name and Qt properties (the plugin holds the controls' code itself).
+// name and Qt properties.
 #include <QColor>
 #include <QDate>
 #include <QFile>

@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Qt Designer itself with the plugin: starts `designer` on a private Xvfb
+display with QT_PLUGIN_PATH at the build tree's plugins and reads, through
+its accessibility tree (AT-SPI), the group "Pellmora" in its widget box and
+the six class names that its Help > About Plugins dialog lists under our
+plugin among the loaded ones. Run inside its own D-Bus session
+(dbus-run-session), which the accessibility bus joins.
+
+    designer_widgetbox.py DESIGNER PLUGIN_PATH [TIMEOUT_SECONDS]
+    designer_widgetbox.py --skip REASON     (reports the test skipped)
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CLASSES = ["QXBarWidget", "QXCalendarWidget", "QXTimeViewWidget", "QXTreeViewWidget",
+           "QXContactsTableWidget", "QXCTButtonsBarWidget"]
+PLUGIN_FILE = "libqxdesignerplugin.so"
+SKIP = 77
+
+
+def start(args, **kw):
+    # Its own process group, so that teardown reaches what it starts too.
+    return subprocess.Popen(args, start_new_session=True, **kw)
+
+
+def stop(proc):
+    if proc is None or proc.poll() is not None:
+        return
+    os.killpg(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+def names(acc, depth=0, limit=40):
+    """(role, name) of acc and everything under it, depth first."""
+    out = []
+    if acc is None or depth > limit:
+        return out
+    try:
+        out.append((acc.getRoleName(), acc.name or ""))
+        count = acc.childCount
+    except Exception:  # the tree changes while it is read
+        return out
+    for i in range(min(count, 500)):
+        try:
+            out.extend(names(acc.getChildAtIndex(i), depth + 1, limit))
+        except Exception:
+            pass
+    return out
+
+
+def find(acc, role, name, depth=0):
+    if acc is None or depth > 40:
+        return None
+    try:
+        if acc.getRoleName() == role and acc.name == name:
+            return acc
+        count = acc.childCount
+    except Exception:
+        return None
+    for i in range(count):
+        try:
+            hit = find(acc.getChildAtIndex(i), role, name, depth + 1)
+        except Exception:
+            hit = None
+        if hit is not None:
+            return hit
+    return None
+
+
+def wait_for(what, probe, deadline):
+    while time.time() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.5)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+def designer_app(pyatspi):
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.name == "Designer":
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def top_level(app, title):
+    try:
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.name == title:
+                return window
+    except Exception:
+        pass
+    return None
+
+
+def plugin_classes(dialog):
+    """The class names listed under our plugin among the loaded plugins."""
+    cells = [n for role, n in names(dialog) if role == "table cell"]
+    if "Loaded Plugins" not in cells:
+        return None
+    loaded = cells[cells.index("Loaded Plugins") + 1:]
+    if "Failed Plugins" in loaded:
+        loaded = loaded[:loaded.index("Failed Plugins")]
+    if PLUGIN_FILE not in loaded:
+        return []
+    listed = []
+    for cell in loaded[loaded.index(PLUGIN_FILE) + 1:]:
+        if cell.endswith(".so"):
+            break
+        listed.append(cell)
+    return listed
+
+
+def main():
+    if sys.argv[1] == "--skip":
+        print("SKIP: " + sys.argv[2])
+        return SKIP
+    designer, plugin_path = sys.argv[1], sys.argv[2]
+    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 90
+    deadline = time.time() + timeout
+    if not os.access(designer, os.X_OK):
+        print("SKIP: no Qt Designer at " + designer)
+        return SKIP
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    import pyatspi
+    # A menu entry that opens a modal dialog answers only once the dialog
+    # closes: calls give up after two seconds instead of the default 25.
+    Atspi.set_timeout(2000, 20000)
+
+    home = tempfile.TemporaryDirectory(prefix="qx-designer-")
+    env = dict(os.environ)
+    env.update({
+        "HOME": home.name,  # Designer's settings start fresh and stay here
+        "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
+        "XDG_RUNTIME_DIR": home.name,
+        "QT_PLUGIN_PATH": plugin_path,
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+    })
+    xvfb = bus = proc = None
+    try:
+        read_fd, write_fd = os.pipe()
+        xvfb = start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                     pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = f.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        env["DISPLAY"] = ":" + display
+        os.environ["DISPLAY"] = env["DISPLAY"]
+        bus = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                    stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        proc = start([designer], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        app = wait_for("Designer on the accessibility bus", lambda: designer_app(pyatspi), deadline)
+        wait_for("the group Pellmora in the widget box",
+                 lambda: ("table cell", "Pellmora") in names(top_level(app, "Widget Box") or
+                                                             find(app, "frame", "Widget Box")), deadline)
+        print("widget box: group Pellmora")
+
+        about = wait_for("Help > About Plugins", lambda: find(app, "menu item", "About Plugins"), deadline)
+        try:
+            about.queryAction().doAction(0)
+        except Exception:
+            pass  # the dialog is modal: the call returns when it closes
+        dialog = wait_for("the plugin dialog", lambda: top_level(app, "Plugin Information"), deadline)
+        listed = wait_for("the plugin's classes", lambda: plugin_classes(dialog), deadline)
+        print("About Plugins, " + PLUGIN_FILE + ": " + ", ".join(listed))
+        missing = [c for c in CLASSES if c not in listed]
+        if missing:
+            print("missing: " + ", ".join(missing))
+            return 1
+        return 0
+    except TimeoutError as e:
+        print(str(e))
+        return 1
+    finally:
+        stop(proc)
+        stop(bus)
+        stop(xvfb)
+        home.cleanup()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
