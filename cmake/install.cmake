@@ -66,7 +66,8 @@ qx_install_unit(qxctbuttonsbar ctbuttonsbar contacts/qxctbuttonsbar.h)
 # The Qt widget classes, a shared library holding the control units: the one
 # installed library whose headers include Qt. A program links it or the units,
 # never both.
-set_target_properties(qxwidgets PROPERTIES EXPORT_NAME widgets)
+# It finds the platform beside it, whatever the program's run path says.
+set_target_properties(qxwidgets PROPERTIES EXPORT_NAME widgets INSTALL_RPATH "$ORIGIN")
 target_include_directories(qxwidgets INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}> $<INSTALL_INTERFACE:${QX_INSTALL_INCLUDEDIR}>)
 install(TARGETS qxwidgets EXPORT QXComponentsTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -82,7 +83,8 @@ if(TARGET qxdesignerplugin)
   install(TARGETS qxdesignerplugin LIBRARY DESTINATION ${QX_DESIGNER_PLUGIN_DIR})
   # Its task menus run the package's editor forms, which need the design-time
   # interface library (installed without headers: nothing else builds on it).
-  set_target_properties(qxdesignintf PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_target_properties(qxdesignintf PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
   install(TARGETS qxdesignintf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
