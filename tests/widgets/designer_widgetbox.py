@@ -4,10 +4,12 @@ display with QT_PLUGIN_PATH at the build tree's plugins and reads, through
 its accessibility tree (AT-SPI), the group "Pellmora" in its widget box and
 the six class names that its Help > About Plugins dialog lists under our
 plugin among the loaded ones. Run inside its own D-Bus session
-(dbus-run-session), which the accessibility bus joins.
+(dbus-run-session), which the accessibility bus joins. With
+QX_DESIGNER_PRELOAD set (the sanitizer build's run-time libraries), Designer
+starts with them preloaded, since its own code is not instrumented; leaks are
+not reported there, Designer ends by a signal.
 
     designer_widgetbox.py DESIGNER PLUGIN_PATH [TIMEOUT_SECONDS]
-    designer_widgetbox.py --skip REASON     (reports the test skipped)
 """
 import os
 import signal
@@ -75,13 +77,19 @@ def find(acc, role, name, depth=0):
     return None
 
 
-def wait_for(what, probe, deadline):
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, deadline, proc):
     while time.time() < deadline:
+        if proc.poll() is not None:
+            raise Failure("designer exited (%d) while waiting for %s" % (proc.returncode, what))
         value = probe()
         if value:
             return value
         time.sleep(0.5)
-    raise TimeoutError("timed out waiting for " + what)
+    raise Failure("timed out waiting for " + what)
 
 
 def designer_app(pyatspi):
@@ -124,9 +132,6 @@ def plugin_classes(dialog):
 
 
 def main():
-    if sys.argv[1] == "--skip":
-        print("SKIP: " + sys.argv[2])
-        return SKIP
     designer, plugin_path = sys.argv[1], sys.argv[2]
     timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 90
     deadline = time.time() + timeout
@@ -152,7 +157,14 @@ def main():
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         "QT_ACCESSIBILITY": "1",
     })
+    preload = os.environ.get("QX_DESIGNER_PRELOAD", "")
+    designer_env = dict(env)
+    if preload:
+        designer_env["LD_PRELOAD"] = preload
+        designer_env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    log_name = os.path.join(home.name, "designer.log")
     xvfb = bus = proc = None
+    ok = False
     try:
         read_fd, write_fd = os.pipe()
         xvfb = start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -161,40 +173,44 @@ def main():
         with os.fdopen(read_fd) as f:
             display = f.readline().strip()
         if not display:
-            raise RuntimeError("Xvfb did not start")
-        env["DISPLAY"] = ":" + display
+            raise Failure("Xvfb did not start")
+        env["DISPLAY"] = designer_env["DISPLAY"] = ":" + display
         os.environ["DISPLAY"] = env["DISPLAY"]
         bus = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                     stderr=subprocess.DEVNULL)
         time.sleep(0.5)
-        proc = start([designer], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(log_name, "w") as log:
+            proc = start([designer], env=designer_env, stdout=log, stderr=subprocess.STDOUT)
 
-        app = wait_for("Designer on the accessibility bus", lambda: designer_app(pyatspi), deadline)
+        app = wait_for("Designer on the accessibility bus", lambda: designer_app(pyatspi), deadline, proc)
         wait_for("the group Pellmora in the widget box",
                  lambda: ("table cell", "Pellmora") in names(top_level(app, "Widget Box") or
-                                                             find(app, "frame", "Widget Box")), deadline)
+                                                             find(app, "frame", "Widget Box")), deadline, proc)
         print("widget box: group Pellmora")
 
-        about = wait_for("Help > About Plugins", lambda: find(app, "menu item", "About Plugins"), deadline)
+        about = wait_for("Help > About Plugins", lambda: find(app, "menu item", "About Plugins"), deadline, proc)
         try:
             about.queryAction().doAction(0)
         except Exception:
             pass  # the dialog is modal: the call returns when it closes
-        dialog = wait_for("the plugin dialog", lambda: top_level(app, "Plugin Information"), deadline)
-        listed = wait_for("the plugin's classes", lambda: plugin_classes(dialog), deadline)
+        dialog = wait_for("the plugin dialog", lambda: top_level(app, "Plugin Information"), deadline, proc)
+        listed = wait_for("the plugin's classes", lambda: plugin_classes(dialog), deadline, proc)
         print("About Plugins, " + PLUGIN_FILE + ": " + ", ".join(listed))
         missing = [c for c in CLASSES if c not in listed]
         if missing:
-            print("missing: " + ", ".join(missing))
-            return 1
+            raise Failure("missing: " + ", ".join(missing))
+        ok = True
         return 0
-    except TimeoutError as e:
+    except Failure as e:
         print(str(e))
         return 1
     finally:
         stop(proc)
         stop(bus)
         stop(xvfb)
+        if not ok and os.path.exists(log_name):
+            with open(log_name) as log:
+                print("designer's output (end):\n" + "".join(log.readlines()[-40:]))
         home.cleanup()
 
 
