@@ -656,6 +656,10 @@ TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
     EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXCalendar1", "QXBar1"}));
     EXPECT_NE(w.Handle(gpTopLeft), nullptr);
     EXPECT_NE(w.Session.GetDesigner()->GrabHandle(cal, gpTopLeft), nullptr);
+    // Grey handles for a selection of several, black for one.
+    auto shade = [](TControl* Handle) { return Grab(dynamic_cast<TWinControl*>(Handle))->GetCanvas()->GetPixel(2, 2); };
+    EXPECT_EQ(shade(w.Handle(gpBottomRight)), clGray);
+    EXPECT_EQ(shade(w.Session.GetDesigner()->GrabHandle(cal, gpLeft)), clGray);
     // Dragging one of them moves both by the same step.
     w.Drag(w.Bar, 8, 16);
     EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(24, 32, 124, 232));
@@ -665,6 +669,7 @@ TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
     InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
     EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
     EXPECT_EQ(w.Handle(gpTopLeft), nullptr);
+    EXPECT_EQ(shade(w.Session.GetDesigner()->GrabHandle(cal, gpLeft)), clBlack);
     // A selected control that is deleted takes its handles with it.
     w.Session.Select("QXBar1,QXCalendar1");
     InputKey(w.Form(), VK_DELETE);

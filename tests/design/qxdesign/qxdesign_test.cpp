@@ -601,3 +601,30 @@ TEST(QXDesignScript, ACommandThatIsWrongOrFailsNamesItsLine) {
         EXPECT_FALSE(std::filesystem::exists(s.Out));
     }
 }
+
+TEST(QXDesignScript, EachApplyAndTheOKOfAnEditorFormIsAStepOfItsOwn) {
+    TempDir dir;
+    const std::string dropped = dir.File("dropped.form"), applied = dir.File("applied.form"),
+                      done = dir.File("done.form"), back1 = dir.File("back1.form"), back2 = dir.File("back2.form");
+    Spit(dir.File("edit.script"), "--write " + dropped + "\n"
+                                  "--edit QXBar1\n"
+                                  "form TQXBarEditorForm\n"
+                                  "click NewGroupButton\n"
+                                  "click ApplyButton\n"
+                                  "click NewGroupButton\n"
+                                  "end OK\n"
+                                  "--write " + done + "\n"
+                                  "--undo\n"
+                                  "--write " + back1 + "\n"
+                                  "--undo\n"
+                                  "--write " + back2 + "\n"
+                                  "--redo\n"
+                                  "--write " + applied + "\n");
+    TRun r = Design({"--script", dir.File("edit.script"), "--new", "TForm", "Form1", "--drop", "TQXBar"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(done), Slurp(back1));
+    EXPECT_NE(Slurp(back1), Slurp(dropped));
+    EXPECT_TRUE(Has(Slurp(back1), "Groups.Data")) << Slurp(back1);
+    EXPECT_EQ(Slurp(back2), Slurp(dropped));
+    EXPECT_EQ(Slurp(applied), Slurp(back1));
+}
