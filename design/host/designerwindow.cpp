@@ -214,17 +214,21 @@ void TDesignerWindow::BuildAlignBar() {
     FAlignBar->SetButtonHeight(22);
     FAlignBar->SetHeight(24);
     FAlignBar->SetTop(FPages->GetTop() + FPages->GetHeight());
+    // The bar lays its buttons out by their Left: each new one goes last.
+    int last = 0;
     for (const TAlignWay& way : kAlignWays) {
         const TDesignAlign h = way.How;
         // The lining up, the sizes and the spacing each a group of their own.
         if (h == daSameWidth || h == daSpaceAcross) {
             auto* gap = new TToolButton(this);
-            gap->SetParent(FAlignBar);
             gap->SetStyle(tbsSeparator);
+            gap->SetLeft(last += 100);
+            gap->SetParent(FAlignBar);
         }
         TBitmap picture;
         DrawAlignPicture(h, &picture);
         auto* button = new TToolButton(this);
+        button->SetLeft(last += 100);
         button->SetParent(FAlignBar);
         button->SetImageIndex(images->Add(&picture));
         button->SetHint(WithoutAccelerator(way.Caption));
@@ -232,6 +236,7 @@ void TDesignerWindow::BuildAlignBar() {
         button->SetOnClick([this, h](TObject*) { AlignSelection(h); });
         FAlignButtons[h] = button;
     }
+    FAlignBar->Realign();
 }
 
 bool TDesignerWindow::CanAlign(TDesignAlign How) const {

@@ -919,6 +919,15 @@ TEST(DesignerWindow, TheAlignToolBarHasAButtonAnAlignmentWithItsNameAsHintEnable
         EXPECT_EQ(w.Window->GetAlignButton(how)->GetHint(), hint);
         EXPECT_TRUE(w.Window->GetAlignButton(how)->GetShowHint());
     }
+    // In the menu's order, side by side, all on the bar.
+    int right = 0;
+    for (int how = daLefts; how <= daSpaceDown; ++how) {
+        TToolButton* b = w.Window->GetAlignButton(TDesignAlign(how));
+        EXPECT_GE(b->GetLeft(), right) << how;
+        right = b->GetLeft() + b->GetWidth();
+        EXPECT_TRUE(b->GetVisible());
+    }
+    EXPECT_LE(right, w.Window->GetAlignBar()->GetClientWidth());
     // Lining up takes two controls, spacing three; the form itself is none.
     struct TCase {
         const char* Selection;
