@@ -690,7 +690,8 @@ TEST(DesignerWindow, UndoThenRedoOfEachKindOfStepGivesBackTheFormByteForByte) {
         {"Size QXBar1", [](TBarOnGrid& w) { w.Drag(w.Handle(gpBottomRight), 16, 8); }},
         {"Move QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_RIGHT); }},
         {"Delete QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_DELETE); }},
-        {"Change QXBar1", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+        {"Set QXBar1.Color", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+        {"Set QXBar1.GroupsFont.Name", [](TBarOnGrid& w) { w.Type("GroupsFont.Name", "Arial"); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Step);
@@ -1090,7 +1091,7 @@ TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAl
     EXPECT_EQ(w.Bar->GetWidth(), 77);
     EXPECT_EQ(tree->GetWidth(), 77);
     EXPECT_EQ(w.Value("Width"), "77");
-    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Set Width");
     ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
     EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
     EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));
