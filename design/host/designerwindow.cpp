@@ -263,17 +263,17 @@ void TDesignerWindow::UpdateAlignment() {
 void TDesignerWindow::FormContextMenu(TControl* Target, TPoint Screen) {
     THostDesigner* designer = FSession->GetDesigner();
     TComponent* root = designer->GetRoot();
-    FreeObject(FContextMenu);
-    FContextMenu = new TPopupMenu(this);
-    auto item = [this](TMenuItem* Parent, const std::string& Caption, bool Enabled, std::function<void()> Action) {
-        auto* i = new TMenuItem(FContextMenu);
+    // The chosen item runs before Popup returns: the menu lives no longer.
+    TPopupMenu menu(nullptr);
+    auto item = [&menu](TMenuItem* Parent, const std::string& Caption, bool Enabled, std::function<void()> Action) {
+        auto* i = new TMenuItem(&menu);
         i->SetCaption(Caption);
         i->SetEnabled(Enabled);
         if (Action) i->SetOnClick([Action](TObject*) { Action(); });
         Parent->Add(i);
         return i;
     };
-    TMenuItem* items = FContextMenu->GetItems();
+    TMenuItem* items = menu.GetItems();
     // The component editor's verbs first; it lives while the menu is up.
     std::unique_ptr<TComponentEditor> editor;
     if (auto* c = dynamic_cast<TComponent*>(Target); c && c != root) editor = CreateComponentEditor(c, designer);
@@ -302,7 +302,7 @@ void TDesignerWindow::FormContextMenu(TControl* Target, TPoint Screen) {
         const TDesignAlign h = way.How;
         item(align, way.Caption, CanAlign(h), [this, h] { AlignSelection(h); });
     }
-    FContextMenu->Popup(Screen.X, Screen.Y);
+    menu.Popup(Screen.X, Screen.Y);
 }
 
 void TDesignerWindow::ShowPalettePage(int Index) {

@@ -17,7 +17,6 @@ class TInspector;
 class TLabel;
 class TMenuItem;
 class TNotebook;
-class TPopupMenu;
 class TToolBar;
 class TToolButton;
 
@@ -117,7 +116,6 @@ private:
     std::map<TDesignAlign, TMenuItem*> FAlignItems;
     TToolBar* FAlignBar = nullptr;
     std::map<TDesignAlign, TToolButton*> FAlignButtons;
-    TPopupMenu* FContextMenu = nullptr;
     TPoint FPasteAt;
     TMenuItem* FSnapItem = nullptr;
     TMenuItem* FShowGridItem = nullptr;
