@@ -3,6 +3,7 @@
 // move of a handle drag.
 #include "design/formdesigner.h"
 #include "designsession.h"
+#include "filer/filer.h"
 #include "windows/windowfuncs.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ namespace {
 
 // A form of Controls bars and calendars, read as a form file once: dropping
 // them one by one would record a step each.
-void OpenLargeForm(TDesignSession& Session, int Controls) {
+std::string LargeFormText(int Controls) {
     std::string text = "object Form1: TForm\n  Width = 900\n  Height = 700\n";
     for (int i = 0; i < Controls; ++i) {
         const bool bar = i % 2 == 0;
@@ -25,6 +26,11 @@ void OpenLargeForm(TDesignSession& Session, int Controls) {
                 "\n    Top = " + std::to_string(10 + (i / 40) * 20) + "\n    Width = 90\n    Height = 140\n  end\n";
     }
     text += "end\n";
+    return text;
+}
+
+void OpenLargeForm(TDesignSession& Session, int Controls) {
+    const std::string text = LargeFormText(Controls);
     const std::string file = "/tmp/qxbench-designer-" + std::to_string(Controls) + ".form";
     std::ofstream(file) << text;
     Session.OpenForm(file);
@@ -41,6 +47,18 @@ void DesignerUndoRedo(benchmark::State& state) {
         s.Redo();
     }
     state.SetItemsProcessed(2 * state.iterations());  // steps
+}
+
+// The anchor of an undo step and of a paste: the form read from its text
+// into a new form, as a program reads it, with no designer.
+void DesignerReadFormAnchor(benchmark::State& state) {
+    const std::string text = LargeFormText(int(state.range(0)));
+    for (auto _ : state) {
+        TForm* form = CreateForm<TForm>(nullptr);
+        ReadComponentText(form, text);
+        FreeObject(form);
+    }
+    state.SetItemsProcessed(state.iterations());  // forms read
 }
 
 void DesignerPaste(benchmark::State& state) {
@@ -84,6 +102,7 @@ void DesignerHandleDragMove(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(DesignerReadFormAnchor)->Arg(1000)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(DesignerUndoRedo)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DesignerPaste)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(DesignerHandleDragMove)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@ QX_DECLARE_EXCEPTION(EUsageError, Exception)
 struct TDesignCommand {
     std::string Name;               // "--drop", "--set", ...
     std::vector<std::string> Args;  // its operands, as given
-    // Of --drop.
+    // Of --drop; the size of --size, the place of --move and --paste-at.
     std::string Parent;
     TRect Bounds;
     // The command as it was written, for messages.
@@ -35,6 +35,12 @@ struct TDesignOptions {
     bool HasForm() const { return !FormFile.empty() || !NewClass.empty(); }
 };
 
+// The command that starts at Args[i] with its operands; i is left on its
+// last word. Raises EUsageError naming what is wrong.
+TDesignCommand ParseDesignCommand(const std::vector<std::string>& Args, size_t& i);
+bool IsDesignCommand(const std::string& Name);
+int DesignCommandOperands(const std::string& Name);
+bool DesignCommandNeedsForm(const std::string& Name);
 // Raises EUsageError naming what is wrong.
 TDesignOptions ParseDesignOptions(const std::vector<std::string>& Args);
 const char* DesignUsage();

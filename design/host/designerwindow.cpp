@@ -11,6 +11,8 @@
 #include "stdctrls/toolbar.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,23 +20,72 @@ const char* const kFormFilter = "Form files (*.form)|*.form|All files (*.*)|*";
 // A shortcut pressed on the designed form, run once its key event is over:
 // an undo replaces the form that had the key.
 constexpr uint32_t CM_FORMSHORTCUT = WM_USER + 201;
+// A command of the form's context menu, run once the menu's click is over
+// (a paste replaces the form that was right-clicked): cut, copy, paste.
+constexpr uint32_t CM_FORMCOMMAND = WM_USER + 202;
+enum { fcCut, fcCopy, fcPaste };
+
+struct TAlignWay {
+    TDesignAlign How;
+    const char* Caption;
+};
+const TAlignWay kAlignWays[] = {
+    {daLefts, "Align &Lefts"},           {daRights, "Align &Rights"},
+    {daTops, "Align &Tops"},             {daBottoms, "Align &Bottoms"},
+    {daCentresAcross, "Align &Centres Across"}, {daCentresDown, "Align Centres &Down"},
+    {daSameWidth, "Same &Width"},        {daSameHeight, "Same &Height"},
+    {daSpaceAcross, "Space Evenly &Across"}, {daSpaceDown, "Space Evenly D&own"}};
+
+std::string WithoutAccelerator(std::string S) {
+    S.erase(std::remove(S.begin(), S.end(), '&'), S.end());
+    return S;
+}
+
+// A tool bar picture of an alignment: the line the controls meet at (dark)
+// and the controls (blue), on a 16 x 16 square.
+void DrawAlignPicture(TDesignAlign How, TBitmap* Picture) {
+    Picture->SetSize(16, 16);
+    TCanvas* c = Picture->GetCanvas();
+    c->GetBrush()->SetColor(clBtnFace);
+    c->FillRect(TRect(0, 0, 16, 16));
+    std::vector<TRect> lines, boxes;
+    switch (How) {
+    case daLefts: lines = {{2, 1, 3, 15}}; boxes = {{3, 3, 13, 6}, {3, 9, 9, 12}}; break;
+    case daRights: lines = {{13, 1, 14, 15}}; boxes = {{3, 3, 13, 6}, {7, 9, 13, 12}}; break;
+    case daTops: lines = {{1, 2, 15, 3}}; boxes = {{3, 3, 6, 13}, {9, 3, 12, 9}}; break;
+    case daBottoms: lines = {{1, 13, 15, 14}}; boxes = {{3, 3, 6, 13}, {9, 7, 12, 13}}; break;
+    case daCentresAcross: lines = {{7, 1, 8, 15}}; boxes = {{2, 3, 13, 6}, {4, 9, 11, 12}}; break;
+    case daCentresDown: lines = {{1, 7, 15, 8}}; boxes = {{3, 2, 6, 13}, {9, 4, 12, 11}}; break;
+    case daSameWidth: lines = {{2, 1, 3, 15}, {13, 1, 14, 15}}; boxes = {{3, 3, 13, 6}, {3, 9, 13, 12}}; break;
+    case daSameHeight: lines = {{1, 2, 15, 3}, {1, 13, 15, 14}}; boxes = {{3, 3, 6, 13}, {9, 3, 12, 13}}; break;
+    case daSpaceAcross: boxes = {{1, 4, 4, 12}, {6, 4, 9, 12}, {11, 4, 14, 12}}; break;
+    case daSpaceDown: boxes = {{4, 1, 12, 4}, {4, 6, 12, 9}, {4, 11, 12, 14}}; break;
+    }
+    c->GetBrush()->SetColor(TColor(0x00C08040));
+    for (const TRect& r : boxes) c->FillRect(r);
+    c->GetBrush()->SetColor(clBlack);
+    for (const TRect& r : lines) c->FillRect(r);
+}
 
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
     SetPosition(poDesigned);
+    SetKeyPreview(true);
     SetBounds(8, 8, 340, 640);
     SetCaption("qxdesign");
     BuildMenu();
     BuildPalette();
+    BuildAlignBar();
     FSelectionLabel = new TLabel(this);
     FSelectionLabel->SetParent(this);
-    FSelectionLabel->SetTop(FPages->GetTop() + FPages->GetHeight());
+    FSelectionLabel->SetTop(FAlignBar->GetTop() + FAlignBar->GetHeight());
     FSelectionLabel->SetAlign(alTop);
     FSelectionLabel->SetCaption(" ");
     FInspector = new TInspector(this);
     FInspector->SetParent(this);
     FInspector->SetAlign(alClient);
+    UpdateAlignment();
 }
 
 TDesignerWindow::~TDesignerWindow() {
@@ -45,6 +96,7 @@ TDesignerWindow::~TDesignerWindow() {
         FSession->GetDesigner()->OnDropped = nullptr;
         FSession->GetDesigner()->OnBoundsChanging = nullptr;
         FSession->GetDesigner()->OnShortCut = nullptr;
+        FSession->GetDesigner()->OnContextMenu = nullptr;
     }
     if (FSession && FSession->GetForm()) FSession->GetForm()->SetOnCloseQuery(nullptr);
 }
@@ -74,17 +126,9 @@ void TDesignerWindow::BuildMenu() {
     item(edit, "&Copy", "Ctrl+C", [this] { CopySelection(); });
     item(edit, "&Paste", "Ctrl+V", [this] { PasteSelection(); });
     TMenuItem* align = item(menu->GetItems(), "&Align", nullptr, nullptr);
-    const std::pair<const char*, TDesignAlign> ways[] = {
-        {"Align &Lefts", daLefts},          {"Align &Rights", daRights},
-        {"Align &Tops", daTops},            {"Align &Bottoms", daBottoms},
-        {"Align &Centres Across", daCentresAcross}, {"Align Centres &Down", daCentresDown},
-        {"Same &Width", daSameWidth},       {"Same &Height", daSameHeight},
-        {"Space Evenly &Across", daSpaceAcross}, {"Space Evenly D&own", daSpaceDown}};
-    for (auto [caption, how] : ways) {
-        const TDesignAlign h = how;
-        FAlignItems[h] = item(align, caption, nullptr, [this, h] {
-            if (FSession && FSession->GetDesigner()) FSession->GetDesigner()->AlignSelection(h);
-        });
+    for (const TAlignWay& way : kAlignWays) {
+        const TDesignAlign h = way.How;
+        FAlignItems[h] = item(align, way.Caption, nullptr, [this, h] { AlignSelection(h); });
     }
     TMenuItem* options = item(menu->GetItems(), "&Options", nullptr, nullptr);
     FShowGridItem = item(options, "Show &Grid", nullptr, [this] { SetShowGrid(!FShowGrid); });
@@ -158,6 +202,109 @@ void TDesignerWindow::BuildPalette() {
     ShowPalettePage(0);
 }
 
+void TDesignerWindow::BuildAlignBar() {
+    auto* images = new TImageList(this);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    FAlignBar = new TToolBar(this);
+    FAlignBar->SetParent(this);
+    FAlignBar->SetAlign(alTop);
+    FAlignBar->SetImages(images);
+    FAlignBar->SetButtonWidth(23);
+    FAlignBar->SetButtonHeight(22);
+    FAlignBar->SetHeight(24);
+    FAlignBar->SetTop(FPages->GetTop() + FPages->GetHeight());
+    // The bar lays its buttons out by their Left: each new one goes last.
+    int last = 0;
+    for (const TAlignWay& way : kAlignWays) {
+        const TDesignAlign h = way.How;
+        // The lining up, the sizes and the spacing each a group of their own.
+        if (h == daSameWidth || h == daSpaceAcross) {
+            auto* gap = new TToolButton(this);
+            gap->SetStyle(tbsSeparator);
+            gap->SetLeft(last += 100);
+            gap->SetParent(FAlignBar);
+        }
+        TBitmap picture;
+        DrawAlignPicture(h, &picture);
+        auto* button = new TToolButton(this);
+        button->SetLeft(last += 100);
+        button->SetParent(FAlignBar);
+        button->SetImageIndex(images->Add(&picture));
+        button->SetHint(WithoutAccelerator(way.Caption));
+        button->SetShowHint(true);
+        button->SetOnClick([this, h](TObject*) { AlignSelection(h); });
+        FAlignButtons[h] = button;
+    }
+    FAlignBar->Realign();
+}
+
+bool TDesignerWindow::CanAlign(TDesignAlign How) const {
+    if (!FSession || !FSession->GetDesigner()) return false;
+    TComponent* root = FSession->GetDesigner()->GetRoot();
+    size_t controls = 0;
+    for (TPersistent* p : FSession->GetDesigner()->GetSelections())
+        if (auto* c = dynamic_cast<TControl*>(p); c && c != root) ++controls;
+    return controls >= (How == daSpaceAcross || How == daSpaceDown ? 3u : 2u);
+}
+
+void TDesignerWindow::AlignSelection(TDesignAlign How) {
+    if (CanAlign(How)) FSession->GetDesigner()->AlignSelection(How);
+}
+
+void TDesignerWindow::UpdateAlignment() {
+    for (const TAlignWay& way : kAlignWays) {
+        const bool can = CanAlign(way.How);
+        FAlignItems[way.How]->SetEnabled(can);
+        if (FAlignBar) FAlignButtons[way.How]->SetEnabled(can);
+    }
+}
+
+void TDesignerWindow::FormContextMenu(TControl* Target, TPoint Screen) {
+    THostDesigner* designer = FSession->GetDesigner();
+    TComponent* root = designer->GetRoot();
+    // The chosen item runs before Popup returns: the menu lives no longer.
+    TPopupMenu menu(nullptr);
+    auto item = [&menu](TMenuItem* Parent, const std::string& Caption, bool Enabled, std::function<void()> Action) {
+        auto* i = new TMenuItem(&menu);
+        i->SetCaption(Caption);
+        i->SetEnabled(Enabled);
+        if (Action) i->SetOnClick([Action](TObject*) { Action(); });
+        Parent->Add(i);
+        return i;
+    };
+    TMenuItem* items = menu.GetItems();
+    // The component editor's verbs first; it lives while the menu is up.
+    std::unique_ptr<TComponentEditor> editor;
+    if (auto* c = dynamic_cast<TComponent*>(Target); c && c != root) editor = CreateComponentEditor(c, designer);
+    const int verbs = editor ? editor->GetVerbCount() : 0;
+    for (int i = 0; i < verbs; ++i) {
+        TComponentEditor* e = editor.get();
+        item(items, e->GetVerb(i), true, [e, i] { e->ExecuteVerb(i); });
+    }
+    if (verbs > 0) item(items, "-", true, nullptr);
+    bool selected = false;
+    for (TPersistent* p : designer->GetSelections())
+        if (auto* c = dynamic_cast<TComponent*>(p); c && c != root && c->Owner() == root) selected = true;
+    // A paste goes into the container right-clicked (or the form), on the grid there.
+    TWinControl* into = static_cast<TWinControl*>(static_cast<TCustomForm*>(root));
+    if (auto* w = dynamic_cast<TWinControl*>(Target);
+        w && w != into && designer->GetSelections().size() == 1 && w->GetControlStyle().Contains(csAcceptsControls))
+        into = w;
+    const TPoint at = into->ScreenToClient(Screen);
+    FPasteAt = TPoint(designer->Snap(at.X, true), designer->Snap(at.Y, true));
+    item(items, "Cu&t", selected, [this] { PostMessage(this, CM_FORMCOMMAND, fcCut, 0); });
+    item(items, "&Copy", selected, [this] { PostMessage(this, CM_FORMCOMMAND, fcCopy, 0); });
+    item(items, "&Paste", !GetClipboardText().empty(), [this] { PostMessage(this, CM_FORMCOMMAND, fcPaste, 0); });
+    item(items, "-", true, nullptr);
+    TMenuItem* align = item(items, "&Align", true, nullptr);
+    for (const TAlignWay& way : kAlignWays) {
+        const TDesignAlign h = way.How;
+        item(align, way.Caption, CanAlign(h), [this, h] { AlignSelection(h); });
+    }
+    menu.Popup(Screen.X, Screen.Y);
+}
+
 void TDesignerWindow::ShowPalettePage(int Index) {
     FPages->SetPageIndex(Index);
     ReleasePalette();
@@ -226,7 +373,41 @@ void TDesignerWindow::WndProc(TMessage& Message) {
         IsShortCut(uint16_t(Message.WParam), TShiftState::FromBits(uint64_t(Message.LParam)));
         return;
     }
+    // Tab, Escape and the arrows reach the window as dialog keys first.
+    if (Message.Msg == CM_DIALOGKEY &&
+        ForwardDesignerKey(uint16_t(Message.WParam), TShiftState::FromBits(uint64_t(Message.LParam)))) {
+        Message.Result = 1;
+        return;
+    }
+    if (Message.Msg == CM_FORMCOMMAND) {
+        switch (Message.WParam) {
+        case fcCut: CutSelection(); break;
+        case fcCopy: CopySelection(); break;
+        case fcPaste: PasteSelection(FPasteAt); break;
+        default: break;
+        }
+        return;
+    }
     TForm::WndProc(Message);
+}
+
+bool TDesignerWindow::ForwardDesignerKey(uint16_t Key, TShiftState Shift) {
+    if (!FSession || !FSession->GetForm()) return false;
+    static const uint16_t designerKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_TAB, VK_DELETE, VK_ESCAPE};
+    if (std::find(std::begin(designerKeys), std::end(designerKeys), Key) == std::end(designerKeys)) return false;
+    // Where the window's own control takes the key, it keeps it: typing in
+    // the inspector's value, and its plain Up and Down between rows.
+    TControl* focused = ::FindControl(GetFocus());
+    if (focused && (focused == FInspector->GetValueEdit() || focused == FInspector->GetValueList())) return false;
+    const bool modified = Shift.Contains(ssCtrl) || Shift.Contains(ssShift);
+    if (focused == FInspector && (Key == VK_UP || Key == VK_DOWN) && !modified) return false;
+    FSession->GetForm()->Perform(WM_KEYDOWN, Key, intptr_t(Shift.Bits()));
+    return true;
+}
+
+void TDesignerWindow::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TForm::KeyDown(Key, Shift);
+    if (ForwardDesignerKey(Key, Shift)) Key = 0;
 }
 
 void TDesignerWindow::Reattach() {
@@ -279,7 +460,7 @@ bool TDesignerWindow::CopySelection() {
     return true;
 }
 
-bool TDesignerWindow::PasteSelection() {
+bool TDesignerWindow::PasteSelection(std::optional<TPoint> At) {
     if (TEdit* edit = FInspector->GetValueEdit(); edit->GetVisible() && edit->Focused()) {
         edit->SetSelText(GetClipboardText());
         return true;
@@ -287,7 +468,7 @@ bool TDesignerWindow::PasteSelection() {
     FInspector->Inspect(nullptr, nullptr);
     bool pasted = true;
     try {
-        FSession->Paste();
+        FSession->Paste(At);
     } catch (const EDesignError&) {
         // Text that is no components is no error of the user's form.
         pasted = false;
@@ -314,6 +495,7 @@ void TDesignerWindow::AttachDesigner(bool Place) {
         return true;
     };
     designer->OnDropped = [this] { ReleasePalette(); };
+    designer->OnContextMenu = [this](TControl* Target, TPoint Screen) { FormContextMenu(Target, Screen); };
     // Left, Top, Width and Height follow a drag as it goes.
     designer->OnBoundsChanging = [this] { FInspector->UpdateValues(); };
     TForm* form = FSession->GetForm();
@@ -348,6 +530,7 @@ void TDesignerWindow::ShowSelection() {
     const std::vector<TPersistent*> selection = FSession->GetDesigner()->GetSelections();
     FInspector->Inspect(FSession->GetDesigner(), selection);
     ShowSelectionName();
+    UpdateAlignment();
 }
 
 void TDesignerWindow::ShowSelectionName() {

@@ -9,6 +9,7 @@
 #include "windows/forms.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 class TDesignSession;
@@ -42,6 +43,12 @@ public:
     TMenuItem* GetUndoItem() const { return FUndoItem; }
     TMenuItem* GetRedoItem() const { return FRedoItem; }
     TMenuItem* GetAlignItem(TDesignAlign How) const { return FAlignItems.at(How); }
+    // The alignment tool bar: a button an alignment, with its name as hint.
+    TToolBar* GetAlignBar() const { return FAlignBar; }
+    TToolButton* GetAlignButton(TDesignAlign How) const { return FAlignButtons.at(How); }
+    // Lining up takes two selected controls, spacing them evenly three.
+    bool CanAlign(TDesignAlign How) const;
+    void AlignSelection(TDesignAlign How);
     TMenuItem* GetSnapItem() const { return FSnapItem; }
     TMenuItem* GetShowGridItem() const { return FShowGridItem; }
     // Options: the grid's step and whether moves and sizes snap to it; kept
@@ -56,7 +63,8 @@ public:
     // inspector's value edit, its text.
     bool CutSelection();
     bool CopySelection();
-    bool PasteSelection();
+    // At: where the copies' top left lands on the container pasted into.
+    bool PasteSelection(std::optional<TPoint> At = std::nullopt);
 
     // File menu. Each is false when nothing happened (cancelled or failed).
     bool OpenFile();
@@ -70,6 +78,8 @@ public:
 
 protected:
     void WndProc(TMessage& Message) override;
+    // The designer's keys pressed in this window go to the designed form.
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
     void BuildMenu();
@@ -77,6 +87,15 @@ private:
     // After an undo or a redo, the form is a new one.
     void Reattach();
     void BuildPalette();
+    void BuildAlignBar();
+    // A designer's key pressed in this window, run on the designed form;
+    // false when it is not one or the focused control here takes it.
+    bool ForwardDesignerKey(uint16_t Key, TShiftState Shift);
+    // Enables what the selection allows: the Align menu and tool bar.
+    void UpdateAlignment();
+    // The form's context menu: the component editor's verbs, the clipboard
+    // and the alignments; a paste lands at the point right-clicked.
+    void FormContextMenu(TControl* Target, TPoint Screen);
     void ShowPalettePage(int Index);
     void PaletteClick(TToolButton* Button);
     void ReleasePalette();
@@ -95,6 +114,9 @@ private:
     TMenuItem *FOpenItem = nullptr, *FSaveItem = nullptr, *FSaveAsItem = nullptr, *FExitItem = nullptr;
     TMenuItem *FUndoItem = nullptr, *FRedoItem = nullptr;
     std::map<TDesignAlign, TMenuItem*> FAlignItems;
+    TToolBar* FAlignBar = nullptr;
+    std::map<TDesignAlign, TToolButton*> FAlignButtons;
+    TPoint FPasteAt;
     TMenuItem* FSnapItem = nullptr;
     TMenuItem* FShowGridItem = nullptr;
     std::map<int, TMenuItem*> FGridItems;

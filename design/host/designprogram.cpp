@@ -90,6 +90,12 @@ void RunCommand(TDesignSession& Session, const TDesignCommand& C, std::vector<st
         Session.Edit(C.Args[0]);
     } else if (n == "--size") {
         Session.Size(C.Args[0].substr(0, C.Args[0].find('=')), C.Bounds.Width(), C.Bounds.Height());
+    } else if (n == "--move") {
+        Session.Move(C.Args[0].substr(0, C.Args[0].find('=')), C.Bounds.Left, C.Bounds.Top);
+    } else if (n == "--delete") {
+        Session.Delete();
+    } else if (n == "--paste-at") {
+        PrintLines(Session.Paste(C.Bounds.TopLeft()));
     } else if (n == "--select") {
         Session.Select(C.Args[0]);
     } else if (n == "--key") {
@@ -213,6 +219,12 @@ int RunDesignProgram(int argc, char** argv) {
         }
     }
     if (script) {
+        const TDesignScript::TStep* step = nullptr;
+        try {
+            while ((step = script->NextCommand())) RunCommand(session, step->Command, writes);
+        } catch (const std::exception& e) {
+            return Fail(step ? "--script " + script->Where(*step) : "--script " + options.Script, e.what());
+        }
         try {
             script->Finish();
         } catch (const std::exception& e) {

@@ -116,12 +116,34 @@ TDesignScript::TDesignScript(const std::string& Name, const std::string& Text) :
         words >> step.Verb;
         for (std::string w; words >> w;) step.Args.push_back(w);
         step.Rest = AfterWord(trimmed);
+        if (step.Verb.rfind("--", 0) == 0) {
+            step.IsCommand = true;
+            std::vector<std::string> words = {step.Verb};
+            // A single operand may hold blanks: a value typed into a property, a file name.
+            if (DesignCommandOperands(step.Verb) == 1 && step.Verb != "--drop") {
+                if (!step.Rest.empty()) words.push_back(Trim(step.Rest));
+            } else {
+                words.insert(words.end(), step.Args.begin(), step.Args.end());
+            }
+            try {
+                size_t at = 0;
+                if (!IsDesignCommand(step.Verb)) throw EUsageError("unknown command");
+                step.Command = ParseDesignCommand(words, at);
+                if (at + 1 != words.size()) throw EUsageError("wrong number of words");
+            } catch (const EUsageError& e) {
+                Fail(step, e.what());
+            }
+        }
         FSteps.push_back(std::move(step));
     }
     bool inForm = false;
     for (size_t i = 0; i < FSteps.size(); ++i) {
+        if (FSteps[i].IsCommand) {
+            inForm = false;
+            continue;
+        }
         if (FSteps[i].Verb == "form") inForm = true;
-        const bool last = i + 1 == FSteps.size() || FSteps[i + 1].Verb == "form";
+        const bool last = i + 1 == FSteps.size() || FSteps[i + 1].Verb == "form" || FSteps[i + 1].IsCommand;
         Check(FSteps[i], inForm, last);
     }
 }
@@ -208,13 +230,27 @@ void TDesignScript::Start() {
 }
 
 void TDesignScript::QueueFrom(size_t Index) {
-    while (Index < FSteps.size() && FSteps[Index].Verb != "form") RunAnswer(FSteps[Index++]);
+    while (Index < FSteps.size() && FSteps[Index].Verb != "form" && !FSteps[Index].IsCommand)
+        RunAnswer(FSteps[Index++]);
     FNext = Index;
-    if (Index < FSteps.size()) TDialogAnswers::PushModal([this, Index](TCustomForm* Form) { Drive(Form, Index); });
+    if (Index < FSteps.size() && !FSteps[Index].IsCommand)
+        TDialogAnswers::PushModal([this, Index](TCustomForm* Form) { Drive(Form, Index); });
+}
+
+const TDesignScript::TStep* TDesignScript::NextCommand() {
+    if (FNext >= FSteps.size()) return nullptr;
+    const TStep& step = FSteps[FNext];
+    if (!step.IsCommand) Fail(step, step.Args[0] + " never opened");
+    QueueFrom(FNext + 1);
+    return &step;
 }
 
 void TDesignScript::Finish() {
-    if (FNext < FSteps.size()) Fail(FSteps[FNext], FSteps[FNext].Args[0] + " never opened");
+    if (FNext < FSteps.size() && !FSteps[FNext].IsCommand) Fail(FSteps[FNext], FSteps[FNext].Args[0] + " never opened");
+}
+
+std::string TDesignScript::Where(const TStep& Step) const {
+    return FName + " line " + IntToStr(Step.Line) + ": " + Step.Command.Text();
 }
 
 void TDesignScript::Drive(TCustomForm* Form, size_t FormStep) {
@@ -222,7 +258,7 @@ void TDesignScript::Drive(TCustomForm* Form, size_t FormStep) {
     FNext = FormStep + 1;
     if (!SameText(open.Args[0], Form->ClassName())) Fail(open, std::string(Form->ClassName()) + " opened instead");
     size_t i = FormStep + 1;
-    for (; i < FSteps.size() && FSteps[i].Verb != "form"; ++i) {
+    for (; i < FSteps.size() && FSteps[i].Verb != "form" && !FSteps[i].IsCommand; ++i) {
         FNext = i + 1;
         Run(Form, FSteps[i]);
         ProcessPostedMessages();

@@ -16,13 +16,22 @@
 //   answer Yes|No|OK|Cancel     the next message box is answered so
 //   end OK|Cancel               clicks the form's button with that result
 //
-// CONTROL is a control's name in the form, or "focused" for the control that
+//   --COMMAND ...               a command of the designer, written as on the
+//                               command line (--select QXBar1,QXBar2,
+//                               --size QXBar1=80,200, --align left, --undo)
+//
+// The script's commands run after the command line's, in order; the answers
+// and forms that follow a command are for the dialogs and editor forms it
+// opens (and those after it), as the ones before the first command are for
+// the command line's. An operand with blanks (--set NAME.PROP=A B) is the
+// rest of its line. CONTROL is a control's name in the form, or "focused" for the control that
 // has the focus (an in-place editor). A form whose steps run out without
 // "end" is cancelled. Answers before the first "form" are for the dialogs
 // that the commands open themselves. Blank lines and lines starting with #
 // are skipped.
 #pragma once
 
+#include "commandline.h"
 #include "design/designintf.h"
 #include "windows/forms.h"
 
@@ -37,6 +46,8 @@ public:
         std::string Verb;
         std::vector<std::string> Args;  // the words after the verb
         std::string Rest;               // the text after the verb, as written
+        bool IsCommand = false;         // a line starting with --
+        TDesignCommand Command;
     };
 
     // Parses and checks every step; raises EDesignError naming the line.
@@ -46,8 +57,14 @@ public:
     // Turns headless answering on, queues the answers before the first form
     // and the drive of the first form.
     void Start();
+    // The next command of the script, once the forms the commands before it
+    // were to open have opened, with the answers and forms after it queued;
+    // null after the last. Raises EDesignError when a form never opened.
+    const TStep* NextCommand();
     // Raises EDesignError when a form of the script never opened.
     void Finish();
+    // "FILE line N: COMMAND", for a message about a command of the script.
+    std::string Where(const TStep& Step) const;
     // Runs one form's steps; the drive handed to TDialogAnswers::PushModal.
     void Drive(TCustomForm* Form, size_t FormStep);
 

@@ -240,6 +240,18 @@ void AppendBlock(std::string& Out, const std::vector<std::string>& Lines, size_t
 // ---------------------------------------------------------------- THostDesigner
 
 bool THostDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {
+    if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONUP) && OnContextMenu && GetRoot()) {
+        // The designed control the click stands for: Sender or the nearest parent the form owns.
+        TControl* target = Sender;
+        while (target && target != GetRoot() && target->Owner() != GetRoot()) target = target->GetParent();
+        if (!target) target = Sender;
+        if (Message.Msg == WM_RBUTTONUP)
+            OnContextMenu(target, Sender->ClientToScreen(PointFromLParam(Message.LParam)));
+        // A selection of several keeps itself for the menu to work on.
+        else if (!IsSelected(target))
+            SelectComponent(target);
+        return true;
+    }
     if (FArmed.empty() || Message.Msg != WM_LBUTTONDOWN || !GetRoot())
         return TFormDesigner::IsDesignMsg(Sender, Message);
     const std::string armed = std::exchange(FArmed, {});
@@ -543,6 +555,25 @@ void TDesignSession::Size(const std::string& Name, int Width, int Height) {
     FDesigner->Modified();
 }
 
+void TDesignSession::Move(const std::string& Name, int Left, int Top) {
+    auto* control = dynamic_cast<TControl*>(Component(Name));
+    if (!control || control == FForm) throw EDesignError(Name + " is not a control on the form");
+    FDesigner->SetControlBounds(control, TRect(Left, Top, Left + control->GetWidth(), Top + control->GetHeight()));
+    FDesigner->SetStepName("Move " + control->GetName());
+    FDesigner->Modified();
+}
+
+void TDesignSession::Delete() {
+    if (!FForm) throw EDesignError("No form is open");
+    const std::vector<TPersistent*> s = FDesigner->GetSelections();
+    if (std::none_of(s.begin(), s.end(), [this](TPersistent* P) {
+            auto* c = dynamic_cast<TComponent*>(P);
+            return c && c != FForm && c->Owner() == FForm;
+        }))
+        throw EDesignError("No component is selected");
+    FDesigner->DeleteSelection();
+}
+
 void TDesignSession::Select(const std::string& Names) {
     std::vector<TPersistent*> chosen;
     size_t at = 0;
@@ -629,9 +660,9 @@ void TDesignSession::Cut() {
     FDesigner->DeleteSelection();
 }
 
-std::vector<std::string> TDesignSession::Paste() { return Paste(GetClipboardText()); }
+std::vector<std::string> TDesignSession::Paste(std::optional<TPoint> At) { return Paste(GetClipboardText(), At); }
 
-std::vector<std::string> TDesignSession::Paste(const std::string& Text) {
+std::vector<std::string> TDesignSession::Paste(const std::string& Text, std::optional<TPoint> At) {
     if (!FForm) throw EDesignError("No form is open");
     std::vector<std::string> pasted = TextLines(Text);
     std::erase_if(pasted, [](const std::string& L) { return IndentOf(L) == std::string::npos; });
@@ -698,16 +729,28 @@ std::vector<std::string> TDesignSession::Paste(const std::string& Text) {
     }
     std::vector<TPersistent*> added;
     std::vector<std::string> names;
-    const int step = FDesigner->GetGridSize();
+    std::vector<TControl*> controls;
     for (const auto& [old, fresh] : renamed) {
         TComponent* c = FForm->FindComponent(fresh);
         if (!c) continue;
-        if (auto* control = dynamic_cast<TControl*>(c);
-            control && std::find(shifted.begin(), shifted.end(), fresh) != shifted.end())
-            control->SetBounds(control->GetLeft() + step, control->GetTop() + step, control->GetWidth(),
-                               control->GetHeight());
+        if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
         added.push_back(c);
         names.push_back(c->GetName());
+    }
+    // At the point asked for, else a grid step from originals still here.
+    TPoint offset;
+    if (At && !controls.empty()) {
+        TPoint topLeft = controls.front()->GetBoundsRect().TopLeft();
+        for (TControl* c : controls) topLeft = TPoint(std::min(topLeft.X, c->GetLeft()), std::min(topLeft.Y, c->GetTop()));
+        offset = TPoint(At->X - topLeft.X, At->Y - topLeft.Y);
+    }
+    const int step = FDesigner->GetGridSize();
+    for (TControl* control : controls) {
+        const bool shift = std::find(shifted.begin(), shifted.end(), control->GetName()) != shifted.end();
+        const TPoint by = At ? offset : shift ? TPoint(step, step) : TPoint(0, 0);
+        if (by.X || by.Y)
+            control->SetBounds(control->GetLeft() + by.X, control->GetTop() + by.Y, control->GetWidth(),
+                               control->GetHeight());
     }
     FDesigner->SetSelection(added);
     FDesigner->SetStepName("Paste");

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     std::function<void(const std::string& StepName)> OnStep;
     // After a drop (also a failed one: the palette lets go of its button).
     std::function<void()> OnDropped;
+    // A right click released on the form or a control (selected by its
+    // press), at a screen point; without it, the component editor's verbs.
+    std::function<void(TControl* Target, TPoint Screen)> OnContextMenu;
 private:
     std::string FArmed;
 };
@@ -90,6 +94,10 @@ public:
     void Edit(const std::string& Name);
     // Sizes a control as its bottom right handle does (never below 1 x 1).
     void Size(const std::string& Name, int Width, int Height);
+    // Moves a control to Left, Top of its parent, as a drag does.
+    void Move(const std::string& Name, int Left, int Top);
+    // Deletes the selected components, one step.
+    void Delete();
     // Selects the named components (a comma-separated list).
     void Select(const std::string& Names);
     // A key pressed on the designed form: Left, Right, Up, Down, Tab,
@@ -107,8 +115,11 @@ public:
     // Adds the components of form-file text into the selected container (or
     // the form) under fresh names, offset from originals on this form, and
     // selects them; returns their names. One step, "Paste".
-    std::vector<std::string> Paste(const std::string& Text);
-    std::vector<std::string> Paste();
+    // With At, the pasted controls keep their places to each other and the
+    // top left of all of them lands at At, in the client area of the
+    // container pasted into (the context menu's point).
+    std::vector<std::string> Paste(const std::string& Text, std::optional<TPoint> At = std::nullopt);
+    std::vector<std::string> Paste(std::optional<TPoint> At = std::nullopt);
     // The name paths of what the designer has selected.
     std::vector<std::string> Selection();
     // Waits for what the last command set going to end (a bar's animated

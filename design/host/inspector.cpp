@@ -179,10 +179,17 @@ std::string TInspector::ListText() {
 bool TInspector::ApplyText(const std::string& Text) {
     if (FRow < 0) return false;
     const std::shared_ptr<TPropertyEditor> editor = FRows[size_t(FRow)].Editor;
+    // The step is named as --set names it: "Set QXBar1.Color"; of several, "Set Width".
+    auto* designer = dynamic_cast<TFormDesigner*>(FDesigner);
+    if (designer)
+        designer->SetStepName("Set " + (FInstances.size() == 1 ? FInstances.front()->GetNamePath() + "." : std::string()) +
+                              FRows[size_t(FRow)].Path);
     bool ok = true;
     try {
         editor->SetValue(Text);
     } catch (const std::exception& e) {
+        // A value refused names no later step.
+        if (designer) designer->SetStepName({});
         ok = false;
         MessageDlg(e.what(), mtError, {mbOK}, 0);
     }

@@ -785,3 +785,64 @@ TEST(DesignerE2E, DropSizeByTheCornerHandleUndoCopyPasteAndSave) {
     EXPECT_NE(saved.find("Width = " + std::to_string(dropped.W)), std::string::npos) << saved;
     d.QuitCleanly();
 }
+
+TEST(DesignerE2E, TheAlignToolBarAndAPasteAtThePointOfTheFormsContextMenu) {
+    const std::string file = qEnvironmentVariable("QX_TEST_OUTPUT", "/tmp").toStdString() + "/e2e-aligned.form";
+    std::ofstream(file) << "object Form1: TForm\n  Left = 560\n  Top = 60\n  Width = 480\n  Height = 400\n"
+                           "  Caption = 'Form1'\n"
+                           "  object QXBar1: TQXBar\n    Left = 16\n    Top = 16\n    Width = 96\n    Height = 160\n  end\n"
+                           "  object QXBar2: TQXBar\n    Left = 200\n    Top = 48\n    Width = 64\n    Height = 96\n  end\n"
+                           "end\n";
+    TDemo d(kDesigner, "qxdesign - Form1", {QString::fromStdString(file)});
+    auto bar1 = d.Control("QXBar1"), bar2 = d.Control("QXBar2");
+    ASSERT_TRUE(bar1 && bar2) << d.Last();
+    d.Click(bar1->Centre());
+    X({"keydown", "shift"});
+    d.Click(bar2->Centre());
+    X({"keyup", "shift"});
+    // The alignment bar is the lowest row of picture buttons, in the Align menu's order.
+    auto alignBar = [&](const Lines& S) {
+        auto buttons = ControlsOfClass(S, "TToolButton");
+        // Not the page tabs, nor the gaps between groups.
+        std::erase_if(buttons, [](const TControlLine& B) { return !B.Text.empty() || B.W < 16; });
+        int lowest = 0;
+        for (const TControlLine& b : buttons) lowest = std::max(lowest, b.Y);
+        std::erase_if(buttons, [&](const TControlLine& B) { return B.Y != lowest; });
+        std::sort(buttons.begin(), buttons.end(), [](const auto& A, const auto& B) { return A.X < B.X; });
+        return buttons;
+    };
+    // Two controls: lining up and sizing, not spacing.
+    ASSERT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto b = alignBar(S);
+        return b.size() == 10 && b[0].Enabled && b[7].Enabled && !b[8].Enabled && !b[9].Enabled;
+    })) << d.Last();
+    d.Click(alignBar(d.State())[2].Centre());  // Align Tops
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto b2 = d.Control("QXBar2", S);
+        return b2 && b2->Y == bar1->Y;
+    })) << d.Last();
+
+    // Copy, then Paste from the context menu of the first bar, low on it:
+    // the copies' top left lands there, on the grid.
+    d.Key({"ctrl+c"});
+    const TPos at{bar1->X + 40, bar1->Y + 120};
+    d.MoveTo(at);
+    X({"click", "3"});
+    ASSERT_TRUE(d.WaitFor([](const Lines& S) { return Has(S, "popup open"); })) << "no menu" << d.Last();
+    // Edit groups..., Add Group, Cut, Copy, Paste (the separators are passed over).
+    d.Key({"Down", "Down", "Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) {
+        auto c1 = d.Control("QXBar3", S), c2 = d.Control("QXBar4", S);
+        return c1 && c2 && std::abs(c1->X - at.X) <= 4 && std::abs(c1->Y - at.Y) <= 4 && c2->Y == c1->Y &&
+               c2->X - c1->X == bar2->X - bar1->X;
+    })) << d.Last();
+    d.Key({"ctrl+z"});
+    EXPECT_TRUE(d.WaitFor([&](const Lines& S) { return !d.Control("QXBar3", S).has_value(); })) << d.Last();
+    d.Key({"ctrl+s"});
+    std::string saved;
+    for (int i = 0; i < 100 && (saved = ReadAll(file)).find("Top = 16\n    Width = 64") == std::string::npos; ++i)
+        Sleep(50);
+    EXPECT_NE(saved.find("object QXBar2: TQXBar\n    Left = 200\n    Top = 16\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("QXBar3"), std::string::npos) << saved;
+    d.QuitCleanly();
+}

@@ -254,7 +254,7 @@ TEST(DesignerWindow, DoubleClickEllipsisAndRightClickRunTheEditors) {
     w.Inspector()->GetEllipsisButton()->Click();
     EXPECT_NE(w.Session.FormText().find("Data.Text = 'Ellipsis'"), std::string::npos);
 
-    // A right click offers the verbs.
+    // A right click offers the verbs first.
     std::vector<std::string> shown;
     TPopupMenu::SetPopupHook([&](TPopupMenu*, const std::vector<TMenuItem*>& Items) -> TMenuItem* {
         for (TMenuItem* i : Items) shown.push_back(i->GetCaption());
@@ -263,7 +263,9 @@ TEST(DesignerWindow, DoubleClickEllipsisAndRightClickRunTheEditors) {
     TDialogAnswers::PushColor(clYellow);
     w.Click(panel, 10, 10, mbRight);
     TPopupMenu::SetPopupHook(nullptr);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Edit...", "-", "Shade...", "Reset"}));
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
+              (std::vector<std::string>{"Edit...", "-", "Shade...", "Reset", "-"}));
     EXPECT_EQ(w.Value("Shade"), "clYellow");
 }
 
@@ -654,6 +656,10 @@ TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
     EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXCalendar1", "QXBar1"}));
     EXPECT_NE(w.Handle(gpTopLeft), nullptr);
     EXPECT_NE(w.Session.GetDesigner()->GrabHandle(cal, gpTopLeft), nullptr);
+    // Grey handles for a selection of several, black for one.
+    auto shade = [](TControl* Handle) { return Grab(dynamic_cast<TWinControl*>(Handle))->GetCanvas()->GetPixel(2, 2); };
+    EXPECT_EQ(shade(w.Handle(gpBottomRight)), clGray);
+    EXPECT_EQ(shade(w.Session.GetDesigner()->GrabHandle(cal, gpLeft)), clGray);
     // Dragging one of them moves both by the same step.
     w.Drag(w.Bar, 8, 16);
     EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(24, 32, 124, 232));
@@ -663,6 +669,7 @@ TEST(DesignerWindow, ShiftClickBuildsASelectionThatMovesTogether) {
     InputMouseUp(w.Bar, 10, 10, mbLeft, {ssShift});
     EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXCalendar1"});
     EXPECT_EQ(w.Handle(gpTopLeft), nullptr);
+    EXPECT_EQ(shade(w.Session.GetDesigner()->GrabHandle(cal, gpLeft)), clBlack);
     // A selected control that is deleted takes its handles with it.
     w.Session.Select("QXBar1,QXCalendar1");
     InputKey(w.Form(), VK_DELETE);
@@ -683,7 +690,8 @@ TEST(DesignerWindow, UndoThenRedoOfEachKindOfStepGivesBackTheFormByteForByte) {
         {"Size QXBar1", [](TBarOnGrid& w) { w.Drag(w.Handle(gpBottomRight), 16, 8); }},
         {"Move QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_RIGHT); }},
         {"Delete QXBar1", [](TBarOnGrid& w) { InputKey(w.Form(), VK_DELETE); }},
-        {"Change QXBar1", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+        {"Set QXBar1.Color", [](TBarOnGrid& w) { w.Type("Color", "clRed"); }},
+        {"Set QXBar1.GroupsFont.Name", [](TBarOnGrid& w) { w.Type("GroupsFont.Name", "Arial"); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Step);
@@ -875,8 +883,10 @@ TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
         {daSpaceAcross, TRect(178, 100, 238, 180), TRect(300, 300, 340, 350)},  // gaps of 62
         {daSpaceDown, TRect(200, 143, 260, 223), TRect(300, 300, 340, 350)},    // gaps of 77
     };
-    for (const TCase& c : cases) {
+    for (const TCase& c : cases)
+      for (bool toolBar : {false, true}) {
         SCOPED_TRACE(int(c.How));
+        SCOPED_TRACE(toolBar ? "tool bar" : "menu");
         TBarOnGrid w;
         TFormDesigner* d = w.Session.GetDesigner();
         d->SetControlBounds(w.Bar, TRect(16, 16, 116, 66));
@@ -887,7 +897,8 @@ TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
         d->Modified();
         w.Session.Select("QXBar1,QXTreeView1,QXTimeView1");
         const std::string before = w.Session.FormText();
-        w.Window->GetAlignItem(c.How)->Click();
+        if (toolBar) w.Window->GetAlignButton(c.How)->Click();
+        else w.Window->GetAlignItem(c.How)->Click();
         EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(16, 16, 116, 66));
         EXPECT_EQ(b->GetBoundsRect(), c.B);
         EXPECT_EQ(cc->GetBoundsRect(), c.C);
@@ -896,6 +907,169 @@ TEST(DesignerWindow, EachAlignmentOfTheAlignMenuOnThreeControls) {
         ASSERT_TRUE(w.Window->Undo());
         EXPECT_EQ(w.Session.FormText(), before);
     }
+}
+
+TEST(DesignerWindow, TheAlignToolBarHasAButtonAnAlignmentWithItsNameAsHintEnabledWhenTheSelectionAllows) {
+    TBarOnGrid w;
+    w.Drop("TQXTreeView", 200, 100);
+    w.Drop("TQXTimeView", 300, 300);
+    const std::pair<TDesignAlign, const char*> hints[] = {
+        {daLefts, "Align Lefts"}, {daCentresDown, "Align Centres Down"}, {daSameWidth, "Same Width"},
+        {daSpaceDown, "Space Evenly Down"}};
+    for (auto [how, hint] : hints) {
+        EXPECT_EQ(w.Window->GetAlignButton(how)->GetHint(), hint);
+        EXPECT_TRUE(w.Window->GetAlignButton(how)->GetShowHint());
+    }
+    // In the menu's order, side by side, all on the bar.
+    int right = 0;
+    for (int how = daLefts; how <= daSpaceDown; ++how) {
+        TToolButton* b = w.Window->GetAlignButton(TDesignAlign(how));
+        EXPECT_GE(b->GetLeft(), right) << how;
+        right = b->GetLeft() + b->GetWidth();
+        EXPECT_TRUE(b->GetVisible());
+    }
+    EXPECT_LE(right, w.Window->GetAlignBar()->GetClientWidth());
+    // Lining up takes two controls, spacing three; the form itself is none.
+    struct TCase {
+        const char* Selection;
+        bool Align, Space;
+    };
+    const TCase cases[] = {{"Form1", false, false},
+                           {"QXBar1", false, false},
+                           {"Form1,QXBar1", false, false},
+                           {"QXBar1,QXTreeView1", true, false},
+                           {"QXBar1,QXTreeView1,QXTimeView1", true, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Selection);
+        w.Session.Select(c.Selection);
+        for (TDesignAlign how : {daLefts, daBottoms, daCentresAcross, daSameHeight}) {
+            EXPECT_EQ(w.Window->GetAlignButton(how)->GetEnabled(), c.Align);
+            EXPECT_EQ(w.Window->GetAlignItem(how)->GetEnabled(), c.Align);
+        }
+        for (TDesignAlign how : {daSpaceAcross, daSpaceDown}) {
+            EXPECT_EQ(w.Window->GetAlignButton(how)->GetEnabled(), c.Space);
+            EXPECT_EQ(w.Window->GetAlignItem(how)->GetEnabled(), c.Space);
+        }
+    }
+    // Shift+click changes what is allowed as the selection grows; an undo
+    // (a new form) keeps the buttons in step with the selection kept.
+    w.Session.Select("QXBar1");
+    w.Click(dynamic_cast<TControl*>(w.Form()->FindComponent("QXTreeView1")), 5, 5);
+    EXPECT_FALSE(w.Window->GetAlignButton(daTops)->GetEnabled());
+    InputMouseMove(w.Bar, 5, 5);
+    InputMouseDown(w.Bar, 5, 5, mbLeft, {ssShift});
+    InputMouseUp(w.Bar, 5, 5, mbLeft, {ssShift});
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXTreeView1", "QXBar1"}));
+    EXPECT_TRUE(w.Window->GetAlignButton(daTops)->GetEnabled());
+    w.Window->GetAlignButton(daTops)->Click();
+    EXPECT_EQ(w.Bar->GetTop(), 104);  // the tree view's, dropped on the grid
+    ASSERT_TRUE(w.Window->Undo());
+    EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXTreeView1", "QXBar1"}));
+    EXPECT_TRUE(w.Window->GetAlignButton(daTops)->GetEnabled());
+    // A disabled button does nothing when clicked anyway.
+    w.Session.Select("QXBar1");
+    const std::string before = w.Session.FormText();
+    w.Window->AlignSelection(daLefts);
+    EXPECT_EQ(w.Session.FormText(), before);
+}
+
+namespace {
+
+// Right-clicks C at X, Y and picks the item of that caption (none: nothing);
+// the captions shown, with a "(off)" after each disabled one.
+std::vector<std::string> RightClick(TWindow& W, TControl* C, int X, int Y, const std::string& Pick) {
+    std::vector<std::string> shown;
+    TPopupMenu::SetPopupHook([&](TPopupMenu*, const std::vector<TMenuItem*>& Items) -> TMenuItem* {
+        TMenuItem* chosen = nullptr;
+        for (TMenuItem* i : Items) {
+            shown.push_back(i->GetCaption() + (i->GetEnabled() ? "" : " (off)"));
+            if (i->GetCaption() == Pick) chosen = i;
+        }
+        return chosen;
+    });
+    W.Click(C, X, Y, mbRight);
+    TPopupMenu::SetPopupHook(nullptr);
+    ProcessPostedMessages();  // the command runs once the menu's click is over
+    return shown;
+}
+
+}  // namespace
+
+TEST(DesignerWindow, TheFormsContextMenuCutsCopiesAlignsAndPastesAtThePointRightClicked) {
+    TBarOnGrid w;
+    SetClipboardText({});
+    // On a control: its verbs, then the clipboard and the Align submenu.
+    const std::vector<std::string> shown = RightClick(w, w.Bar, 10, 10, "&Copy");
+    const std::vector<std::string> tail = {"Cu&t", "&Copy", "&Paste (off)", "-", "&Align", "Align &Lefts (off)"};
+    ASSERT_GE(shown.size(), tail.size());
+    const auto cut = std::find(shown.begin(), shown.end(), "Cu&t");
+    ASSERT_NE(cut, shown.end());
+    EXPECT_EQ(std::vector<std::string>(cut, cut + 6), tail);
+    EXPECT_EQ(shown.back(), "Space Evenly D&own (off)");
+    EXPECT_NE(GetClipboardText().find("object QXBar1: TQXBar"), std::string::npos);
+
+    // On the form: nothing to cut or copy; the paste lands at the point, on the grid.
+    const std::vector<std::string> onForm = RightClick(w, w.Form(), 203, 118, "&Paste");
+    EXPECT_EQ(onForm.front(), "Cu&t (off)");
+    TControl* copy = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar2"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBoundsRect(), TRect(200, 120, 300, 320));
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXBar2"});
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Paste");
+    // With Shift+click and the Align submenu: two controls line up. (The
+    // paste read the form anew: its controls are new objects.)
+    TControl* original = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    InputMouseMove(original, 5, 5);
+    InputMouseDown(original, 5, 5, mbLeft, {ssShift});
+    InputMouseUp(original, 5, 5, mbLeft, {ssShift});
+    RightClick(w, copy, 5, 5, "Align &Tops");
+    EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetTop(), 120);
+    // Cut from the menu, then pasted at a second point: the same control back.
+    w.Session.Select("QXBar1");
+    RightClick(w, dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1")), 5, 5, "Cu&t");
+    EXPECT_EQ(w.Form()->FindComponent("QXBar1"), nullptr);
+    RightClick(w, w.Form(), 9, 9, "&Paste");
+    TControl* back = dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetBoundsRect(), TRect(8, 8, 108, 208));
+}
+
+TEST(DesignerWindow, TheDesignersKeysPressedInTheDesignerWindowGoToTheForm) {
+    TBarOnGrid w;
+    InputKey(w.Window.get(), VK_RIGHT);
+    EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(17, 16, 117, 216));
+    InputKey(w.Window.get(), VK_DOWN, {ssCtrl});
+    EXPECT_EQ(w.Bar->GetBoundsRect(), TRect(17, 24, 117, 224));
+    InputKey(w.Window.get(), VK_RIGHT, {ssShift});
+    EXPECT_EQ(w.Bar->GetWidth(), 101);
+    // On the inspector, plain Up and Down go between its rows; Shift+arrows
+    // still size the control.
+    w.Inspector()->SetFocus();
+    const int row = w.Inspector()->GetRow();
+    InputKey(w.Inspector(), VK_DOWN);
+    EXPECT_EQ(w.Inspector()->GetRow(), row + 1);
+    EXPECT_EQ(w.Bar->GetTop(), 24);
+    InputKey(w.Inspector(), VK_DOWN, {ssShift});
+    EXPECT_EQ(w.Bar->GetHeight(), 201);
+    // Typing in the inspector's value keeps its keys.
+    const TRect r = w.Inspector()->RowRect(w.Inspector()->FindRow("Width"));
+    w.Click(w.Inspector(), r.Right - 20, r.Top + 5);
+    ASSERT_TRUE(w.Inspector()->GetValueEdit()->Focused());
+    InputKey(w.Inspector()->GetValueEdit(), VK_DELETE);
+    InputKey(w.Inspector()->GetValueEdit(), VK_LEFT);
+    EXPECT_NE(w.Form()->FindComponent("QXBar1"), nullptr);
+    EXPECT_EQ(w.Bar->GetLeft(), 17);
+    // Escape and Tab select as on the form; Delete deletes.
+    w.Window->SetFocus();
+    w.Drop("TQXTreeView", 200, 200);
+    w.Session.Select("QXBar1");
+    InputKey(w.Window.get(), VK_TAB);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"QXTreeView1"});
+    InputKey(w.Window.get(), VK_ESCAPE);
+    EXPECT_EQ(w.Session.Selection(), std::vector<std::string>{"Form1"});
+    w.Session.Select("QXTreeView1");
+    InputKey(w.Window.get(), VK_DELETE);
+    EXPECT_EQ(w.Form()->FindComponent("QXTreeView1"), nullptr);
 }
 
 TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAll) {
@@ -917,7 +1091,7 @@ TEST(DesignerWindow, TheInspectorOfASelectionShowsWhatItHasInCommonAndSetsItOnAl
     EXPECT_EQ(w.Bar->GetWidth(), 77);
     EXPECT_EQ(tree->GetWidth(), 77);
     EXPECT_EQ(w.Value("Width"), "77");
-    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Change Selection");
+    EXPECT_EQ(w.Window->GetUndoItem()->GetCaption(), "&Undo Set Width");
     ASSERT_TRUE(w.Window->Undo());  // a new form: the bar is found anew
     EXPECT_EQ(dynamic_cast<TControl*>(w.Form()->FindComponent("QXBar1"))->GetWidth(), 100);
     EXPECT_EQ(w.Session.Selection(), (std::vector<std::string>{"QXBar1", "QXTreeView1"}));

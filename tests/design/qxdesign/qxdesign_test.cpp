@@ -213,6 +213,46 @@ TEST(QXDesign, CopyPasteAndAlignOnTheCommandLine) {
     EXPECT_TRUE(Has(bad.Err, "--align sideways")) << bad.Err;
 }
 
+TEST(QXDesign, MoveDeleteAndPasteAtAPointOnTheCommandLine) {
+    TempDir dir;
+    const std::string moved = dir.File("moved.form"), pasted = dir.File("pasted.form"),
+                      deleted = dir.File("deleted.form");
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--bounds", "16,16,100,50", "--drop",
+                     "TQXTreeView", "--bounds", "200,100,60,80", "--move", "QXBar1=-5,33", "--write", moved,
+                     "--select", "QXBar1,QXTreeView1", "--copy", "--paste-at", "40,300", "--write", pasted,
+                     "--delete", "--selection", "--write", deleted});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(Has(Slurp(moved), "  object QXBar1: TQXBar\n    Left = -5\n    Top = 33\n    Width = 100\n"))
+        << Slurp(moved);
+    // The copies keep their places to each other; their top left is the point.
+    const std::string p = Slurp(pasted);
+    EXPECT_TRUE(Has(p, "  object QXBar2: TQXBar\n    Left = 40\n    Top = 300\n")) << p;
+    EXPECT_TRUE(Has(p, "  object QXTreeView2: TQXTreeView\n    Left = 245\n    Top = 367\n")) << p;
+    // The pasted selection deleted: the form after the move again.
+    EXPECT_EQ(r.Out, "QXBar1\nQXTreeView1\nQXBar2\nQXTreeView2\nForm1\n");
+    EXPECT_EQ(Slurp(deleted), Slurp(moved));
+
+    const std::vector<std::vector<std::string>> failing = {
+        {"--move", "QXBar1=1"}, {"--move", "=1,2"}, {"--paste-at", "1;2"}};
+    for (const auto& args : failing) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(f.Code, 2);
+        EXPECT_TRUE(Has(f.Err, args[0] + " takes")) << f.Err;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--move", "Form1=1,2"}, {"--delete"}, {"--paste-at", "1,2"}}) {
+        std::vector<std::string> all = {"--new", "TForm", "Form1", "--drop", "TQXBar", "--select", "Form1"};
+        all.insert(all.end(), args.begin(), args.end());
+        TRun f = Design(all);
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(f.Code, 1);
+        EXPECT_TRUE(Has(f.Err, args[0])) << f.Err;
+    }
+}
+
 TEST(QXDesign, AFormOfAClassTheProgramDoesNotKnowKeepsItsClassAndHandlerNames) {
     TempDir dir;
     const std::string in = dir.File("main.form"), out = dir.File("out.form");
@@ -467,4 +507,124 @@ TEST(QXDesignScript, StepsThatCannotBeDoneFailTheCommandThatOpenedTheForm) {
         EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
         EXPECT_FALSE(std::filesystem::exists(s.Out));
     }
+}
+
+// ---------------------------------------------------------------- commands in a script
+
+TEST(QXDesignScript, EveryOperationOfTheDesignerRunsAsAStepAsItDoesOnTheCommandLine) {
+    TempDir dir;
+    const std::vector<std::string> commands = {
+        "--drop TQXBar --bounds 16,16,100,50", "--drop TQXTreeView --bounds 200,100,60,80",
+        "--drop TQXTimeView --bounds 300,300,40,50", "--size QXBar1=120,60", "--move QXTreeView1=208,96",
+        "--select QXBar1,QXTreeView1,QXTimeView1", "--key Right", "--key Ctrl+Down", "--key Shift+Left",
+        "--align left", "--align width", "--align down", "--align vcenter", "--copy", "--paste", "--undo",
+        "--redo", "--select QXBar2,QXTreeView2,QXTimeView2", "--delete", "--select QXBar1", "--cut", "--paste-at 40,400", "--undo", "--undo", "--key Tab",
+        "--selection", "--set QXBar1.Hint=two  words", "--align height"};
+    std::string script;
+    std::vector<std::string> args = {"--new", "TForm", "Form1"};
+    for (const std::string& c : commands) {
+        script += c + "\n";
+        std::istringstream words(c);
+        std::string first;
+        words >> first;
+        args.push_back(first);
+        // The value typed keeps its blanks.
+        if (first == "--set") args.push_back(c.substr(6));
+        else
+            for (std::string w; words >> w;) args.push_back(w);
+    }
+    Spit(dir.File("all.script"), script + "--write " + dir.File("scripted.form") + "\n");
+    args.push_back("--write");
+    args.push_back(dir.File("typed.form"));
+    TRun typed = Design(args);
+    ASSERT_EQ(typed.Code, 0) << typed.Err;
+    TRun scripted = Design({"--script", dir.File("all.script"), "--new", "TForm", "Form1"});
+    ASSERT_EQ(scripted.Code, 0) << scripted.Err;
+    EXPECT_EQ(scripted.Out, typed.Out);
+    EXPECT_EQ(Slurp(dir.File("scripted.form")), Slurp(dir.File("typed.form")));
+    const std::string text = Slurp(dir.File("scripted.form"));
+    EXPECT_TRUE(Has(text, "    Hint = 'two  words'\n")) << text;
+    EXPECT_TRUE(Has(text, "object QXTreeView1: TQXTreeView\n    Left = 17\n")) << text;
+    // Dropped three; the paste's two; Tab from the bar to the tree view.
+    EXPECT_TRUE(Has(scripted.Out, "QXTreeView1\n")) << scripted.Out;
+}
+
+TEST(QXDesignScript, TheFormsAndAnswersAfterACommandAreForIt) {
+    TScripted s;
+    const std::string mid = s.Dir.File("mid.form"), end = s.Dir.File("end.form");
+    // The command line's commands first (the drop and a write), then the script's.
+    TRun r = s.Run("--size ScriptedPanel1=70,30\n"
+                   "--edit ScriptedPanel1\n"
+                   "form TScriptedDialog\n"
+                   "text TitleEdit Scripted\n"
+                   "end OK\n"
+                   "--write " + mid + "\n"
+                   "--verb ScriptedPanel1 3\n"
+                   "answer Yes\n"
+                   "--write " + s.Dir.File("reset.form") + "\n"
+                   "--undo\n"
+                   "--write " + end + "\n",
+                   {});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_FALSE(Has(s.Form(), "Title")) << s.Form();
+    EXPECT_TRUE(Has(Slurp(mid), "    Width = 70\n    Height = 30\n")) << Slurp(mid);
+    EXPECT_TRUE(Has(Slurp(mid), "    Title = 'Scripted'\n")) << Slurp(mid);
+    // The reset was answered Yes, then taken back.
+    EXPECT_FALSE(Has(Slurp(s.Dir.File("reset.form")), "Title"));
+    EXPECT_EQ(Slurp(end), Slurp(mid));
+}
+
+TEST(QXDesignScript, ACommandThatIsWrongOrFailsNamesItsLine) {
+    const std::string script = "--script ";
+    struct TCase {
+        std::string Script;
+        int Code;
+        std::string Reason;
+    };
+    const std::vector<TCase> cases = {
+        {"--size ScriptedPanel1\n", 1, "line 1: --size: --size takes NAME=W,H"},
+        {"--bogus\n", 1, "line 1: --bogus: unknown command"},
+        {"--undo now\n", 1, "line 1: --undo: wrong number of words"},
+        {"--select ScriptedPanel1\n--size Nobody=5,5\n", 1, "line 2: --size Nobody=5,5: No component named 'Nobody'"},
+        {"--edit ScriptedPanel1\nform TOtherDialog\nend OK\n", 1, "line 2: form: TScriptedDialog opened instead"},
+        {"--select ScriptedPanel1\nform TScriptedDialog\nend OK\n--undo\n", 1,
+         "line 2: form: TScriptedDialog never opened"},
+        {"--undo\nclick OKButton\n", 1, "line 2: click: no form yet"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TScripted s;
+        TRun r = s.Run(c.Script, {});
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_TRUE(Has(r.Err, "qxdesign: " + script)) << r.Err;
+        EXPECT_TRUE(Has(r.Err, c.Reason)) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(s.Out));
+    }
+}
+
+TEST(QXDesignScript, EachApplyAndTheOKOfAnEditorFormIsAStepOfItsOwn) {
+    TempDir dir;
+    const std::string dropped = dir.File("dropped.form"), applied = dir.File("applied.form"),
+                      done = dir.File("done.form"), back1 = dir.File("back1.form"), back2 = dir.File("back2.form");
+    Spit(dir.File("edit.script"), "--write " + dropped + "\n"
+                                  "--edit QXBar1\n"
+                                  "form TQXBarEditorForm\n"
+                                  "click NewGroupButton\n"
+                                  "click ApplyButton\n"
+                                  "click NewGroupButton\n"
+                                  "end OK\n"
+                                  "--write " + done + "\n"
+                                  "--undo\n"
+                                  "--write " + back1 + "\n"
+                                  "--undo\n"
+                                  "--write " + back2 + "\n"
+                                  "--redo\n"
+                                  "--write " + applied + "\n");
+    TRun r = Design({"--script", dir.File("edit.script"), "--new", "TForm", "Form1", "--drop", "TQXBar"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(done), Slurp(back1));
+    EXPECT_NE(Slurp(back1), Slurp(dropped));
+    EXPECT_TRUE(Has(Slurp(back1), "Groups.Data")) << Slurp(back1);
+    EXPECT_EQ(Slurp(back2), Slurp(dropped));
+    EXPECT_EQ(Slurp(applied), Slurp(back1));
 }
