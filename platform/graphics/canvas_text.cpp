@@ -314,7 +314,10 @@ int DrawText(TCanvas* Canvas, const std::string& Text, TRect& R, uint32_t Format
         widest = std::max(widest, widths.back());
     }
     if (calc) {
-        if (single || !(Format & DT_WORDBREAK)) R.Right = R.Left + widest;
+        // A word-broken text gives back the width of its widest line, as it
+        // does unbroken: a hint measured against a maximum width is no wider
+        // than its text (and wider only by a word that cannot break).
+        R.Right = R.Left + widest;
         R.Bottom = R.Top + total;
         return total;
     }

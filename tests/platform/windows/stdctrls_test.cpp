@@ -325,6 +325,17 @@ TEST(ListBox, OwnerDrawingGetsEveryVisibleItemWithItsState) {
     EXPECT_EQ(list->ItemAtPos(TPoint(5, 60), true), -1);
 }
 
+TEST(HintWindow, AShortHintIsAsWideAsItsTextNotAsTheMaximum) {
+    TRecorderForm f;
+    THintWindow* hint = new THintWindow(f.Form.get());
+    const int text = hint->GetCanvas()->TextWidth("Align Tops");
+    TRect r = hint->CalcHintRect(300, "Align Tops", nullptr);
+    EXPECT_EQ(r.Width(), text + 6);
+    // A word wider than the maximum widens the rectangle to it.
+    TRect narrow = hint->CalcHintRect(10, "Align Tops", nullptr);
+    EXPECT_EQ(narrow.Width(), std::max(hint->GetCanvas()->TextWidth("Align"), hint->GetCanvas()->TextWidth("Tops")) + 6);
+}
+
 TEST(HintWindow, MeasuresAndShowsWithoutTakingTheFocus) {
     TRecorderForm f;
     f.Rec->SetFocus();
