@@ -467,14 +467,14 @@ void TWinControl::FontChanged() { TControl::FontChanged(); }
 
 void TWinControl::CMFontChanged(TMessage& Message) {
     TControl::CMFontChanged(Message);
-    if (FHandle && FHandle->Native && FHandle->Widget)
+    if (FHandle && FHandle->Native && !FHandle->OwnLook && FHandle->Widget)
         ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged(TMessage& Message) {
     TControl::CMColorChanged(Message);
-    if (FHandle && FHandle->Native && FHandle->Widget)
+    if (FHandle && FHandle->Native && !FHandle->OwnLook && FHandle->Widget)
         ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTCOLORCHANGED);
 }

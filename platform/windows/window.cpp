@@ -635,7 +635,7 @@ void TWinControl::AttachWindow() {
     if (h->TopLevel) TopLevelWindows().push_back(this);
     h->Widget->setEnabled(GetEnabled());
     h->Widget->setCursor(CursorFor(GetCursor()));
-    if (h->Native) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
+    if (h->Native && !h->OwnLook) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
     h->ApplyParams();
 }
 

@@ -70,6 +70,9 @@ struct TWindowHandle {
     QPointer<QWidget> Widget;
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
     bool Native = false;
+    // A native window whose control gives it its font and colours itself,
+    // all at once: the generic native look would only set them twice.
+    bool OwnLook = false;
     bool TopLevel = false;
     // A top-level window that the application put inside a widget of its own
     // (a layout of its own window): its place comes from that widget.
