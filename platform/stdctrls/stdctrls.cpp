@@ -92,9 +92,13 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
         Qt::Alignment a = (Params.Style & ES_CENTER) ? Qt::AlignHCenter
                           : (Params.Style & ES_RIGHT) ? Qt::AlignRight
                                                       : Qt::AlignLeft;
-        opt.setAlignment(a);
-        if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
-        e->document()->setDefaultTextOption(opt);
+        // Each change of the document's options lays it out again: left to
+        // right and left-aligned, as it starts, needs none.
+        if (a != opt.alignment() || (Params.ExStyle & WS_EX_RTLREADING)) {
+            opt.setAlignment(a);
+            if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
+            e->document()->setDefaultTextOption(opt);
+        }
         e->document()->setDocumentMargin(1);
         FImpl->Multi = e;
         h->Widget = e;

@@ -331,7 +331,7 @@ void TWinControl::DestroyWnd() {
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
     ForgetWindow(this);
-    if (TCanvas* canvas = PaintCanvas()) canvas->ReleaseDevice();
+    if (TCanvas* canvas = MadePaintCanvas()) canvas->ReleaseDevice();
     FHandle.reset();
 }
 

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QScrollBar;
 
@@ -69,6 +70,9 @@ struct TWindowHandle {
     TWinControl* Control;
     QPointer<QWidget> Widget;
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
+    // The input filters on the widget and its parts (a multi-line edit's
+    // viewport), told when the window goes.
+    std::vector<QPointer<QObject>> Filters;
     bool Native = false;
     // A native window whose control gives it its font and colours itself,
     // all at once: the generic native look would only set them twice.
