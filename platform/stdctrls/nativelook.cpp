@@ -5,22 +5,26 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace {
-
 // The control's font and colour set the text and background of every state;
 // the disabled state keeps the system's grey ones.
-void KeepDisabledGrey(QWidget* W) {
+bool GreyWhenDisabled(QPalette& Palette) {
     const QPalette system = QApplication::palette();
-    QPalette pal = W->palette();
     bool changed = false;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Base}) {
         const QColor grey = system.color(QPalette::Disabled, role);
-        if (pal.color(QPalette::Disabled, role) != grey) {
-            pal.setColor(QPalette::Disabled, role, grey);
+        if (Palette.color(QPalette::Disabled, role) != grey) {
+            Palette.setColor(QPalette::Disabled, role, grey);
             changed = true;
         }
     }
-    if (changed) W->setPalette(pal);
+    return changed;
+}
+
+namespace {
+
+void KeepDisabledGrey(QWidget* W) {
+    QPalette pal = W->palette();
+    if (GreyWhenDisabled(pal)) W->setPalette(pal);
 }
 
 class TNativeLook : public QObject {

@@ -1,6 +1,7 @@
 // What every standard control drawn by a Qt widget shares with the others.
 #pragma once
 
+class QPalette;
 class QWidget;
 
 // Prepares the widget of a standard control before the platform adopts it:
@@ -10,3 +11,7 @@ class QWidget;
 // draws greyed as the classic look does, grey text on a grey edit background,
 // whatever text and background colours the control's font and colour give it.
 void PrepareNativeWidget(QWidget* Widget);
+
+// Gives a palette the system's grey for the roles a disabled control draws
+// with; false when it had them already.
+bool GreyWhenDisabled(QPalette& Palette);

@@ -92,32 +92,41 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
         Qt::Alignment a = (Params.Style & ES_CENTER) ? Qt::AlignHCenter
                           : (Params.Style & ES_RIGHT) ? Qt::AlignRight
                                                       : Qt::AlignLeft;
-        opt.setAlignment(a);
-        if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
-        e->document()->setDefaultTextOption(opt);
+        // Each change of the document's options lays it out again: left to
+        // right and left-aligned, as it starts, needs none.
+        if (a != opt.alignment() || (Params.ExStyle & WS_EX_RTLREADING)) {
+            opt.setAlignment(a);
+            if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
+            e->document()->setDefaultTextOption(opt);
+        }
         e->document()->setDocumentMargin(1);
-        e->setPlainText(ToQString(text));
-        QObject::connect(e, &QTextEdit::textChanged, e, told);
         FImpl->Multi = e;
         h->Widget = e;
     } else {
         auto* e = new QLineEdit(parentWidget);
-        e->setText(ToQString(text));
         Qt::Alignment a = (Params.Style & ES_CENTER) ? Qt::AlignHCenter
                           : (Params.Style & ES_RIGHT) ? Qt::AlignRight
                                                       : Qt::AlignLeft;
         e->setAlignment(a | Qt::AlignVCenter);
         if (Params.ExStyle & WS_EX_RTLREADING) e->setLayoutDirection(Qt::RightToLeft);
-        QObject::connect(e, &QLineEdit::textChanged, e, told);
         FImpl->Line = e;
         h->Widget = e;
     }
     h->Widget->setFocusPolicy(Qt::StrongFocus);
+    h->OwnLook = true;
     PrepareNativeWidget(h->Widget.data());
     FHandle = std::move(h);
-    FImpl->Remember(text);
-    if (FImpl->Multi) InstallInputFilter(FHandle.get(), FImpl->Multi->viewport());
+    // The font before the text, which a new font would lay out again.
     ApplyLook();
+    if (QTextEdit* e = FImpl->Multi) {
+        e->setPlainText(ToQString(text));
+        QObject::connect(e, &QTextEdit::textChanged, e, told);
+        InstallInputFilter(FHandle.get(), e->viewport());
+    } else if (QLineEdit* e = FImpl->Line) {
+        e->setText(ToQString(text));
+        QObject::connect(e, &QLineEdit::textChanged, e, told);
+    }
+    FImpl->Remember(text);
 }
 
 void TCustomEdit::DestroyWnd() {
@@ -131,13 +140,21 @@ void TCustomEdit::ApplyLook() {
     if (!FHandle || !FHandle->Widget) return;
     QWidget* w = FHandle->Widget.data();
     w->setFont(ToQFont(*GetFont()));
+    // One palette with all of the edit's colours (the window is left out of
+    // the generic native look), set once: each change goes to every part of
+    // the native edit.
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, ToQColor(GetColor()));
-    pal.setColor(QPalette::Text, ToQColor(GetFont()->GetColor()));
+    const QColor text = ToQColor(GetFont()->GetColor()), back = ToQColor(GetColor());
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Text, text);
+    if (!GetParentColor()) pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Base, back);
     bool flat = FBorderStyle == bsSingle && !(FHandle->Params.ExStyle & WS_EX_CLIENTEDGE);
     // A multi-line edit draws its thin flat border as a plain frame in the
     // window-frame colour: a style sheet would cost a style of its own.
     if (FImpl->Multi) pal.setColor(QPalette::WindowText, ToQColor(clWindowFrame));
+    GreyWhenDisabled(pal);
     w->setPalette(pal);
     QString sheet;
     QString kind = FImpl->Multi ? "QTextEdit" : "QLineEdit";

@@ -331,7 +331,7 @@ void TWinControl::DestroyWnd() {
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
     ForgetWindow(this);
-    if (TCanvas* canvas = PaintCanvas()) canvas->ReleaseDevice();
+    if (TCanvas* canvas = MadePaintCanvas()) canvas->ReleaseDevice();
     FHandle.reset();
 }
 
@@ -467,14 +467,14 @@ void TWinControl::FontChanged() { TControl::FontChanged(); }
 
 void TWinControl::CMFontChanged(TMessage& Message) {
     TControl::CMFontChanged(Message);
-    if (FHandle && FHandle->Native && FHandle->Widget)
+    if (FHandle && FHandle->Native && !FHandle->OwnLook && FHandle->Widget)
         ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged(TMessage& Message) {
     TControl::CMColorChanged(Message);
-    if (FHandle && FHandle->Native && FHandle->Widget)
+    if (FHandle && FHandle->Native && !FHandle->OwnLook && FHandle->Widget)
         ApplyNativeLook(FHandle->Widget.data(), *GetFont(), GetColor(), GetParentColor());
     NotifyControls(CM_PARENTCOLORCHANGED);
 }

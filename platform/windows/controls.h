@@ -458,6 +458,9 @@ protected:
     void UpdateBounds();
     // The canvas WM_PAINT draws with (the control's own, for custom controls).
     virtual TCanvas* PaintCanvas();
+    // That canvas when it has been made: a window going releases it, and
+    // makes none for that.
+    virtual TCanvas* MadePaintCanvas() { return FPaintCanvas.get(); }
     void BindClientCanvas(TCanvas* Canvas);
     void PaintControls(const TPaintRegion& Region);
     void BoundsChanged() override;
@@ -545,6 +548,7 @@ protected:
     void PaintWindow(TCanvas* DC) override;
     void WMPaint(TMessage& Message) override;
     TCanvas* PaintCanvas() override;
+    TCanvas* MadePaintCanvas() override { return FCanvas.get(); }
 private:
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -401,8 +401,8 @@ TWindowHandle::~TWindowHandle() {
     if (!w) return;
     if (auto* qx = dynamic_cast<QxWindow*>(w)) qx->H = nullptr;
     // Filters sit on parts of the widget too (a multi-line edit's viewport).
-    for (QObject* part : w->findChildren<QObject*>())
-        if (auto* f = dynamic_cast<QxFilter*>(part)) f->H = nullptr;
+    for (const QPointer<QObject>& f : Filters)
+        if (f) static_cast<QxFilter*>(f.data())->H = nullptr;
     // Windows of child controls were destroyed already; anything else goes
     // with this widget.
     ++gDestroyingWindow;
@@ -454,7 +454,7 @@ void TWindowHandle::ReleaseCanvases() {
     if (WindowCanvas) WindowCanvas->ReleaseDevice();
     if (ClientCanvas) ClientCanvas->ReleaseDevice();
     // The control's own paint canvas draws on the surface too.
-    if (TCanvas* paint = Control->PaintCanvas()) paint->ReleaseDevice();
+    if (TCanvas* paint = Control->MadePaintCanvas()) paint->ReleaseDevice();
 }
 
 void TWindowHandle::KillAllTimers() {
@@ -594,7 +594,9 @@ void TWindowHandle::Show(const QRect& R) {
 // ---------------------------------------------------------------- handle creation
 
 void InstallInputFilter(TWindowHandle* Handle, QObject* Watched) {
-    Watched->installEventFilter(new QxFilter(Handle, Watched));
+    auto* f = new QxFilter(Handle, Watched);
+    Handle->Filters.emplace_back(f);
+    Watched->installEventFilter(f);
 }
 
 QWidget* QXWidget(TWinControl* Control) { return Control ? static_cast<QWidget*>(Control->NativeWidget()) : nullptr; }
@@ -631,11 +633,11 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 void TWinControl::AttachWindow() {
     TWindowHandle* h = FHandle.get();
     if (!h->Receiver) h->Receiver = new QxReceiver(h, h->Widget.data());
-    if (h->Native) h->Widget->installEventFilter(new QxFilter(h, h->Widget.data()));
+    if (h->Native) InstallInputFilter(h, h->Widget.data());
     if (h->TopLevel) TopLevelWindows().push_back(this);
     h->Widget->setEnabled(GetEnabled());
     h->Widget->setCursor(CursorFor(GetCursor()));
-    if (h->Native) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
+    if (h->Native && !h->OwnLook) ApplyNativeLook(h->Widget.data(), *GetFont(), GetColor(), FParentColor);
     h->ApplyParams();
 }
 

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QScrollBar;
 
@@ -69,7 +70,13 @@ struct TWindowHandle {
     TWinControl* Control;
     QPointer<QWidget> Widget;
     QObject* Receiver = nullptr;  // posted messages and timers; child of Widget
+    // The input filters on the widget and its parts (a multi-line edit's
+    // viewport), told when the window goes.
+    std::vector<QPointer<QObject>> Filters;
     bool Native = false;
+    // A native window whose control gives it its font and colours itself,
+    // all at once: the generic native look would only set them twice.
+    bool OwnLook = false;
     bool TopLevel = false;
     // A top-level window that the application put inside a widget of its own
     // (a layout of its own window): its place comes from that widget.

@@ -170,6 +170,26 @@ TEST(Edit, MultiLineBordersFlatSunkenOrNone) {
     EXPECT_NE(sunken.first, frame);  // the style's sunken panel
 }
 
+// The flat multi-line frame is drawn in the window-frame colour, not in the
+// text's: from the window's making on and after a change of font.
+TEST(Edit, MultiLineFlatFrameKeepsTheFrameColourWhateverTheTextColour) {
+    TRecorderForm f;
+    auto* e = new TTestEdit(f.Form.get());
+    e->Multi = true;
+    e->SetParentCtl3D(false);
+    e->SetCtl3D(false);
+    e->SetColor(clYellow);
+    e->GetFont()->SetColor(clRed);
+    e->SetParent(f.Form.get());
+    e->SetBounds(0, 0, 60, 40);
+    const uint32_t rgb = uint32_t(ColorToRGB(clWindowFrame));
+    const QRgb frame = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    auto* w = static_cast<QWidget*>(e->NativeWidget());
+    EXPECT_EQ(w->grab().toImage().pixel(0, 20), frame);
+    e->GetFont()->SetColor(clBlue);
+    EXPECT_EQ(w->grab().toImage().pixel(0, 20), frame);
+}
+
 TEST(Edit, ClosedFromAMessageItsOwnKeyHandlingPosted) {
     TRecorderForm f;
     auto* host = f.Add("Host", 150, 10, 100, 100);
