@@ -1,6 +1,8 @@
 #include "qxcomponents/widgets/qxcontrolwidget.h"
 
 #include "filer/filer_props.h"
+#include "graphics/imagelist.h"
+#include "graphics/qtplatform.h"
 #include "windows/controls.h"
 #include "windows/qxwidget.h"
 
@@ -218,3 +220,53 @@ void QXControlWidget::resetPublished(const char* Name) {
     else if (info->SetFloat) info->SetFloat(FWinControl, info->DefaultFloat);
 }
 
+
+void QXControlWidget::connectNotify(const QMetaMethod& Signal) {
+    QWidget::connectNotify(Signal);
+    connectionsChanged(Signal, 1);
+}
+
+void QXControlWidget::disconnectNotify(const QMetaMethod& Signal) {
+    QWidget::disconnectNotify(Signal);
+    connectionsChanged(Signal, -1);
+}
+
+void QXControlWidget::connectionsChanged(const QMetaMethod& Signal, int Delta) {
+    for (TConnectedLink& l : FConnectedLinks) {
+        if (l.Signal != Signal) continue;
+        l.Connections = std::max(0, l.Connections + Delta);
+        if (!FWinControl) return;
+        const bool on = l.Connections > 0;
+        if (on != l.Linked && (l.Linked || !l.IsSet())) {
+            l.Linked = on;
+            l.Link(on);
+        }
+        return;
+    }
+}
+
+QImage QXControlWidget::toQImage(const TBitmap* Bitmap) {
+    if (!Bitmap || Bitmap->GetEmpty()) return QImage();
+    return Bitmap->Image().Image;
+}
+
+void QXControlWidget::assignImage(TBitmap* Bitmap, const QImage& Image) {
+    if (Image.isNull()) {
+        Bitmap->SetSize(0, 0);
+        return;
+    }
+    Bitmap->SetPixelFormat(pf32bit);
+    Bitmap->SetSize(Image.width(), Image.height());
+    Bitmap->Image().Image = Image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TCustomImageList* QXControlWidget::makeImageList(const QList<QImage>& images) {
+    const QSize size = images.isEmpty() ? QSize(16, 16) : images.first().size();
+    auto* list = new TImageList(FWinControl, size.width(), size.height());
+    for (const QImage& image : images) {
+        TBitmap picture;
+        assignImage(&picture, image);
+        list->Add(&picture);
+    }
+    return list;
+}

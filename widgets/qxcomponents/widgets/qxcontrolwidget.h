@@ -6,6 +6,7 @@
 #include "core/streams.h"
 #include "core/sysutils.h"
 #include "graphics/graphics.h"
+#include "graphics/imagelist.h"
 #include "windows/messages.h"
 
 #include <QByteArray>
@@ -13,12 +14,18 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMetaMethod>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+class TCanvas;
 class TWinControl;
 class TPersistent;
 class QXControlWidget;
@@ -101,11 +108,19 @@ public:
     static QDate toQDate(TDateTime D);
     static TDateTime toTDate(QDate D);
     static QDateTime toQDateTime(TDateTime D);
+    // A bitmap's pixels; an empty bitmap is a null image.
+    static QImage toQImage(const TBitmap* Bitmap);
+    static void assignImage(TBitmap* Bitmap, const QImage& Image);
     static TDateTime toTDateTime(const QDateTime& D);
     // Raw stream bytes as the hexadecimal digits a form file writes, and back;
     // anything that is not pairs of hexadecimal digits raises EConvertError.
     static QString toHex(const QByteArray& Bytes);
     static QByteArray fromHex(const QString& Hex);
+
+    /// An image list made of `images`, each cut or padded to the size of the
+    /// first, their alpha kept as transparency; owned by this widget's
+    /// control. Give it to an image list property (`smallImages`, `images`).
+    TCustomImageList* makeImageList(const QList<QImage>& images);
 
 protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
@@ -141,6 +156,22 @@ protected:
 
     // Sets a published property of the control back to its declared default.
     void resetPublished(const char* Name);
+
+    // An event whose handler changes what the control does by being there
+    // (custom drawing, a hint window): the control gets Handler only while a
+    // slot is connected to Signal, so unconnected it works as it does alone.
+    // A handler set on the control directly is left alone.
+    template <class W, class... A, class C, class E>
+    void linkWhileConnected(void (W::*Signal)(A...), E (C::*Get)() const, void (C::*Set)(E), E Handler) {
+        C* control = static_cast<C*>(FWinControl);
+        FConnectedLinks.push_back({QMetaMethod::fromSignal(Signal), 0, false,
+                                   [control, Get] { return bool((control->*Get)()); },
+                                   [control, Set, Handler](bool On) { (control->*Set)(On ? Handler : E()); }});
+    }
+    // Qt calls these with its connection lock held, so connections are
+    // counted here rather than asked of isSignalConnected().
+    void connectNotify(const QMetaMethod& Signal) override;
+    void disconnectNotify(const QMetaMethod& Signal) override;
     // Frees the control while the widget is still whole: a subclass calls it
     // first in its destructor, so that events the control fires as it goes
     // (deletions, a last change) reach a complete object.
@@ -160,6 +191,16 @@ private:
         stream.Seek(0, soBeginning);
         Collection->ReadData(&stream);
     }
+
+    struct TConnectedLink {
+        QMetaMethod Signal;
+        int Connections;
+        bool Linked;  // the control's handler is ours
+        std::function<bool()> IsSet;
+        std::function<void(bool)> Link;
+    };
+    void connectionsChanged(const QMetaMethod& Signal, int Delta);
+    std::vector<TConnectedLink> FConnectedLinks;
 
     QWidget* FInner;
     QSize FDefaultSize;
@@ -194,6 +235,10 @@ private:
     QtFlags get() const { return QtFlags::fromInt(int(control()->Get##Name().Bits())); }           \
     void set(QtFlags Value) { control()->Set##Name(CtlSet::FromBits(uint64_t(uint32_t(Value.toInt())))); } \
     void reset() { resetPublished(#Name); }
+// An image list the control draws from, not owned by it; set in code.
+#define QX_WIDGET_IMAGES(get, set, Name)                                      \
+    TCustomImageList* get() const { return control()->Get##Name(); }          \
+    void set(TCustomImageList* Value) { control()->Set##Name(Value); }
 #define QX_WIDGET_FONT(get, set, Name)                              \
     QFont get() const { return toQFont(control()->Get##Name()); }   \
     void set(const QFont& Value) { assignFont(control()->Get##Name(), Value); }
