@@ -7,8 +7,11 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
+#include "controltest.h"
+#include "windows/dragdrop.h"
 #include "filer/filer_props.h"
 #include "windows/qxwidget.h"
+#include "windows/windowfuncs.h"
 
 #include <QFont>
 #include <QMetaEnum>
@@ -93,7 +96,9 @@ TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
         QMetaProperty p = meta->property(i);
         const QString name = QString::fromLatin1(p.name());
         // A widget may declare a shared property again, with its own default.
+        // Pointers and pictures are set in code and have tests of their own.
         if (NotPublished(name) || meta->indexOfProperty(p.name()) != i) continue;
+        if (QByteArray(p.typeName()).endsWith('*') || p.metaType().id() == QMetaType::QImage) continue;
         SCOPED_TRACE(name.toStdString());
         const TPropInfo* info = GetPropInfo(control, Published(name));
         ASSERT_NE(info, nullptr) << "no published property for the Qt property";
@@ -278,6 +283,170 @@ TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
     widget->setCursor(Qt::CrossCursor);
     widget->unsetCursor();
     EXPECT_EQ(control->GetCursor(), crDefault);
+}
+
+
+// Published properties a widget leaves to Qt's own means: a Qt layout places
+// and sizes the widget, Qt's actions, menus and input methods serve it, and
+// neither docking nor the drag manager's settings reach past the control.
+const QStringList kLeftToQt = {"Action",         "Left",     "Top",     "Width",     "Height",     "Align",     "Anchors",   "BiDiMode",
+                               "Constraints",    "DragCursor", "DragKind", "DragMode", "ParentBiDiMode",
+                               "PopupMenu",      "DockSite", "ImeMode", "ImeName",   "TabOrder",  "UseDockManager"};
+
+// The Qt property standing for a published one, and the type it must have.
+struct TQtSide {
+    QString Name;
+    QByteArray Type;  // empty: an enumeration or a set, checked by kind
+};
+
+TQtSide QtSideOf(const TPropInfo& P) {
+    const QString published = QString::fromStdString(P.Name);
+    QString name = published.left(1).toLower() + published.mid(1);
+    if (published == "Hint") return {"toolTip", "QString"};
+    switch (P.Kind) {
+    case pkInteger: {
+        std::string ident;
+        if (published.endsWith("Cursor")) return {name, "QCursor"};
+        if (P.IntToIdent && P.IntToIdent(int64_t(clBtnFace), ident)) return {name, "QColor"};
+        return {name, "int"};
+    }
+    case pkBoolean: return {name, "bool"};
+    case pkEnumeration:
+    case pkSet: return {name, {}};
+    case pkFloat: return {name, "QDate"};
+    case pkString: return {name, "QString"};
+    case pkCollection: return {"data", "QString"};
+    case pkComponent:
+        // An image list is set in code; another component is named.
+        if (P.TypeName == "TCustomImageList") return {name, "TCustomImageList*"};
+        return {name, "QString"};
+    case pkObject:
+        if (P.TypeName == "TFont") return {name, "QFont"};
+        if (P.TypeName == "TBitmap") return {name, "QImage"};
+        // The collections write themselves as their "Data" stream.
+        if (P.TypeName == "TQXBarGroups" || P.TypeName == "TQXTimeViewItems" || P.TypeName == "TQXTreeNodes" ||
+            P.TypeName == "TQXContactsTableItems")
+            return {"data", "QString"};
+        return {name, QByteArray::fromStdString(P.TypeName) + "*"};
+    case pkEvent: break;
+    }
+    return {};
+}
+
+// Read from the platform's tables, so that a property the control gains
+// later fails here until its widget has it.
+TEST_P(WidgetProperties, EveryPublishedPropertyIsAQtPropertyOfItsType) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    const QMetaObject* meta = widget->metaObject();
+    for (const TPropInfo* info : GetPropList(control)) {
+        if (info->Kind == pkEvent || kLeftToQt.contains(QString::fromStdString(info->Name))) continue;
+        SCOPED_TRACE(info->Name);
+        const TQtSide qt = QtSideOf(*info);
+        const int index = meta->indexOfProperty(qt.Name.toLatin1());
+        ASSERT_GE(index, 0) << "no Qt property " << qt.Name.toStdString();
+        const QMetaProperty p = meta->property(index);
+        EXPECT_TRUE(p.isWritable());
+        if (qt.Type.isEmpty()) {
+            EXPECT_EQ(p.isFlagType(), info->Kind == pkSet);
+            EXPECT_EQ(p.isEnumType(), true);
+        } else {
+            EXPECT_EQ(QByteArray(p.typeName()), qt.Type);
+        }
+        // A published default is the Qt property's reset (QWidget's own
+        // properties keep Qt's meaning).
+        if (index >= QWidget::staticMetaObject.propertyCount() && info->HasDefault && qt.Name != "data") {
+            EXPECT_TRUE(p.isResettable());
+        }
+    }
+}
+
+// Every event of the control's own is a signal of the same name without
+// "On", declared once.
+TEST_P(WidgetProperties, EveryOwnEventIsASignal) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    const TClassProps* own = FindClassProps(ClassAncestry(control).front());
+    ASSERT_NE(own, nullptr);
+    const QMetaObject* meta = widget->metaObject();
+    int events = 0;
+    for (const TPropInfo& info : own->Props) {
+        if (info.Kind != pkEvent) continue;
+        ++events;
+        SCOPED_TRACE(info.Name);
+        QByteArray name = QByteArray::fromStdString(info.Name.substr(2));
+        name[0] = char(tolower(name[0]));
+        int found = 0;
+        for (int i = 0; i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name) ++found;
+        EXPECT_EQ(found, 1) << "signal " << name.toStdString();
+    }
+    EXPECT_GT(events, 0);
+}
+
+// Image lists are the platform's, set in code; one made of Qt images holds
+// the pictures with their transparency and goes with the control.
+TEST(WidgetImages, ImageListsAreSetInCodeAndMadeOfQtImages) {
+    QXTreeViewWidget w;
+    QImage red(12, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage clear(12, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    TCustomImageList* list = w.makeImageList({red, clear});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetWidth(), 12);
+    EXPECT_EQ(list->GetHeight(), 10);
+    EXPECT_EQ(list->GetCount(), 2);
+    TBitmap b;
+    b.SetSize(12, 10);
+    b.GetCanvas()->GetBrush()->SetColor(clBlue);
+    list->GetBitmap(0, &b);
+    EXPECT_EQ(b.GetPixel(3, 3), clRed);
+    list->GetBitmap(1, &b);
+    EXPECT_EQ(b.GetPixel(3, 3), clBlue);
+
+    ASSERT_TRUE(w.setProperty("images", QVariant::fromValue(list)));
+    EXPECT_EQ(w.control()->GetImages(), list);
+    EXPECT_EQ(w.property("images").value<TCustomImageList*>(), list);
+    // A list freed elsewhere leaves the control, as a removed component does.
+    delete list;
+    EXPECT_EQ(w.images(), nullptr);
+
+    QXBarWidget bar;
+    TCustomImageList* small = bar.makeImageList({red});
+    bar.setSmallImages(small);
+    bar.setLargeImages(small);
+    bar.setGroupImages(small);
+    EXPECT_EQ(bar.control()->GetSmallImages(), small);
+    EXPECT_EQ(bar.control()->GetLargeImages(), small);
+    EXPECT_EQ(bar.control()->GetGroupImages(), small);
+    TComponentWatch watch(small);
+    QXTimeViewWidget view;
+    view.setImages(view.makeImageList({red}));
+    EXPECT_EQ(view.images()->GetCount(), 1);
+}
+
+TEST(WidgetImages, TimeViewMarksAreQtImages) {
+    QXTimeViewWidget w;
+    QImage mark(7, 5, QImage::Format_ARGB32);
+    mark.fill(Qt::green);
+    ASSERT_TRUE(w.setProperty("itemsAboveMark", mark));
+    EXPECT_EQ(w.control()->GetItemsAboveMark()->GetWidth(), 7);
+    EXPECT_EQ(w.control()->GetItemsAboveMark()->GetPixel(2, 2), clLime);
+    EXPECT_EQ(w.property("itemsAboveMark").value<QImage>().size(), QSize(7, 5));
+    w.setItemsBelowMark(QImage());
+    EXPECT_TRUE(w.control()->GetItemsBelowMark()->GetEmpty());
+    EXPECT_TRUE(w.itemsBelowMark().isNull());
+}
+
+TEST(WidgetImages, BarOpenGroupIsAnObjectProperty) {
+    QXBarWidget w;
+    w.control()->SetAnimationStyle(asNone);
+    w.control()->GetGroups()->Add("Mail");
+    TQXBarGroup* folders = w.control()->GetGroups()->Add("Folders");
+    ASSERT_TRUE(w.setProperty("visibleGroupObject", QVariant::fromValue(folders)));
+    EXPECT_EQ(w.visibleGroup(), 1);
+    EXPECT_EQ(w.property("visibleGroupObject").value<TQXBarGroup*>(), folders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
