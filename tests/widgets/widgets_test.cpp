@@ -18,6 +18,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -734,6 +735,266 @@ TEST(WidgetSignals, EditedTextsMayBeReplacedByASlot) {
     EXPECT_EQ(s, "SALES");
 }
 
+
+// ---------------------------------------------------------------- handlers that change behaviour
+
+// Events whose handler changes what the control does by being there: custom
+// drawing replaces the control's own, a hint handler shows a hint window, a
+// sort or height handler takes over the order or the card size.
+struct TLinkCase {
+    const char* Widget;
+    const char* Event;
+};
+
+const TLinkCase kLinks[] = {
+    {"Bar", "OnDrawGroupCaption"},        {"Bar", "OnDrawGroup"},
+    {"Calendar", "OnCellDraw"},           {"Calendar", "OnCaptionDraw"},
+    {"Calendar", "OnTitleDraw"},          {"TimeView", "OnDrawCaption"},
+    {"TimeView", "OnDrawItem"},           {"TimeView", "OnDrawRuler"},
+    {"TimeView", "OnDrawDay"},            {"TimeView", "OnDrawTopSpace"},
+    {"TimeView", "OnSelectionHint"},      {"TimeView", "OnAllDaySelectionHint"},
+    {"TimeView", "OnBeginWorkDragHint"},  {"TimeView", "OnEndWorkDragHint"},
+    {"TimeView", "OnItemStartDragHint"},  {"TimeView", "OnItemEndDragHint"},
+    {"TimeView", "OnItemDragHint"},       {"TreeView", "OnDrawNode"},
+    {"ContactsTable", "OnDrawItem"},      {"ContactsTable", "OnSortItems"},
+    {"ContactsTable", "OnItemHeight"},
+};
+
+void PrintTo(const TLinkCase& C, std::ostream* Os) { *Os << C.Widget << "." << C.Event; }
+
+QXControlWidget* MakeWidget(const char* Name) {
+    for (const TWidgetCase& c : kWidgets)
+        if (std::string(c.Name) == Name) return c.Make();
+    return nullptr;
+}
+
+QMetaMethod SignalOf(QXControlWidget* W, const char* Event) {
+    QByteArray name(Event + 2);
+    name[0] = char(tolower(name[0]));
+    const QMetaObject* meta = W->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name) return meta->method(i);
+    return {};
+}
+
+class WidgetLinks : public testing::TestWithParam<TLinkCase> {};
+
+// The control has the handler exactly while a slot is connected, however
+// the connection ends; a handler set on the control directly stays its own.
+TEST_P(WidgetLinks, TheControlHasTheHandlerOnlyWhileASlotIsConnected) {
+    std::unique_ptr<QXControlWidget> widget(MakeWidget(GetParam().Widget));
+    TWinControl* control = ControlOf(widget.get());
+    const TPropInfo* event = GetPropInfo(control, GetParam().Event);
+    ASSERT_NE(event, nullptr);
+    const QMetaMethod signal = SignalOf(widget.get(), GetParam().Event);
+    ASSERT_TRUE(signal.isValid());
+    auto receiver = std::make_unique<QTimer>();
+    const QMetaMethod slot = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot("stop()"));
+
+    EXPECT_FALSE(event->HasMethod(control));
+    auto first = QObject::connect(widget.get(), signal, receiver.get(), slot);
+    auto second = QObject::connect(widget.get(), signal, receiver.get(), slot);
+    EXPECT_TRUE(event->HasMethod(control));
+    QObject::disconnect(first);
+    EXPECT_TRUE(event->HasMethod(control));
+    QObject::disconnect(second);
+    EXPECT_FALSE(event->HasMethod(control));
+    // The receiver's destruction ends the connection too.
+    QObject::connect(widget.get(), signal, receiver.get(), slot);
+    EXPECT_TRUE(event->HasMethod(control));
+    receiver.reset();
+    EXPECT_FALSE(event->HasMethod(control));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, WidgetLinks, testing::ValuesIn(kLinks), [](const testing::TestParamInfo<TLinkCase>& I) {
+    return std::string(I.param.Widget) + "_" + std::string(I.param.Event);
+});
+
+// Custom drawing through a slot: the slot's picture while it is connected,
+// the bar's own once it is not.
+TEST(WidgetDrawing, BarCaptionsDrawnByAConnectedSlot) {
+    TShown<QXBarWidget> s(200, 300);
+    TQXBar* bar = s.Widget->control();
+    bar->GetGroups()->Add("Mail");
+    bar->GetGroups()->Add("Folders");
+    s.Widget->setCustomDrawGroupCaption(true);
+    QList<int> groups;
+    QList<QRect> rects;
+    auto c = QObject::connect(s.Widget, &QXBarWidget::drawGroupCaption,
+                              [&](TCanvas* canvas, int group, QRect rect, QXBarWidget::TQXBGroupState state) {
+                                  groups.append(group);
+                                  rects.append(rect);
+                                  EXPECT_EQ(state, QXBarWidget::gsNormal);
+                                  canvas->GetBrush()->SetColor(clRed);
+                                  canvas->FillRect(QXControlWidget::toTRect(rect));
+                              });
+    const TRect caption = bar->GetGroups()->GetGroup(1)->GetCaptionRect();
+    std::unique_ptr<TBitmap> picture = Grab(bar);
+    EXPECT_TRUE(groups.contains(1));
+    EXPECT_EQ(rects.at(groups.indexOf(1)), QXControlWidget::toQRect(caption));
+    const int area = (caption.Right - caption.Left) * (caption.Bottom - caption.Top);
+    EXPECT_EQ(CountNear(picture.get(), caption, clRed, 0), area);
+    QObject::disconnect(c);
+    picture = Grab(bar);
+    EXPECT_LT(CountNear(picture.get(), caption, clRed, 0), area / 10);
+}
+
+TEST(WidgetDrawing, CalendarCellsAndTreeNodesDrawnByConnectedSlots) {
+    {
+        TShown<QXCalendarWidget> s(300, 300);
+        s.Widget->setYear(2024);
+        s.Widget->setMonth(3);
+        s.Widget->setCustomCellsDraw(true);
+        QList<QDate> days;
+        QObject::connect(s.Widget, &QXCalendarWidget::cellDraw,
+                         [&](QDate day, bool, bool, bool inMonth, TCanvas* canvas, QRect rect) {
+                             if (inMonth) days.append(day);
+                             EXPECT_NE(canvas, nullptr);
+                             EXPECT_FALSE(rect.isEmpty());
+                         });
+        Grab(s.Widget->control());
+        EXPECT_TRUE(days.contains(QDate(2024, 3, 1)));
+        EXPECT_TRUE(days.contains(QDate(2024, 3, 31)));
+    }
+    {
+        TShown<QXTreeViewWidget> s(300, 300);
+        TQXTreeNode* root = s.Widget->control()->GetItems()->Add(nullptr, "Board");
+        s.Widget->setDefaultDrawing(false);
+        QList<TQXTreeNode*> nodes;
+        QObject::connect(s.Widget, &QXTreeViewWidget::drawNode, [&](TQXTreeNode* node, QRect rect) {
+            nodes.append(node);
+            EXPECT_FALSE(rect.isEmpty());
+        });
+        Grab(s.Widget->control());
+        EXPECT_TRUE(nodes.contains(root));
+    }
+}
+
+// ---------------------------------------------------------------- planner drags and hints
+
+struct TPlannerDrag {
+    QXTimeViewWidget Widget;
+    TQXTimeView* View = Widget.control();
+    TQXTimeViewItem* Item = nullptr;
+    const TDateTime Monday = EncodeDate(2024, 3, 4);
+    // TopHour: the hour at the top of the grid.
+    explicit TPlannerDrag(int TopHour = 7) {
+        Widget.resize(400, 700);
+        Widget.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Widget));
+        View->SetDateRange(Monday, 2);
+        View->SetRulerMarkHeight(60);
+        // Half-hour marks 60 pixels high.
+        View->SetVScrollPosition(TopHour * 60 * 2);
+        Item = View->GetItems()->Add("item", Monday + 10 / 24.0, Monday + 11 / 24.0, false);
+    }
+    TPoint At(TDateTime Time) { return TPoint(View->GetDay(0)->Left + 40, View->TimeToPos(Time, 1) + 1); }
+    TPoint AllDay() { return TPoint(View->GetDay(0)->Left + 40, View->GetCaptionHeight() + View->GetTopSpace() - 3); }
+    void Grab(TPoint P) {
+        InputMouseDown(View, P.X, P.Y);
+        InputMouseMove(View, P.X, P.Y + 2 * DragThreshold(), {ssLeft});
+    }
+    void Move(TPoint P) { InputMouseMove(View, P.X, P.Y, {ssLeft}); }
+    void Release(TPoint P) { InputMouseUp(View, P.X, P.Y); }
+};
+
+// A dragged item reports each step, asks before it becomes an all-day item
+// (a slot may refuse), and its hint is the slot's text.
+TEST(WidgetSignals, PlannerItemDragsReportStepsAndMayBeRefused) {
+    TPlannerDrag d;
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoItemDrag);
+    QList<QXTimeViewWidget::TQXTVDragMode> modes;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragItem, [&](TQXTimeViewItem* item, QXTimeViewWidget::TQXTVDragMode mode) {
+        if (item == d.Item) modes.append(mode);
+    });
+    QList<QDateTime> hinted;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::itemDragHint,
+                     [&](TQXTimeViewItem* item, QDateTime start, QDateTime end, QString* hint, int* width) {
+                         EXPECT_EQ(start, QXControlWidget::toQDateTime(item->GetStartTime()));
+                         EXPECT_EQ(end, QXControlWidget::toQDateTime(item->GetEndTime()));
+                         EXPECT_EQ(*width, 100);
+                         *hint = start.time().toString("hh:mm");
+                         hinted.append(start);
+                     });
+    bool allow = false;
+    int asked = 0;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragItemToAllDay, [&](TQXTimeViewItem* item, bool* canDrag) {
+        EXPECT_EQ(item->GetCaption(), allow ? "other" : "item");
+        EXPECT_TRUE(*canDrag);
+        ++asked;
+        *canDrag = allow;
+    });
+    d.Grab(d.At(10.5 / 24));
+    ASSERT_TRUE(IsDragging());
+    d.Move(d.At(11.5 / 24));
+    d.Move(d.AllDay());
+    EXPECT_GE(asked, 1);
+    EXPECT_FALSE(d.Item->GetAllDay());
+    d.Release(d.AllDay());
+    ASSERT_GE(modes.size(), 3);
+    EXPECT_EQ(modes.first(), QXTimeViewWidget::dmStartDrag);
+    EXPECT_EQ(modes.at(1), QXTimeViewWidget::dmDragging);
+    EXPECT_EQ(modes.last(), QXTimeViewWidget::dmEndDrag);
+    EXPECT_FALSE(hinted.isEmpty());
+
+    // Allowed, another item goes (in the next day, so no double click).
+    allow = true;
+    TQXTimeViewItem* other = d.View->GetItems()->Add("other", d.Monday + 1 + 10 / 24.0, d.Monday + 1 + 11 / 24.0, false);
+    const int x = d.View->GetDay(1)->Left + 40;
+    InputMouseDown(d.View, x, d.At(10.5 / 24).Y);
+    InputMouseMove(d.View, x, d.At(10.5 / 24).Y + 2 * DragThreshold(), {ssLeft});
+    InputMouseMove(d.View, x, d.AllDay().Y, {ssLeft});
+    EXPECT_TRUE(other->GetAllDay());
+    InputMouseUp(d.View, x, d.AllDay().Y);
+}
+
+// Dragging the end of the working hours reports the day and the hours.
+TEST(WidgetSignals, PlannerWorkingHoursDragReportsTheDayAndItsHint) {
+    TPlannerDrag d(14);
+    d.View->GetItems()->Clear();
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoEndWorkDrag);
+    TQXTimeviewDay* day = d.View->GetDay(0);
+    QList<QXTimeViewWidget::TQXTVDragMode> modes;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragEndWork, [&](TQXTimeviewDay* dragged, QXTimeViewWidget::TQXTVDragMode mode) {
+        EXPECT_EQ(dragged, day);
+        modes.append(mode);
+    });
+    QList<QTime> ends;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::endWorkDragHint,
+                     [&](QTime, QTime endWork, TQXTimeviewDay* hinted, QString* hint, int*) {
+                         EXPECT_EQ(hinted, day);
+                         ends.append(endWork);
+                         *hint = endWork.toString();
+                     });
+    day->SetShowWorkingHours(true);
+    day->SetEndWork(17 / 24.0);
+    InputMouseDown(d.View, d.At(0).X, d.View->TimeToPos(17 / 24.0, 1));
+    d.Move(d.At(18 / 24.0));
+    d.Release(d.At(18 / 24.0));
+    ASSERT_FALSE(modes.isEmpty());
+    EXPECT_EQ(modes.last(), QXTimeViewWidget::dmEndDrag);
+    ASSERT_FALSE(ends.isEmpty());
+    EXPECT_EQ(ends.last(), QXControlWidget::toQDateTime(day->GetEndWork()).time());
+}
+
+// Selecting time asks for the selection's hint.
+TEST(WidgetSignals, PlannerSelectionAsksForItsHint) {
+    TPlannerDrag d;
+    d.View->GetItems()->Clear();
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoSelection);
+    QList<QPair<QDateTime, QDateTime>> asked;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::selectionHint, [&](QDateTime start, QDateTime end, QString* hint, int*) {
+        asked.append({start, end});
+        *hint = "selected";
+    });
+    const TPoint from = d.At(9 / 24.0), to = d.At(11.5 / 24);
+    InputMouseDown(d.View, from.X, from.Y);
+    d.Move(to);
+    d.Release(to);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().first, QXControlWidget::toQDateTime(d.View->GetSelectedTimeStart()));
+    EXPECT_EQ(asked.last().second, QXControlWidget::toQDateTime(d.View->GetSelectedTimeEnd()));
+}
 }  // namespace
 
 // Freed objects are reported while they are still where they were.
