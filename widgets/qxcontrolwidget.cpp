@@ -115,6 +115,10 @@ bool QXControlWidget::ctl3D() const { return FWinControl->GetCtl3D(); }
 void QXControlWidget::setCtl3D(bool Value) { FWinControl->SetCtl3D(Value); }
 bool QXControlWidget::parentCtl3D() const { return FWinControl->GetParentCtl3D(); }
 void QXControlWidget::setParentCtl3D(bool Value) { FWinControl->SetParentCtl3D(Value); }
+QXControlWidget::TBiDiMode QXControlWidget::biDiMode() const { return TBiDiMode(FWinControl->GetBiDiMode()); }
+void QXControlWidget::setBiDiMode(TBiDiMode Value) { FWinControl->SetBiDiMode(::TBiDiMode(Value)); }
+bool QXControlWidget::parentBiDiMode() const { return FWinControl->GetParentBiDiMode(); }
+void QXControlWidget::setParentBiDiMode(bool Value) { FWinControl->SetParentBiDiMode(Value); }
 bool QXControlWidget::tabStop() const { return FWinControl->GetTabStop(); }
 
 void QXControlWidget::setTabStop(bool Value) {

@@ -288,11 +288,12 @@ TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
 
 
 // Published properties a widget leaves to Qt's own means: a Qt layout places
-// and sizes the widget, Qt's actions, menus and input methods serve it, and
-// neither docking nor the drag manager's settings reach past the control.
-const QStringList kLeftToQt = {"Action",         "Left",     "Top",     "Width",     "Height",     "Align",     "Anchors",   "BiDiMode",
-                               "Constraints",    "DragCursor", "DragKind", "DragMode", "ParentBiDiMode",
-                               "PopupMenu",      "DockSite", "ImeMode", "ImeName",   "TabOrder",  "UseDockManager"};
+// and sizes the widget, Qt's actions, menus, tab order and input methods
+// serve it, and neither docking nor the drag manager's settings reach past
+// the control.
+const QStringList kLeftToQt = {"Action",   "Left",       "Top",      "Width",    "Height",    "Align",
+                               "Anchors",  "Constraints", "DragCursor", "DragKind", "DragMode", "PopupMenu",
+                               "DockSite", "ImeMode",    "ImeName",  "TabOrder", "UseDockManager"};
 
 // The Qt property standing for a published one, and the type it must have.
 struct TQtSide {

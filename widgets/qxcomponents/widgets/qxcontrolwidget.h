@@ -64,7 +64,14 @@ class QXControlWidget : public QWidget {
     Q_PROPERTY(bool parentCtl3D READ parentCtl3D WRITE setParentCtl3D RESET resetParentCtl3D)
     /// Whether Tab stops at the control; the widget's focus policy follows.
     Q_PROPERTY(bool tabStop READ tabStop WRITE setTabStop)
+    /// Reading order and alignment of the control's text; taken from the
+    /// parent control while `parentBiDiMode` is set.
+    Q_PROPERTY(TBiDiMode biDiMode READ biDiMode WRITE setBiDiMode)
+    Q_PROPERTY(bool parentBiDiMode READ parentBiDiMode WRITE setParentBiDiMode RESET resetParentBiDiMode)
 public:
+    enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+    Q_ENUM(TBiDiMode)
+
     ~QXControlWidget() override;
 
     int tag() const;
@@ -88,6 +95,11 @@ public:
     void resetParentCtl3D() { resetPublished("ParentCtl3D"); }
     bool tabStop() const;
     void setTabStop(bool Value);
+    TBiDiMode biDiMode() const;
+    void setBiDiMode(TBiDiMode Value);
+    bool parentBiDiMode() const;
+    void setParentBiDiMode(bool Value);
+    void resetParentBiDiMode() { resetPublished("ParentBiDiMode"); }
 
     // The control's default size, as it has it when created.
     QSize sizeHint() const override { return FDefaultSize; }
