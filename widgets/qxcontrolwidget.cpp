@@ -22,10 +22,67 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     setFocusProxy(inner);
     setToolTip(toQString(Control->GetHint()));
     if (auto* link = dynamic_cast<QXControlLink*>(Control)) link->FLinkedWidget = this;
+    linkEvents();
     // The control's font, as Qt widgets have theirs.
     FSyncing = true;
     setFont(toQFont(Control->GetFont()));
     FSyncing = false;
+}
+
+namespace {
+QXControlWidget::TShiftState ShiftOf(TShiftState Shift) { return QXControlWidget::TShiftState::fromInt(int(Shift.Bits())); }
+QPoint PointOf(TPoint P) { return QPoint(P.X, P.Y); }
+}  // namespace
+
+void QXControlWidget::linkEvents() {
+    TWinControl* c = FWinControl;
+    auto button = [](::TMouseButton B) { return TMouseButton(B); };
+    c->SetOnClick([this](TObject*) { emit click(); });
+    c->SetOnDblClick([this](TObject*) { emit dblClick(); });
+    c->SetOnMouseDown([this, button](TObject*, ::TMouseButton B, ::TShiftState S, int X, int Y) {
+        emit mouseDown(button(B), ShiftOf(S), X, Y);
+    });
+    c->SetOnMouseMove([this](TObject*, ::TShiftState S, int X, int Y) { emit mouseMove(ShiftOf(S), X, Y); });
+    c->SetOnMouseUp([this, button](TObject*, ::TMouseButton B, ::TShiftState S, int X, int Y) {
+        emit mouseUp(button(B), ShiftOf(S), X, Y);
+    });
+    c->SetOnMouseWheel([this](TObject*, ::TShiftState S, int Delta, TPoint P, bool& Handled) {
+        emit mouseWheel(ShiftOf(S), Delta, PointOf(P), &Handled);
+    });
+    c->SetOnMouseWheelDown(
+        [this](TObject*, ::TShiftState S, TPoint P, bool& Handled) { emit mouseWheelDown(ShiftOf(S), PointOf(P), &Handled); });
+    c->SetOnMouseWheelUp(
+        [this](TObject*, ::TShiftState S, TPoint P, bool& Handled) { emit mouseWheelUp(ShiftOf(S), PointOf(P), &Handled); });
+    c->SetOnKeyDown([this](TObject*, uint16_t& Key, ::TShiftState S) {
+        int key = Key;
+        emit keyDown(&key, ShiftOf(S));
+        Key = uint16_t(key);
+    });
+    c->SetOnKeyUp([this](TObject*, uint16_t& Key, ::TShiftState S) {
+        int key = Key;
+        emit keyUp(&key, ShiftOf(S));
+        Key = uint16_t(key);
+    });
+    c->SetOnKeyPress([this](TObject*, char& Key) {
+        QChar key = QChar::fromLatin1(Key);
+        emit keyPress(&key);
+        // A byte that is part of a longer character stays unless rewritten.
+        if (key != QChar::fromLatin1(Key)) Key = char(key.toLatin1());
+    });
+    c->SetOnEnter([this](TObject*) { emit enter(); });
+    c->SetOnExit([this](TObject*) { emit exit(); });
+    c->SetOnContextPopup([this](TObject*, TPoint P, bool& Handled) { emit contextPopup(PointOf(P), &Handled); });
+    c->SetOnCanResize([this](TObject*, int& W, int& H, bool& Resize) { emit canResize(&W, &H, &Resize); });
+    c->SetOnConstrainedResize(
+        [this](TObject*, int& MinW, int& MinH, int& MaxW, int& MaxH) { emit constrainedResize(&MinW, &MinH, &MaxW, &MaxH); });
+    c->SetOnStartDrag([this](TObject*, TDragObject*& Object) { emit startDrag(&Object); });
+    c->SetOnDragDrop([this](TObject*, TObject* Source, int X, int Y) { emit dragDrop(Source, X, Y); });
+    c->SetOnEndDrag([this](TObject*, TObject* Target, int X, int Y) { emit endDrag(Target, X, Y); });
+    // A control with a drag-over handler takes what is dragged over it.
+    linkWhileConnected(&QXControlWidget::dragOver, &TControl::GetOnDragOver, &TControl::SetOnDragOver,
+                       TDragOverEvent([this](TObject*, TObject* Source, int X, int Y, ::TDragState State, bool& Accept) {
+                           emit dragOver(Source, X, Y, TDragState(State), &Accept);
+                       }));
 }
 
 void QXControlLink::controlMessage(uint32_t Msg) {

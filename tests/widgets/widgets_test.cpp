@@ -363,27 +363,30 @@ TEST_P(WidgetProperties, EveryPublishedPropertyIsAQtPropertyOfItsType) {
     }
 }
 
-// Every event of the control's own is a signal of the same name without
-// "On", declared once.
-TEST_P(WidgetProperties, EveryOwnEventIsASignal) {
+// Events a widget leaves to Qt: a signal "resize" would hide QWidget::resize
+// (Qt's resizeEvent serves), and the platform has no docking.
+const QStringList kEventsLeftToQt = {"OnResize",    "OnStartDock",   "OnEndDock", "OnDockDrop",
+                                     "OnDockOver",  "OnGetSiteInfo", "OnUnDock"};
+
+// Every event of the control is a signal of the same name without "On",
+// declared once.
+TEST_P(WidgetProperties, EveryEventIsASignal) {
     std::unique_ptr<QXControlWidget> widget(GetParam().Make());
     TWinControl* control = ControlOf(widget.get());
-    const TClassProps* own = FindClassProps(ClassAncestry(control).front());
-    ASSERT_NE(own, nullptr);
     const QMetaObject* meta = widget->metaObject();
     int events = 0;
-    for (const TPropInfo& info : own->Props) {
-        if (info.Kind != pkEvent) continue;
+    for (const TPropInfo* info : GetPropList(control)) {
+        if (info->Kind != pkEvent || kEventsLeftToQt.contains(QString::fromStdString(info->Name))) continue;
         ++events;
-        SCOPED_TRACE(info.Name);
-        QByteArray name = QByteArray::fromStdString(info.Name.substr(2));
+        SCOPED_TRACE(info->Name);
+        QByteArray name = QByteArray::fromStdString(info->Name.substr(2));
         name[0] = char(tolower(name[0]));
         int found = 0;
         for (int i = 0; i < meta->methodCount(); ++i)
             if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name) ++found;
         EXPECT_EQ(found, 1) << "signal " << name.toStdString();
     }
-    EXPECT_GT(events, 0);
+    EXPECT_GT(events, 20);
 }
 
 // Image lists are the platform's, set in code; one made of Qt images holds
@@ -758,7 +761,8 @@ const TLinkCase kLinks[] = {
     {"TimeView", "OnItemStartDragHint"},  {"TimeView", "OnItemEndDragHint"},
     {"TimeView", "OnItemDragHint"},       {"TreeView", "OnDrawNode"},
     {"ContactsTable", "OnDrawItem"},      {"ContactsTable", "OnSortItems"},
-    {"ContactsTable", "OnItemHeight"},
+    {"ContactsTable", "OnItemHeight"},   {"Bar", "OnDragOver"},
+    {"TreeView", "OnDragOver"},
 };
 
 void PrintTo(const TLinkCase& C, std::ostream* Os) { *Os << C.Widget << "." << C.Event; }
@@ -869,6 +873,39 @@ TEST(WidgetDrawing, CalendarCellsAndTreeNodesDrawnByConnectedSlots) {
         Grab(s.Widget->control());
         EXPECT_TRUE(nodes.contains(root));
     }
+}
+
+// The input every control has: clicks (real Qt input) and keys (through the
+// platform's message path) as the control sees them; a
+// slot that swallows a key keeps it from the control.
+TEST(WidgetSignals, InputEventsReachTheirSignalsAndKeysMayBeSwallowed) {
+    TShown<QXContactsTableWidget> s(400, 300);
+    TQXContactsTable* table = s.Widget->control();
+    table->GetItems()->Add("Ada Lovelace");
+    table->GetItems()->Add("Charles Babbage");
+    QSignalSpy clicks(s.Widget, &QXControlWidget::click);
+    QList<QList<int>> downs;
+    QObject::connect(s.Widget, &QXControlWidget::mouseDown,
+                     [&](QXControlWidget::TMouseButton b, QXControlWidget::TShiftState shift, int x, int y) {
+                         downs.append({int(b), shift.testFlag(QXControlWidget::ssLeft) ? 1 : 0, x, y});
+                     });
+    QTest::mouseClick(QXWidget(table), Qt::LeftButton, Qt::NoModifier, WidgetPoint(table, 5, 7));
+    EXPECT_EQ(clicks.count(), 1);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs.at(0), (QList<int>{int(QXControlWidget::mbLeft), 1, 5, 7}));
+
+    s.Widget->setSelected(0);
+    QList<int> keys;
+    auto swallow = QObject::connect(s.Widget, &QXControlWidget::keyDown, [&](int* key, QXControlWidget::TShiftState) {
+        keys.append(*key);
+        *key = 0;
+    });
+    InputKey(table, VK_DOWN);
+    EXPECT_EQ(keys, QList<int>{VK_DOWN});
+    EXPECT_EQ(s.Widget->selected(), 0);
+    QObject::disconnect(swallow);
+    InputKey(table, VK_DOWN);
+    EXPECT_EQ(s.Widget->selected(), 1);
 }
 
 // ---------------------------------------------------------------- planner drags and hints

@@ -7,6 +7,7 @@
 #include "core/sysutils.h"
 #include "graphics/graphics.h"
 #include "graphics/imagelist.h"
+#include "windows/dragdrop.h"
 #include "windows/messages.h"
 
 #include <QByteArray>
@@ -71,6 +72,21 @@ class QXControlWidget : public QWidget {
 public:
     enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
     Q_ENUM(TBiDiMode)
+    enum TMouseButton { mbLeft, mbRight, mbMiddle };
+    Q_ENUM(TMouseButton)
+    enum TShiftStateItem {
+        ssShift = 1 << 0,
+        ssAlt = 1 << 1,
+        ssCtrl = 1 << 2,
+        ssLeft = 1 << 3,
+        ssRight = 1 << 4,
+        ssMiddle = 1 << 5,
+        ssDouble = 1 << 6
+    };
+    Q_DECLARE_FLAGS(TShiftState, TShiftStateItem)
+    Q_FLAG(TShiftState)
+    enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+    Q_ENUM(TDragState)
 
     ~QXControlWidget() override;
 
@@ -134,6 +150,50 @@ public:
     /// control. Give it to an image list property (`smallImages`, `images`).
     TCustomImageList* makeImageList(const QList<QImage>& images);
 
+Q_SIGNALS:
+    // Every control's own input, focus and drag events; positions are in the
+    // control's client coordinates.
+    /// The control was clicked, or double-clicked.
+    void click();
+    void dblClick();
+    /// A mouse button went down or up, or the pointer moved.
+    void mouseDown(QXControlWidget::TMouseButton button, QXControlWidget::TShiftState shift, int x, int y);
+    void mouseMove(QXControlWidget::TShiftState shift, int x, int y);
+    void mouseUp(QXControlWidget::TMouseButton button, QXControlWidget::TShiftState shift, int x, int y);
+    /// The wheel turned (`mousePos` on the screen); a slot connected directly
+    /// that sets `*handled` keeps the control from scrolling.
+    void mouseWheel(QXControlWidget::TShiftState shift, int wheelDelta, QPoint mousePos, bool* handled);
+    void mouseWheelDown(QXControlWidget::TShiftState shift, QPoint mousePos, bool* handled);
+    void mouseWheelUp(QXControlWidget::TShiftState shift, QPoint mousePos, bool* handled);
+    /// A key went down or up: a slot connected directly may change `*key`
+    /// (a virtual key code), 0 swallowing it.
+    void keyDown(int* key, QXControlWidget::TShiftState shift);
+    void keyUp(int* key, QXControlWidget::TShiftState shift);
+    /// A character was typed: a slot connected directly may change `*key`,
+    /// a null character swallowing it.
+    void keyPress(QChar* key);
+    /// The control got or lost the focus.
+    void enter();
+    void exit();
+    /// The right button was released at `mousePos`; `*handled = true` keeps
+    /// the popup menu away.
+    void contextPopup(QPoint mousePos, bool* handled);
+    /// Before the control is sized: a slot may change the new size, or set
+    /// `*resize` to false to refuse it.
+    void canResize(int* newWidth, int* newHeight, bool* resize);
+    /// The size limits while the control is sized; a slot may change them.
+    void constrainedResize(int* minWidth, int* minHeight, int* maxWidth, int* maxHeight);
+    /// A drag of the control begins: a slot may hand it a drag object.
+    void startDrag(TDragObject** dragObject);
+    /// Something is dragged over the control: a slot connected directly
+    /// sets `*accept` (it starts true). Unconnected, the control takes
+    /// nothing but what it takes itself.
+    void dragOver(TObject* source, int x, int y, QXControlWidget::TDragState state, bool* accept);
+    /// Something was dropped on the control.
+    void dragDrop(TObject* source, int x, int y);
+    /// The control's own drag ended, on `target` (null: nowhere).
+    void endDrag(TObject* target, int x, int y);
+
 protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
 
@@ -193,6 +253,8 @@ protected:
 
 private:
     friend class QXControlLink;
+    // The events every control has, as the signals above.
+    void linkEvents();
     // The control's state changed: QWidget's own property follows.
     void controlChanged(uint32_t Msg);
 
@@ -219,6 +281,8 @@ private:
     // Set while one side copies a state to the other, so it does not echo.
     bool FSyncing = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(QXControlWidget::TShiftState)
 
 // Accessors forwarding one published property of the control, Qt-typed.
 #define QX_WIDGET_INT(get, set, reset, Name)                          \
