@@ -2,7 +2,6 @@
 
 #include "filer/filer_props.h"
 #include "graphics/imagelist.h"
-#include "graphics/qtplatform.h"
 #include "windows/controls.h"
 #include "windows/qxwidget.h"
 
@@ -306,9 +305,19 @@ void QXControlWidget::connectionsChanged(const QMetaMethod& Signal, int Delta) {
     }
 }
 
+namespace {
+TColor ColorOf(QRgb Rgb) { return TColor(qRed(Rgb) | (qGreen(Rgb) << 8) | (qBlue(Rgb) << 16)); }
+}  // namespace
+
 QImage QXControlWidget::toQImage(const TBitmap* Bitmap) {
     if (!Bitmap || Bitmap->GetEmpty()) return QImage();
-    return Bitmap->Image().Image;
+    QImage image(Bitmap->GetWidth(), Bitmap->GetHeight(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int32_t c = ColorToRGB(Bitmap->GetPixel(x, y));
+            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+    return image;
 }
 
 void QXControlWidget::assignImage(TBitmap* Bitmap, const QImage& Image) {
@@ -316,18 +325,24 @@ void QXControlWidget::assignImage(TBitmap* Bitmap, const QImage& Image) {
         Bitmap->SetSize(0, 0);
         return;
     }
-    Bitmap->SetPixelFormat(pf32bit);
-    Bitmap->SetSize(Image.width(), Image.height());
-    Bitmap->Image().Image = Image.convertToFormat(QImage::Format_ARGB32);
+    const QImage rgb = Image.convertToFormat(QImage::Format_ARGB32);
+    Bitmap->SetSize(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) Bitmap->SetPixel(x, y, ColorOf(rgb.pixel(x, y)));
 }
 
 TCustomImageList* QXControlWidget::makeImageList(const QList<QImage>& images) {
     const QSize size = images.isEmpty() ? QSize(16, 16) : images.first().size();
     auto* list = new TImageList(FWinControl, size.width(), size.height());
     for (const QImage& image : images) {
-        TBitmap picture;
+        TBitmap picture, mask;
         assignImage(&picture, image);
-        list->Add(&picture);
+        // The list's mask: white where the image is mostly transparent.
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        mask.SetSize(argb.width(), argb.height());
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) mask.SetPixel(x, y, qAlpha(argb.pixel(x, y)) < 128 ? clWhite : clBlack);
+        list->Add(&picture, &mask);
     }
     return list;
 }

@@ -146,8 +146,8 @@ public:
     static QByteArray fromHex(const QString& Hex);
 
     /// An image list made of `images`, each cut or padded to the size of the
-    /// first, their alpha kept as transparency; owned by this widget's
-    /// control. Give it to an image list property (`smallImages`, `images`).
+    /// first, transparent where a pixel is more than half transparent; owned
+    /// by this widget's control. Give it to an image list property (`smallImages`, `images`).
     TCustomImageList* makeImageList(const QList<QImage>& images);
 
 Q_SIGNALS:
