@@ -43,6 +43,16 @@ QXBarWidget::QXBarWidget(QWidget* parent) : QXControlWidget(new QXLinked<TQXBar>
         // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
         if (text != toQString(NewText)) NewText = toStdString(text);
     });
+    linkWhileConnected(&QXBarWidget::drawGroupCaption, &TQXBar::GetOnDrawGroupCaption, &TQXBar::SetOnDrawGroupCaption,
+                       TQXBGroupCaptionDrawEvent([this, groupIndex](TObject*, TCanvas* Canvas, TQXBarGroup* Group,
+                                                                    const TRect& R, ::TQXBGroupState State) {
+                           emit drawGroupCaption(Canvas, groupIndex(Group), toQRect(R), TQXBGroupState(State));
+                       }));
+    linkWhileConnected(
+        &QXBarWidget::drawGroup, &TQXBar::GetOnDrawGroup, &TQXBar::SetOnDrawGroup,
+        TQXBGroupDrawEvent([this, groupIndex](TObject*, TCanvas* Canvas, TQXBarGroup* Group, const TRect& R) {
+            emit drawGroup(Canvas, groupIndex(Group), toQRect(R));
+        }));
 }
 
 QXBarWidget::~QXBarWidget() { releaseControl(); }

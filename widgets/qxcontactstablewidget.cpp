@@ -1,7 +1,5 @@
 #include "qxcomponents/widgets/qxcontactstablewidget.h"
 
-#include <QMetaMethod>
-
 namespace {
 int IndexOf(TQXContactsTableItem* Item) { return Item ? Item->GetIndex() : -1; }
 }  // namespace
@@ -28,47 +26,23 @@ QXContactsTableWidget::QXContactsTableWidget(QWidget* parent)
         // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
         if (text != toQString(NewText)) NewText = toStdString(text);
     });
+    // The sort, height and drawing events change how the table works by
+    // being there.
+    using C = TQXContactsTable;
+    linkWhileConnected(&QXContactsTableWidget::sortItems, &C::GetOnSortItems, &C::SetOnSortItems,
+                       TQXCTSortItemsEvent([this](TObject*, TQXContactsTableItem* A, TQXContactsTableItem* B,
+                                                  int& Result) { emit sortItems(IndexOf(A), IndexOf(B), &Result); }));
+    linkWhileConnected(&QXContactsTableWidget::itemHeight, &C::GetOnItemHeight, &C::SetOnItemHeight,
+                       TQXCTItemHeightEvent([this](TObject*, TQXContactsTableItem* Item, int& Height) {
+                           emit itemHeight(IndexOf(Item), &Height);
+                       }));
+    linkWhileConnected(&QXContactsTableWidget::drawItem, &C::GetOnDrawItem, &C::SetOnDrawItem,
+                       TQXCTItemDrawEvent([this](TObject*, TCanvas* Canvas, TQXContactsTableItem* Item, TRect R) {
+                           emit drawItem(Canvas, IndexOf(Item), toQRect(R));
+                       }));
 }
 
 QXContactsTableWidget::~QXContactsTableWidget() { releaseControl(); }
-
-// Qt calls these with its connection lock held, so the connections are
-// counted here rather than asked of isSignalConnected().
-void QXContactsTableWidget::connectNotify(const QMetaMethod& signal) {
-    QXControlWidget::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::sortItems)) ++FSortConnections;
-    else if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::itemHeight)) ++FHeightConnections;
-    else return;
-    linkQueries();
-}
-
-void QXContactsTableWidget::disconnectNotify(const QMetaMethod& signal) {
-    QXControlWidget::disconnectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::sortItems)) --FSortConnections;
-    else if (signal == QMetaMethod::fromSignal(&QXContactsTableWidget::itemHeight)) --FHeightConnections;
-    else return;
-    linkQueries();
-}
-
-void QXContactsTableWidget::linkQueries() {
-    TQXContactsTable* table = control();
-    if (!table) return;
-    const bool sort = FSortConnections > 0;
-    if (sort != FSortLinked && (FSortLinked || !table->GetOnSortItems())) {
-        FSortLinked = sort;
-        table->SetOnSortItems(sort ? TQXCTSortItemsEvent([this](TObject*, TQXContactsTableItem* A, TQXContactsTableItem* B,
-                                                                int& Result) { emit sortItems(IndexOf(A), IndexOf(B), &Result); })
-                                   : TQXCTSortItemsEvent());
-    }
-    const bool height = FHeightConnections > 0;
-    if (height != FHeightLinked && (FHeightLinked || !table->GetOnItemHeight())) {
-        FHeightLinked = height;
-        table->SetOnItemHeight(height ? TQXCTItemHeightEvent([this](TObject*, TQXContactsTableItem* Item, int& Height) {
-                                            emit itemHeight(IndexOf(Item), &Height);
-                                        })
-                                      : TQXCTItemHeightEvent());
-    }
-}
 
 int QXContactsTableWidget::selected() const { return IndexOf(control()->GetSelected()); }
 

@@ -1,6 +1,7 @@
 #include "qxcomponents/widgets/qxcontrolwidget.h"
 
 #include "filer/filer_props.h"
+#include "graphics/imagelist.h"
 #include "windows/controls.h"
 #include "windows/qxwidget.h"
 
@@ -20,10 +21,67 @@ QXControlWidget::QXControlWidget(TWinControl* Control, QWidget* Parent)
     setFocusProxy(inner);
     setToolTip(toQString(Control->GetHint()));
     if (auto* link = dynamic_cast<QXControlLink*>(Control)) link->FLinkedWidget = this;
+    linkEvents();
     // The control's font, as Qt widgets have theirs.
     FSyncing = true;
     setFont(toQFont(Control->GetFont()));
     FSyncing = false;
+}
+
+namespace {
+QXControlWidget::TShiftState ShiftOf(TShiftState Shift) { return QXControlWidget::TShiftState::fromInt(int(Shift.Bits())); }
+QPoint PointOf(TPoint P) { return QPoint(P.X, P.Y); }
+}  // namespace
+
+void QXControlWidget::linkEvents() {
+    TWinControl* c = FWinControl;
+    auto button = [](::TMouseButton B) { return TMouseButton(B); };
+    c->SetOnClick([this](TObject*) { emit click(); });
+    c->SetOnDblClick([this](TObject*) { emit dblClick(); });
+    c->SetOnMouseDown([this, button](TObject*, ::TMouseButton B, ::TShiftState S, int X, int Y) {
+        emit mouseDown(button(B), ShiftOf(S), X, Y);
+    });
+    c->SetOnMouseMove([this](TObject*, ::TShiftState S, int X, int Y) { emit mouseMove(ShiftOf(S), X, Y); });
+    c->SetOnMouseUp([this, button](TObject*, ::TMouseButton B, ::TShiftState S, int X, int Y) {
+        emit mouseUp(button(B), ShiftOf(S), X, Y);
+    });
+    c->SetOnMouseWheel([this](TObject*, ::TShiftState S, int Delta, TPoint P, bool& Handled) {
+        emit mouseWheel(ShiftOf(S), Delta, PointOf(P), &Handled);
+    });
+    c->SetOnMouseWheelDown(
+        [this](TObject*, ::TShiftState S, TPoint P, bool& Handled) { emit mouseWheelDown(ShiftOf(S), PointOf(P), &Handled); });
+    c->SetOnMouseWheelUp(
+        [this](TObject*, ::TShiftState S, TPoint P, bool& Handled) { emit mouseWheelUp(ShiftOf(S), PointOf(P), &Handled); });
+    c->SetOnKeyDown([this](TObject*, uint16_t& Key, ::TShiftState S) {
+        int key = Key;
+        emit keyDown(&key, ShiftOf(S));
+        Key = uint16_t(key);
+    });
+    c->SetOnKeyUp([this](TObject*, uint16_t& Key, ::TShiftState S) {
+        int key = Key;
+        emit keyUp(&key, ShiftOf(S));
+        Key = uint16_t(key);
+    });
+    c->SetOnKeyPress([this](TObject*, char& Key) {
+        QChar key = QChar::fromLatin1(Key);
+        emit keyPress(&key);
+        // A byte that is part of a longer character stays unless rewritten.
+        if (key != QChar::fromLatin1(Key)) Key = char(key.toLatin1());
+    });
+    c->SetOnEnter([this](TObject*) { emit enter(); });
+    c->SetOnExit([this](TObject*) { emit exit(); });
+    c->SetOnContextPopup([this](TObject*, TPoint P, bool& Handled) { emit contextPopup(PointOf(P), &Handled); });
+    c->SetOnCanResize([this](TObject*, int& W, int& H, bool& Resize) { emit canResize(&W, &H, &Resize); });
+    c->SetOnConstrainedResize(
+        [this](TObject*, int& MinW, int& MinH, int& MaxW, int& MaxH) { emit constrainedResize(&MinW, &MinH, &MaxW, &MaxH); });
+    c->SetOnStartDrag([this](TObject*, TDragObject*& Object) { emit startDrag(&Object); });
+    c->SetOnDragDrop([this](TObject*, TObject* Source, int X, int Y) { emit dragDrop(Source, X, Y); });
+    c->SetOnEndDrag([this](TObject*, TObject* Target, int X, int Y) { emit endDrag(Target, X, Y); });
+    // A control with a drag-over handler takes what is dragged over it.
+    linkWhileConnected(&QXControlWidget::dragOver, &TControl::GetOnDragOver, &TControl::SetOnDragOver,
+                       TDragOverEvent([this](TObject*, TObject* Source, int X, int Y, ::TDragState State, bool& Accept) {
+                           emit dragOver(Source, X, Y, TDragState(State), &Accept);
+                       }));
 }
 
 void QXControlLink::controlMessage(uint32_t Msg) {
@@ -113,6 +171,10 @@ bool QXControlWidget::ctl3D() const { return FWinControl->GetCtl3D(); }
 void QXControlWidget::setCtl3D(bool Value) { FWinControl->SetCtl3D(Value); }
 bool QXControlWidget::parentCtl3D() const { return FWinControl->GetParentCtl3D(); }
 void QXControlWidget::setParentCtl3D(bool Value) { FWinControl->SetParentCtl3D(Value); }
+QXControlWidget::TBiDiMode QXControlWidget::biDiMode() const { return TBiDiMode(FWinControl->GetBiDiMode()); }
+void QXControlWidget::setBiDiMode(TBiDiMode Value) { FWinControl->SetBiDiMode(::TBiDiMode(Value)); }
+bool QXControlWidget::parentBiDiMode() const { return FWinControl->GetParentBiDiMode(); }
+void QXControlWidget::setParentBiDiMode(bool Value) { FWinControl->SetParentBiDiMode(Value); }
 bool QXControlWidget::tabStop() const { return FWinControl->GetTabStop(); }
 
 void QXControlWidget::setTabStop(bool Value) {
@@ -218,3 +280,69 @@ void QXControlWidget::resetPublished(const char* Name) {
     else if (info->SetFloat) info->SetFloat(FWinControl, info->DefaultFloat);
 }
 
+
+void QXControlWidget::connectNotify(const QMetaMethod& Signal) {
+    QWidget::connectNotify(Signal);
+    connectionsChanged(Signal, 1);
+}
+
+void QXControlWidget::disconnectNotify(const QMetaMethod& Signal) {
+    QWidget::disconnectNotify(Signal);
+    connectionsChanged(Signal, -1);
+}
+
+void QXControlWidget::connectionsChanged(const QMetaMethod& Signal, int Delta) {
+    for (TConnectedLink& l : FConnectedLinks) {
+        if (l.Signal != Signal) continue;
+        l.Connections = std::max(0, l.Connections + Delta);
+        if (!FWinControl) return;
+        const bool on = l.Connections > 0;
+        if (on != l.Linked && (l.Linked || !l.IsSet())) {
+            l.Linked = on;
+            l.Link(on);
+        }
+        return;
+    }
+}
+
+namespace {
+TColor ColorOf(QRgb Rgb) { return TColor(qRed(Rgb) | (qGreen(Rgb) << 8) | (qBlue(Rgb) << 16)); }
+}  // namespace
+
+QImage QXControlWidget::toQImage(const TBitmap* Bitmap) {
+    if (!Bitmap || Bitmap->GetEmpty()) return QImage();
+    QImage image(Bitmap->GetWidth(), Bitmap->GetHeight(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int32_t c = ColorToRGB(Bitmap->GetPixel(x, y));
+            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+    return image;
+}
+
+void QXControlWidget::assignImage(TBitmap* Bitmap, const QImage& Image) {
+    if (Image.isNull()) {
+        Bitmap->SetSize(0, 0);
+        return;
+    }
+    const QImage rgb = Image.convertToFormat(QImage::Format_ARGB32);
+    Bitmap->SetSize(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) Bitmap->SetPixel(x, y, ColorOf(rgb.pixel(x, y)));
+}
+
+TCustomImageList* QXControlWidget::makeImageList(const QList<QImage>& images) {
+    const QSize size = images.isEmpty() ? QSize(16, 16) : images.first().size();
+    auto* list = new TImageList(FWinControl, size.width(), size.height());
+    for (const QImage& image : images) {
+        TBitmap picture, mask;
+        assignImage(&picture, image);
+        // The list's mask: white where the image is mostly transparent.
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        mask.SetSize(argb.width(), argb.height());
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) mask.SetPixel(x, y, qAlpha(argb.pixel(x, y)) < 128 ? clWhite : clBlack);
+        list->Add(&picture, &mask);
+    }
+    return list;
+}

@@ -17,6 +17,10 @@ QXTreeViewWidget::QXTreeViewWidget(QWidget* parent) : QXControlWidget(new QXLink
         // Bytes that are no UTF-8 stay as they were unless a slot rewrote them.
         if (text != toQString(S)) S = toStdString(text);
     });
+    linkWhileConnected(&QXTreeViewWidget::drawNode, &TQXTreeView::GetOnDrawNode, &TQXTreeView::SetOnDrawNode,
+                       TQXTVDrawNodeEvent([this](TObject*, TQXTreeNode* Node, const TRect& R) {
+                           emit drawNode(Node, toQRect(R));
+                       }));
 }
 
 QXTreeViewWidget::~QXTreeViewWidget() { releaseControl(); }

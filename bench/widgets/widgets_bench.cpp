@@ -1,9 +1,12 @@
 // What the Qt widgets add over their controls: a property set through the
 // widget (its typed setter, and QObject::setProperty by name) against the
 // control's own setter, and an event whose signal nothing is connected to
-// against the same event with an empty handler.
+// against the same event with an empty handler. Events whose handler
+// changes behaviour (custom drawing, hints) cost nothing unconnected: the
+// control then has no handler at all.
 #include "qxcomponents/widgets/qxbarwidget.h"
 #include "qxcomponents/widgets/qxcalendarwidget.h"
+#include "qxcomponents/widgets/qxtimeviewwidget.h"
 
 #include <QMetaProperty>
 
@@ -64,5 +67,52 @@ void EventWithUnconnectedSignal(benchmark::State& state) {
     for (auto _ : state) handler(w.control(), item);
 }
 BENCHMARK(EventWithUnconnectedSignal);
+
+// A colour, converted from QColor and compared with the resolved current one.
+void ControlColorSetter(benchmark::State& state) {
+    QXCalendarWidget w;
+    TQXCalendar* c = w.control();
+    int i = 0;
+    for (auto _ : state) c->SetLinesColor((++i & 1) ? clRed : clBlue);
+}
+BENCHMARK(ControlColorSetter);
+
+void WidgetColorSetter(benchmark::State& state) {
+    QXCalendarWidget w;
+    int i = 0;
+    const QColor red(Qt::red), blue(Qt::blue);
+    for (auto _ : state) w.setLinesColor((++i & 1) ? red : blue);
+}
+BENCHMARK(WidgetColorSetter);
+
+// A query event with a `var` argument, as the planner asks it while an item
+// is dragged into the all-day area.
+void QueryWithEmptyHandler(benchmark::State& state) {
+    TQXTimeView view(nullptr);
+    TQXTimeViewItem* item = view.GetItems()->Add("Lunch", 45000.5, 45000.55, false);
+    view.SetOnDragItemToAllDay([](TObject*, TQXTimeViewItem* Item, bool& CanDrag) {
+        benchmark::DoNotOptimize(Item);
+        benchmark::DoNotOptimize(CanDrag);
+    });
+    TQXTVItemToAllDayEvent handler = view.GetOnDragItemToAllDay();
+    for (auto _ : state) {
+        bool allow = true;
+        handler(&view, item, allow);
+        benchmark::DoNotOptimize(allow);
+    }
+}
+BENCHMARK(QueryWithEmptyHandler);
+
+void QueryWithUnconnectedSignal(benchmark::State& state) {
+    QXTimeViewWidget w;
+    TQXTimeViewItem* item = w.control()->GetItems()->Add("Lunch", 45000.5, 45000.55, false);
+    TQXTVItemToAllDayEvent handler = w.control()->GetOnDragItemToAllDay();
+    for (auto _ : state) {
+        bool allow = true;
+        handler(w.control(), item, allow);
+        benchmark::DoNotOptimize(allow);
+    }
+}
+BENCHMARK(QueryWithUnconnectedSignal);
 
 }  // namespace

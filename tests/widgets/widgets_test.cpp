@@ -7,14 +7,18 @@
 #include "qxcomponents/widgets/qxtimeviewwidget.h"
 #include "qxcomponents/widgets/qxtreeviewwidget.h"
 
+#include "controltest.h"
+#include "windows/dragdrop.h"
 #include "filer/filer_props.h"
 #include "windows/qxwidget.h"
+#include "windows/windowfuncs.h"
 
 #include <QFont>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -93,7 +97,9 @@ TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
         QMetaProperty p = meta->property(i);
         const QString name = QString::fromLatin1(p.name());
         // A widget may declare a shared property again, with its own default.
+        // Pointers and pictures are set in code and have tests of their own.
         if (NotPublished(name) || meta->indexOfProperty(p.name()) != i) continue;
+        if (QByteArray(p.typeName()).endsWith('*') || p.metaType().id() == QMetaType::QImage) continue;
         SCOPED_TRACE(name.toStdString());
         const TPropInfo* info = GetPropInfo(control, Published(name));
         ASSERT_NE(info, nullptr) << "no published property for the Qt property";
@@ -278,6 +284,174 @@ TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
     widget->setCursor(Qt::CrossCursor);
     widget->unsetCursor();
     EXPECT_EQ(control->GetCursor(), crDefault);
+}
+
+
+// Published properties a widget leaves to Qt's own means: a Qt layout places
+// and sizes the widget, Qt's actions, menus, tab order and input methods
+// serve it, and neither docking nor the drag manager's settings reach past
+// the control.
+const QStringList kLeftToQt = {"Action",   "Left",       "Top",      "Width",    "Height",    "Align",
+                               "Anchors",  "Constraints", "DragCursor", "DragKind", "DragMode", "PopupMenu",
+                               "DockSite", "ImeMode",    "ImeName",  "TabOrder", "UseDockManager"};
+
+// The Qt property standing for a published one, and the type it must have.
+struct TQtSide {
+    QString Name;
+    QByteArray Type;  // empty: an enumeration or a set, checked by kind
+};
+
+TQtSide QtSideOf(const TPropInfo& P) {
+    const QString published = QString::fromStdString(P.Name);
+    QString name = published.left(1).toLower() + published.mid(1);
+    if (published == "Hint") return {"toolTip", "QString"};
+    switch (P.Kind) {
+    case pkInteger: {
+        std::string ident;
+        if (published.endsWith("Cursor")) return {name, "QCursor"};
+        if (P.IntToIdent && P.IntToIdent(int64_t(clBtnFace), ident)) return {name, "QColor"};
+        return {name, "int"};
+    }
+    case pkBoolean: return {name, "bool"};
+    case pkEnumeration:
+    case pkSet: return {name, {}};
+    case pkFloat: return {name, "QDate"};
+    case pkString: return {name, "QString"};
+    case pkCollection: return {"data", "QString"};
+    case pkComponent:
+        // An image list is set in code; another component is named.
+        if (P.TypeName == "TCustomImageList") return {name, "TCustomImageList*"};
+        return {name, "QString"};
+    case pkObject:
+        if (P.TypeName == "TFont") return {name, "QFont"};
+        if (P.TypeName == "TBitmap") return {name, "QImage"};
+        // The collections write themselves as their "Data" stream.
+        if (P.TypeName == "TQXBarGroups" || P.TypeName == "TQXTimeViewItems" || P.TypeName == "TQXTreeNodes" ||
+            P.TypeName == "TQXContactsTableItems")
+            return {"data", "QString"};
+        return {name, QByteArray::fromStdString(P.TypeName) + "*"};
+    case pkEvent: break;
+    }
+    return {};
+}
+
+// Read from the platform's tables, so that a property the control gains
+// later fails here until its widget has it.
+TEST_P(WidgetProperties, EveryPublishedPropertyIsAQtPropertyOfItsType) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    const QMetaObject* meta = widget->metaObject();
+    for (const TPropInfo* info : GetPropList(control)) {
+        if (info->Kind == pkEvent || kLeftToQt.contains(QString::fromStdString(info->Name))) continue;
+        SCOPED_TRACE(info->Name);
+        const TQtSide qt = QtSideOf(*info);
+        const int index = meta->indexOfProperty(qt.Name.toLatin1());
+        ASSERT_GE(index, 0) << "no Qt property " << qt.Name.toStdString();
+        const QMetaProperty p = meta->property(index);
+        EXPECT_TRUE(p.isWritable());
+        if (qt.Type.isEmpty()) {
+            EXPECT_EQ(p.isFlagType(), info->Kind == pkSet);
+            EXPECT_EQ(p.isEnumType(), true);
+        } else {
+            EXPECT_EQ(QByteArray(p.typeName()), qt.Type);
+        }
+        // A published default is the Qt property's reset (QWidget's own
+        // properties keep Qt's meaning).
+        if (index >= QWidget::staticMetaObject.propertyCount() && info->HasDefault && qt.Name != "data") {
+            EXPECT_TRUE(p.isResettable());
+        }
+    }
+}
+
+// Events a widget leaves to Qt: a signal "resize" would hide QWidget::resize
+// (Qt's resizeEvent serves), and the platform has no docking.
+const QStringList kEventsLeftToQt = {"OnResize",    "OnStartDock",   "OnEndDock", "OnDockDrop",
+                                     "OnDockOver",  "OnGetSiteInfo", "OnUnDock"};
+
+// Every event of the control is a signal of the same name without "On",
+// declared once.
+TEST_P(WidgetProperties, EveryEventIsASignal) {
+    std::unique_ptr<QXControlWidget> widget(GetParam().Make());
+    TWinControl* control = ControlOf(widget.get());
+    const QMetaObject* meta = widget->metaObject();
+    int events = 0;
+    for (const TPropInfo* info : GetPropList(control)) {
+        if (info->Kind != pkEvent || kEventsLeftToQt.contains(QString::fromStdString(info->Name))) continue;
+        ++events;
+        SCOPED_TRACE(info->Name);
+        QByteArray name = QByteArray::fromStdString(info->Name.substr(2));
+        name[0] = char(tolower(name[0]));
+        int found = 0;
+        for (int i = 0; i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name) ++found;
+        EXPECT_EQ(found, 1) << "signal " << name.toStdString();
+    }
+    EXPECT_GT(events, 20);
+}
+
+// Image lists are the platform's, set in code; one made of Qt images holds
+// the pictures with their transparency and goes with the control.
+TEST(WidgetImages, ImageListsAreSetInCodeAndMadeOfQtImages) {
+    QXTreeViewWidget w;
+    QImage red(12, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage clear(12, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    TCustomImageList* list = w.makeImageList({red, clear});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetWidth(), 12);
+    EXPECT_EQ(list->GetHeight(), 10);
+    EXPECT_EQ(list->GetCount(), 2);
+    TBitmap b;
+    b.SetSize(12, 10);
+    b.GetCanvas()->GetBrush()->SetColor(clBlue);
+    list->GetBitmap(0, &b);
+    EXPECT_EQ(b.GetPixel(3, 3), clRed);
+    list->GetBitmap(1, &b);
+    EXPECT_EQ(b.GetPixel(3, 3), clBlue);
+
+    ASSERT_TRUE(w.setProperty("images", QVariant::fromValue(list)));
+    EXPECT_EQ(w.control()->GetImages(), list);
+    EXPECT_EQ(w.property("images").value<TCustomImageList*>(), list);
+    // A list freed elsewhere leaves the control, as a removed component does.
+    delete list;
+    EXPECT_EQ(w.images(), nullptr);
+
+    QXBarWidget bar;
+    TCustomImageList* small = bar.makeImageList({red});
+    bar.setSmallImages(small);
+    bar.setLargeImages(small);
+    bar.setGroupImages(small);
+    EXPECT_EQ(bar.control()->GetSmallImages(), small);
+    EXPECT_EQ(bar.control()->GetLargeImages(), small);
+    EXPECT_EQ(bar.control()->GetGroupImages(), small);
+    TComponentWatch watch(small);
+    QXTimeViewWidget view;
+    view.setImages(view.makeImageList({red}));
+    EXPECT_EQ(view.images()->GetCount(), 1);
+}
+
+TEST(WidgetImages, TimeViewMarksAreQtImages) {
+    QXTimeViewWidget w;
+    QImage mark(7, 5, QImage::Format_ARGB32);
+    mark.fill(Qt::green);
+    ASSERT_TRUE(w.setProperty("itemsAboveMark", mark));
+    EXPECT_EQ(w.control()->GetItemsAboveMark()->GetWidth(), 7);
+    EXPECT_EQ(w.control()->GetItemsAboveMark()->GetPixel(2, 2), clLime);
+    EXPECT_EQ(w.property("itemsAboveMark").value<QImage>().size(), QSize(7, 5));
+    w.setItemsBelowMark(QImage());
+    EXPECT_TRUE(w.control()->GetItemsBelowMark()->GetEmpty());
+    EXPECT_TRUE(w.itemsBelowMark().isNull());
+}
+
+TEST(WidgetImages, BarOpenGroupIsAnObjectProperty) {
+    QXBarWidget w;
+    w.control()->SetAnimationStyle(asNone);
+    w.control()->GetGroups()->Add("Mail");
+    TQXBarGroup* folders = w.control()->GetGroups()->Add("Folders");
+    ASSERT_TRUE(w.setProperty("visibleGroupObject", QVariant::fromValue(folders)));
+    EXPECT_EQ(w.visibleGroup(), 1);
+    EXPECT_EQ(w.property("visibleGroupObject").value<TQXBarGroup*>(), folders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, WidgetProperties, testing::ValuesIn(kWidgets),
@@ -565,6 +739,300 @@ TEST(WidgetSignals, EditedTextsMayBeReplacedByASlot) {
     EXPECT_EQ(s, "SALES");
 }
 
+
+// ---------------------------------------------------------------- handlers that change behaviour
+
+// Events whose handler changes what the control does by being there: custom
+// drawing replaces the control's own, a hint handler shows a hint window, a
+// sort or height handler takes over the order or the card size.
+struct TLinkCase {
+    const char* Widget;
+    const char* Event;
+};
+
+const TLinkCase kLinks[] = {
+    {"Bar", "OnDrawGroupCaption"},        {"Bar", "OnDrawGroup"},
+    {"Calendar", "OnCellDraw"},           {"Calendar", "OnCaptionDraw"},
+    {"Calendar", "OnTitleDraw"},          {"TimeView", "OnDrawCaption"},
+    {"TimeView", "OnDrawItem"},           {"TimeView", "OnDrawRuler"},
+    {"TimeView", "OnDrawDay"},            {"TimeView", "OnDrawTopSpace"},
+    {"TimeView", "OnSelectionHint"},      {"TimeView", "OnAllDaySelectionHint"},
+    {"TimeView", "OnBeginWorkDragHint"},  {"TimeView", "OnEndWorkDragHint"},
+    {"TimeView", "OnItemStartDragHint"},  {"TimeView", "OnItemEndDragHint"},
+    {"TimeView", "OnItemDragHint"},       {"TreeView", "OnDrawNode"},
+    {"ContactsTable", "OnDrawItem"},      {"ContactsTable", "OnSortItems"},
+    {"ContactsTable", "OnItemHeight"},   {"Bar", "OnDragOver"},
+    {"TreeView", "OnDragOver"},
+};
+
+void PrintTo(const TLinkCase& C, std::ostream* Os) { *Os << C.Widget << "." << C.Event; }
+
+QXControlWidget* MakeWidget(const char* Name) {
+    for (const TWidgetCase& c : kWidgets)
+        if (std::string(c.Name) == Name) return c.Make();
+    return nullptr;
+}
+
+QMetaMethod SignalOf(QXControlWidget* W, const char* Event) {
+    QByteArray name(Event + 2);
+    name[0] = char(tolower(name[0]));
+    const QMetaObject* meta = W->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name) return meta->method(i);
+    return {};
+}
+
+class WidgetLinks : public testing::TestWithParam<TLinkCase> {};
+
+// The control has the handler exactly while a slot is connected, however
+// the connection ends; a handler set on the control directly stays its own.
+TEST_P(WidgetLinks, TheControlHasTheHandlerOnlyWhileASlotIsConnected) {
+    std::unique_ptr<QXControlWidget> widget(MakeWidget(GetParam().Widget));
+    TWinControl* control = ControlOf(widget.get());
+    const TPropInfo* event = GetPropInfo(control, GetParam().Event);
+    ASSERT_NE(event, nullptr);
+    const QMetaMethod signal = SignalOf(widget.get(), GetParam().Event);
+    ASSERT_TRUE(signal.isValid());
+    auto receiver = std::make_unique<QTimer>();
+    const QMetaMethod slot = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot("stop()"));
+
+    EXPECT_FALSE(event->HasMethod(control));
+    auto first = QObject::connect(widget.get(), signal, receiver.get(), slot);
+    auto second = QObject::connect(widget.get(), signal, receiver.get(), slot);
+    EXPECT_TRUE(event->HasMethod(control));
+    QObject::disconnect(first);
+    EXPECT_TRUE(event->HasMethod(control));
+    QObject::disconnect(second);
+    EXPECT_FALSE(event->HasMethod(control));
+    // The receiver's destruction ends the connection too.
+    QObject::connect(widget.get(), signal, receiver.get(), slot);
+    EXPECT_TRUE(event->HasMethod(control));
+    receiver.reset();
+    EXPECT_FALSE(event->HasMethod(control));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, WidgetLinks, testing::ValuesIn(kLinks), [](const testing::TestParamInfo<TLinkCase>& I) {
+    return std::string(I.param.Widget) + "_" + std::string(I.param.Event);
+});
+
+// Custom drawing through a slot: the slot's picture while it is connected,
+// the bar's own once it is not.
+TEST(WidgetDrawing, BarCaptionsDrawnByAConnectedSlot) {
+    TShown<QXBarWidget> s(200, 300);
+    TQXBar* bar = s.Widget->control();
+    bar->GetGroups()->Add("Mail");
+    bar->GetGroups()->Add("Folders");
+    s.Widget->setCustomDrawGroupCaption(true);
+    QList<int> groups;
+    QList<QRect> rects;
+    auto c = QObject::connect(s.Widget, &QXBarWidget::drawGroupCaption,
+                              [&](TCanvas* canvas, int group, QRect rect, QXBarWidget::TQXBGroupState state) {
+                                  groups.append(group);
+                                  rects.append(rect);
+                                  EXPECT_EQ(state, QXBarWidget::gsNormal);
+                                  canvas->GetBrush()->SetColor(clRed);
+                                  canvas->FillRect(QXControlWidget::toTRect(rect));
+                              });
+    const TRect caption = bar->GetGroups()->GetGroup(1)->GetCaptionRect();
+    std::unique_ptr<TBitmap> picture = Grab(bar);
+    EXPECT_TRUE(groups.contains(1));
+    EXPECT_EQ(rects.at(groups.indexOf(1)), QXControlWidget::toQRect(caption));
+    const int area = (caption.Right - caption.Left) * (caption.Bottom - caption.Top);
+    EXPECT_EQ(CountNear(picture.get(), caption, clRed, 0), area);
+    QObject::disconnect(c);
+    picture = Grab(bar);
+    EXPECT_LT(CountNear(picture.get(), caption, clRed, 0), area / 10);
+}
+
+TEST(WidgetDrawing, CalendarCellsAndTreeNodesDrawnByConnectedSlots) {
+    {
+        TShown<QXCalendarWidget> s(300, 300);
+        s.Widget->setYear(2024);
+        s.Widget->setMonth(3);
+        s.Widget->setCustomCellsDraw(true);
+        QList<QDate> days;
+        QObject::connect(s.Widget, &QXCalendarWidget::cellDraw,
+                         [&](QDate day, bool, bool, bool inMonth, TCanvas* canvas, QRect rect) {
+                             if (inMonth) days.append(day);
+                             EXPECT_NE(canvas, nullptr);
+                             EXPECT_FALSE(rect.isEmpty());
+                         });
+        Grab(s.Widget->control());
+        EXPECT_TRUE(days.contains(QDate(2024, 3, 1)));
+        EXPECT_TRUE(days.contains(QDate(2024, 3, 31)));
+    }
+    {
+        TShown<QXTreeViewWidget> s(300, 300);
+        TQXTreeNode* root = s.Widget->control()->GetItems()->Add(nullptr, "Board");
+        s.Widget->setDefaultDrawing(false);
+        QList<TQXTreeNode*> nodes;
+        QObject::connect(s.Widget, &QXTreeViewWidget::drawNode, [&](TQXTreeNode* node, QRect rect) {
+            nodes.append(node);
+            EXPECT_FALSE(rect.isEmpty());
+        });
+        Grab(s.Widget->control());
+        EXPECT_TRUE(nodes.contains(root));
+    }
+}
+
+// The input every control has: clicks (real Qt input) and keys (through the
+// platform's message path) as the control sees them; a
+// slot that swallows a key keeps it from the control.
+TEST(WidgetSignals, InputEventsReachTheirSignalsAndKeysMayBeSwallowed) {
+    TShown<QXContactsTableWidget> s(400, 300);
+    TQXContactsTable* table = s.Widget->control();
+    table->GetItems()->Add("Ada Lovelace");
+    table->GetItems()->Add("Charles Babbage");
+    QSignalSpy clicks(s.Widget, &QXControlWidget::click);
+    QList<QList<int>> downs;
+    QObject::connect(s.Widget, &QXControlWidget::mouseDown,
+                     [&](QXControlWidget::TMouseButton b, QXControlWidget::TShiftState shift, int x, int y) {
+                         downs.append({int(b), shift.testFlag(QXControlWidget::ssLeft) ? 1 : 0, x, y});
+                     });
+    QTest::mouseClick(QXWidget(table), Qt::LeftButton, Qt::NoModifier, WidgetPoint(table, 5, 7));
+    EXPECT_EQ(clicks.count(), 1);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs.at(0), (QList<int>{int(QXControlWidget::mbLeft), 1, 5, 7}));
+
+    s.Widget->setSelected(0);
+    QList<int> keys;
+    auto swallow = QObject::connect(s.Widget, &QXControlWidget::keyDown, [&](int* key, QXControlWidget::TShiftState) {
+        keys.append(*key);
+        *key = 0;
+    });
+    InputKey(table, VK_DOWN);
+    EXPECT_EQ(keys, QList<int>{VK_DOWN});
+    EXPECT_EQ(s.Widget->selected(), 0);
+    QObject::disconnect(swallow);
+    InputKey(table, VK_DOWN);
+    EXPECT_EQ(s.Widget->selected(), 1);
+}
+
+// ---------------------------------------------------------------- planner drags and hints
+
+struct TPlannerDrag {
+    QXTimeViewWidget Widget;
+    TQXTimeView* View = Widget.control();
+    TQXTimeViewItem* Item = nullptr;
+    const TDateTime Monday = EncodeDate(2024, 3, 4);
+    // TopHour: the hour at the top of the grid.
+    explicit TPlannerDrag(int TopHour = 7) {
+        Widget.resize(400, 700);
+        Widget.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Widget));
+        View->SetDateRange(Monday, 2);
+        View->SetRulerMarkHeight(60);
+        // Half-hour marks 60 pixels high.
+        View->SetVScrollPosition(TopHour * 60 * 2);
+        Item = View->GetItems()->Add("item", Monday + 10 / 24.0, Monday + 11 / 24.0, false);
+    }
+    TPoint At(TDateTime Time) { return TPoint(View->GetDay(0)->Left + 40, View->TimeToPos(Time, 1) + 1); }
+    TPoint AllDay() { return TPoint(View->GetDay(0)->Left + 40, View->GetCaptionHeight() + View->GetTopSpace() - 3); }
+    void Grab(TPoint P) {
+        InputMouseDown(View, P.X, P.Y);
+        InputMouseMove(View, P.X, P.Y + 2 * DragThreshold(), {ssLeft});
+    }
+    void Move(TPoint P) { InputMouseMove(View, P.X, P.Y, {ssLeft}); }
+    void Release(TPoint P) { InputMouseUp(View, P.X, P.Y); }
+};
+
+// A dragged item reports each step, asks before it becomes an all-day item
+// (a slot may refuse), and its hint is the slot's text.
+TEST(WidgetSignals, PlannerItemDragsReportStepsAndMayBeRefused) {
+    TPlannerDrag d;
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoItemDrag);
+    QList<QXTimeViewWidget::TQXTVDragMode> modes;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragItem, [&](TQXTimeViewItem* item, QXTimeViewWidget::TQXTVDragMode mode) {
+        if (item == d.Item) modes.append(mode);
+    });
+    QList<QDateTime> hinted;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::itemDragHint,
+                     [&](TQXTimeViewItem* item, QDateTime start, QDateTime end, QString* hint, int* width) {
+                         EXPECT_EQ(start, QXControlWidget::toQDateTime(item->GetStartTime()));
+                         EXPECT_EQ(end, QXControlWidget::toQDateTime(item->GetEndTime()));
+                         EXPECT_EQ(*width, 100);
+                         *hint = start.time().toString("hh:mm");
+                         hinted.append(start);
+                     });
+    bool allow = false;
+    int asked = 0;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragItemToAllDay, [&](TQXTimeViewItem* item, bool* canDrag) {
+        EXPECT_EQ(item->GetCaption(), allow ? "other" : "item");
+        EXPECT_TRUE(*canDrag);
+        ++asked;
+        *canDrag = allow;
+    });
+    d.Grab(d.At(10.5 / 24));
+    ASSERT_TRUE(IsDragging());
+    d.Move(d.At(11.5 / 24));
+    d.Move(d.AllDay());
+    EXPECT_GE(asked, 1);
+    EXPECT_FALSE(d.Item->GetAllDay());
+    d.Release(d.AllDay());
+    ASSERT_GE(modes.size(), 3);
+    EXPECT_EQ(modes.first(), QXTimeViewWidget::dmStartDrag);
+    EXPECT_EQ(modes.at(1), QXTimeViewWidget::dmDragging);
+    EXPECT_EQ(modes.last(), QXTimeViewWidget::dmEndDrag);
+    EXPECT_FALSE(hinted.isEmpty());
+
+    // Allowed, another item goes (in the next day, so no double click).
+    allow = true;
+    TQXTimeViewItem* other = d.View->GetItems()->Add("other", d.Monday + 1 + 10 / 24.0, d.Monday + 1 + 11 / 24.0, false);
+    const int x = d.View->GetDay(1)->Left + 40;
+    InputMouseDown(d.View, x, d.At(10.5 / 24).Y);
+    InputMouseMove(d.View, x, d.At(10.5 / 24).Y + 2 * DragThreshold(), {ssLeft});
+    InputMouseMove(d.View, x, d.AllDay().Y, {ssLeft});
+    EXPECT_TRUE(other->GetAllDay());
+    InputMouseUp(d.View, x, d.AllDay().Y);
+}
+
+// Dragging the end of the working hours reports the day and the hours.
+TEST(WidgetSignals, PlannerWorkingHoursDragReportsTheDayAndItsHint) {
+    TPlannerDrag d(14);
+    d.View->GetItems()->Clear();
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoEndWorkDrag);
+    TQXTimeviewDay* day = d.View->GetDay(0);
+    QList<QXTimeViewWidget::TQXTVDragMode> modes;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::dragEndWork, [&](TQXTimeviewDay* dragged, QXTimeViewWidget::TQXTVDragMode mode) {
+        EXPECT_EQ(dragged, day);
+        modes.append(mode);
+    });
+    QList<QTime> ends;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::endWorkDragHint,
+                     [&](QTime, QTime endWork, TQXTimeviewDay* hinted, QString* hint, int*) {
+                         EXPECT_EQ(hinted, day);
+                         ends.append(endWork);
+                         *hint = endWork.toString();
+                     });
+    day->SetShowWorkingHours(true);
+    day->SetEndWork(17 / 24.0);
+    InputMouseDown(d.View, d.At(0).X, d.View->TimeToPos(17 / 24.0, 1));
+    d.Move(d.At(18 / 24.0));
+    d.Release(d.At(18 / 24.0));
+    ASSERT_FALSE(modes.isEmpty());
+    EXPECT_EQ(modes.last(), QXTimeViewWidget::dmEndDrag);
+    ASSERT_FALSE(ends.isEmpty());
+    EXPECT_EQ(ends.last(), QXControlWidget::toQDateTime(day->GetEndWork()).time());
+}
+
+// Selecting time asks for the selection's hint.
+TEST(WidgetSignals, PlannerSelectionAsksForItsHint) {
+    TPlannerDrag d;
+    d.View->GetItems()->Clear();
+    d.Widget.setHintsOptions(d.Widget.hintsOptions() | QXTimeViewWidget::hoSelection);
+    QList<QPair<QDateTime, QDateTime>> asked;
+    QObject::connect(&d.Widget, &QXTimeViewWidget::selectionHint, [&](QDateTime start, QDateTime end, QString* hint, int*) {
+        asked.append({start, end});
+        *hint = "selected";
+    });
+    const TPoint from = d.At(9 / 24.0), to = d.At(11.5 / 24);
+    InputMouseDown(d.View, from.X, from.Y);
+    d.Move(to);
+    d.Release(to);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().first, QXControlWidget::toQDateTime(d.View->GetSelectedTimeStart()));
+    EXPECT_EQ(asked.last().second, QXControlWidget::toQDateTime(d.View->GetSelectedTimeEnd()));
+}
 }  // namespace
 
 // Freed objects are reported while they are still where they were.

@@ -17,6 +17,8 @@ public:
     Q_ENUM(TQXBAlignment)
     enum TQXBAnimationStyle { asNone, asLinear, asAccelerate };
     Q_ENUM(TQXBAnimationStyle)
+    enum TQXBGroupState { gsNormal, gsOver, gsPressed };
+    Q_ENUM(TQXBGroupState)
 
     Q_PROPERTY(TBorderStyle borderStyle READ borderStyle WRITE setBorderStyle RESET resetBorderStyle)
     Q_PROPERTY(TQXBAlignment alignment READ alignment WRITE setAlignment RESET resetAlignment)
@@ -40,6 +42,14 @@ public:
     Q_PROPERTY(QString data READ data WRITE setData)
 
     Q_PROPERTY(QFont groupsFont READ groupsFont WRITE setGroupsFont)
+    /// The items' pictures by image size, and the captions' pictures: image
+    /// lists set in code (the platform's, or one `makeImageList()` builds).
+    Q_PROPERTY(TCustomImageList* smallImages READ smallImages WRITE setSmallImages STORED false DESIGNABLE false)
+    Q_PROPERTY(TCustomImageList* largeImages READ largeImages WRITE setLargeImages STORED false DESIGNABLE false)
+    Q_PROPERTY(TCustomImageList* groupImages READ groupImages WRITE setGroupImages STORED false DESIGNABLE false)
+    /// The open group itself (`visibleGroup` is its index).
+    Q_PROPERTY(TQXBarGroup* visibleGroupObject READ visibleGroupObject WRITE setVisibleGroupObject NOTIFY groupClick
+                   STORED false DESIGNABLE false)
     explicit QXBarWidget(QWidget* parent = nullptr);
     ~QXBarWidget() override;
 
@@ -47,6 +57,11 @@ public:
     TQXBar* control() const { return static_cast<TQXBar*>(FWinControl); }
 
     QX_WIDGET_FONT(groupsFont, setGroupsFont, GroupsFont)
+    QX_WIDGET_IMAGES(smallImages, setSmallImages, SmallImages)
+    QX_WIDGET_IMAGES(largeImages, setLargeImages, LargeImages)
+    QX_WIDGET_IMAGES(groupImages, setGroupImages, GroupImages)
+    TQXBarGroup* visibleGroupObject() const { return control()->GetVisibleGroupObject(); }
+    void setVisibleGroupObject(TQXBarGroup* Group) { control()->SetVisibleGroupObject(Group); }
 
     QX_WIDGET_ENUM(TBorderStyle, ::TBorderStyle, borderStyle, setBorderStyle, resetBorderStyle, BorderStyle)
     QX_WIDGET_ENUM(TQXBAlignment, ::TQXBAlignment, alignment, setAlignment, resetAlignment, Alignment)
@@ -104,4 +119,11 @@ Q_SIGNALS:
     /// connected directly may change `*editRect` (control coordinates).
     void getItemEditRect(int group, int item, QRect* editRect);
     void getGroupEditRect(int group, QRect* editRect);
+    /// With `customDrawGroupCaption` on, a slot connected to this draws the
+    /// group's caption on `canvas` instead of the bar. Unconnected, the bar
+    /// draws its own.
+    void drawGroupCaption(TCanvas* canvas, int group, QRect captionRect, QXBarWidget::TQXBGroupState state);
+    /// With `customDrawGroup` on, a slot connected to this draws the open
+    /// group's background on `canvas` instead of the bar.
+    void drawGroup(TCanvas* canvas, int group, QRect groupRect);
 };

@@ -20,8 +20,9 @@ public:
     Q_ENUM(TAlignment)
 
     Q_PROPERTY(TQXCFirstWeekDay firstWeekDay READ firstWeekDay WRITE setFirstWeekDay RESET resetFirstWeekDay)
-    Q_PROPERTY(int year READ year WRITE setYear RESET resetYear)
-    Q_PROPERTY(int month READ month WRITE setMonth RESET resetMonth)
+    /// The first page's month; `datesChanged` reports a move.
+    Q_PROPERTY(int year READ year WRITE setYear RESET resetYear NOTIFY datesChanged)
+    Q_PROPERTY(int month READ month WRITE setMonth RESET resetMonth NOTIFY datesChanged)
     Q_PROPERTY(int monthsInWidth READ monthsInWidth WRITE setMonthsInWidth RESET resetMonthsInWidth)
     Q_PROPERTY(int monthsInHeight READ monthsInHeight WRITE setMonthsInHeight RESET resetMonthsInHeight)
     Q_PROPERTY(bool showPrevMonth READ showPrevMonth WRITE setShowPrevMonth RESET resetShowPrevMonth)
@@ -137,4 +138,12 @@ Q_SIGNALS:
     /// Whether `day` is drawn marked: a slot connected directly may set
     /// `*mark` to true.
     void mark(QDate day, bool* mark);
+    /// With `customCellsDraw` on, a slot connected to this draws the day's
+    /// cell on `canvas` instead of the calendar. Unconnected, the calendar
+    /// draws its own; the same holds for captions and titles.
+    void cellDraw(QDate day, bool selected, bool marked, bool inMonth, TCanvas* canvas, QRect rect);
+    /// With `customCaptionsDraw` on, draws a page's caption.
+    void captionDraw(int month, int year, TCanvas* canvas, QRect rect);
+    /// With `customTitlesDraw` on, draws a day-name title (`day` 1 = Sunday).
+    void titleDraw(int month, int year, int day, TCanvas* canvas, QRect rect);
 };

@@ -20,7 +20,8 @@ public:
     Q_PROPERTY(int itemLineHeight READ itemLineHeight WRITE setItemLineHeight RESET resetItemLineHeight)
     Q_PROPERTY(int captionHeight READ captionHeight WRITE setCaptionHeight RESET resetCaptionHeight)
     Q_PROPERTY(QColor captionColor READ captionColor WRITE setCaptionColor RESET resetCaptionColor)
-    Q_PROPERTY(int columnWidth READ columnWidth WRITE setColumnWidth RESET resetColumnWidth)
+    /// The columns' width; `columnSized` reports the user's sizing.
+    Q_PROPERTY(int columnWidth READ columnWidth WRITE setColumnWidth RESET resetColumnWidth NOTIFY columnSized)
     Q_PROPERTY(int itemTextWidth READ itemTextWidth WRITE setItemTextWidth RESET resetItemTextWidth)
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth RESET resetBorderWidth)
     Q_PROPERTY(TBorderStyle borderStyle READ borderStyle WRITE setBorderStyle RESET resetBorderStyle)
@@ -83,21 +84,6 @@ public:
     QByteArray collectionData() const;
     void setCollectionData(const QByteArray& Bytes);
 
-protected:
-    // The sort and height events change how the control works by being
-    // there, so the control gets them only while a slot is connected.
-    void connectNotify(const QMetaMethod& signal) override;
-    void disconnectNotify(const QMetaMethod& signal) override;
-
-private:
-    void linkQueries();
-    // Whether the control's handlers are ours (a handler set on the control
-    // directly is left alone).
-    bool FSortLinked = false;
-    bool FHeightLinked = false;
-    int FSortConnections = 0;
-    int FHeightConnections = 0;
-
 Q_SIGNALS:
     /// The selection moved to the card `item` (-1: none).
     void change(int item);
@@ -122,4 +108,7 @@ Q_SIGNALS:
     /// Before a card's hint shows: a slot connected directly may change the
     /// text, its width, or set `*showHint` to false.
     void itemHint(int item, QString* itemHint, int* maxWidth, bool* showHint);
+    /// With `customDrawing` on, a slot connected to this draws the card in
+    /// `rect` on `canvas` instead of the table. Unconnected, the table draws it.
+    void drawItem(TCanvas* canvas, int item, QRect rect);
 };

@@ -6,6 +6,8 @@
 #include "core/streams.h"
 #include "core/sysutils.h"
 #include "graphics/graphics.h"
+#include "graphics/imagelist.h"
+#include "windows/dragdrop.h"
 #include "windows/messages.h"
 
 #include <QByteArray>
@@ -13,12 +15,18 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMetaMethod>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+class TCanvas;
 class TWinControl;
 class TPersistent;
 class QXControlWidget;
@@ -57,7 +65,29 @@ class QXControlWidget : public QWidget {
     Q_PROPERTY(bool parentCtl3D READ parentCtl3D WRITE setParentCtl3D RESET resetParentCtl3D)
     /// Whether Tab stops at the control; the widget's focus policy follows.
     Q_PROPERTY(bool tabStop READ tabStop WRITE setTabStop)
+    /// Reading order and alignment of the control's text; taken from the
+    /// parent control while `parentBiDiMode` is set.
+    Q_PROPERTY(TBiDiMode biDiMode READ biDiMode WRITE setBiDiMode)
+    Q_PROPERTY(bool parentBiDiMode READ parentBiDiMode WRITE setParentBiDiMode RESET resetParentBiDiMode)
 public:
+    enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+    Q_ENUM(TBiDiMode)
+    enum TMouseButton { mbLeft, mbRight, mbMiddle };
+    Q_ENUM(TMouseButton)
+    enum TShiftStateItem {
+        ssShift = 1 << 0,
+        ssAlt = 1 << 1,
+        ssCtrl = 1 << 2,
+        ssLeft = 1 << 3,
+        ssRight = 1 << 4,
+        ssMiddle = 1 << 5,
+        ssDouble = 1 << 6
+    };
+    Q_DECLARE_FLAGS(TShiftState, TShiftStateItem)
+    Q_FLAG(TShiftState)
+    enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+    Q_ENUM(TDragState)
+
     ~QXControlWidget() override;
 
     int tag() const;
@@ -81,6 +111,11 @@ public:
     void resetParentCtl3D() { resetPublished("ParentCtl3D"); }
     bool tabStop() const;
     void setTabStop(bool Value);
+    TBiDiMode biDiMode() const;
+    void setBiDiMode(TBiDiMode Value);
+    bool parentBiDiMode() const;
+    void setParentBiDiMode(bool Value);
+    void resetParentBiDiMode() { resetPublished("ParentBiDiMode"); }
 
     // The control's default size, as it has it when created.
     QSize sizeHint() const override { return FDefaultSize; }
@@ -101,11 +136,63 @@ public:
     static QDate toQDate(TDateTime D);
     static TDateTime toTDate(QDate D);
     static QDateTime toQDateTime(TDateTime D);
+    // A bitmap's pixels; an empty bitmap is a null image.
+    static QImage toQImage(const TBitmap* Bitmap);
+    static void assignImage(TBitmap* Bitmap, const QImage& Image);
     static TDateTime toTDateTime(const QDateTime& D);
     // Raw stream bytes as the hexadecimal digits a form file writes, and back;
     // anything that is not pairs of hexadecimal digits raises EConvertError.
     static QString toHex(const QByteArray& Bytes);
     static QByteArray fromHex(const QString& Hex);
+
+    /// An image list made of `images`, each cut or padded to the size of the
+    /// first, transparent where a pixel is more than half transparent; owned
+    /// by this widget's control. Give it to an image list property (`smallImages`, `images`).
+    TCustomImageList* makeImageList(const QList<QImage>& images);
+
+Q_SIGNALS:
+    // Every control's own input, focus and drag events; positions are in the
+    // control's client coordinates.
+    /// The control was clicked, or double-clicked.
+    void click();
+    void dblClick();
+    /// A mouse button went down or up, or the pointer moved.
+    void mouseDown(QXControlWidget::TMouseButton button, QXControlWidget::TShiftState shift, int x, int y);
+    void mouseMove(QXControlWidget::TShiftState shift, int x, int y);
+    void mouseUp(QXControlWidget::TMouseButton button, QXControlWidget::TShiftState shift, int x, int y);
+    /// The wheel turned (`mousePos` on the screen); a slot connected directly
+    /// that sets `*handled` keeps the control from scrolling.
+    void mouseWheel(QXControlWidget::TShiftState shift, int wheelDelta, QPoint mousePos, bool* handled);
+    void mouseWheelDown(QXControlWidget::TShiftState shift, QPoint mousePos, bool* handled);
+    void mouseWheelUp(QXControlWidget::TShiftState shift, QPoint mousePos, bool* handled);
+    /// A key went down or up: a slot connected directly may change `*key`
+    /// (a virtual key code), 0 swallowing it.
+    void keyDown(int* key, QXControlWidget::TShiftState shift);
+    void keyUp(int* key, QXControlWidget::TShiftState shift);
+    /// A character was typed: a slot connected directly may change `*key`,
+    /// a null character swallowing it.
+    void keyPress(QChar* key);
+    /// The control got or lost the focus.
+    void enter();
+    void exit();
+    /// The right button was released at `mousePos`; `*handled = true` keeps
+    /// the popup menu away.
+    void contextPopup(QPoint mousePos, bool* handled);
+    /// Before the control is sized: a slot may change the new size, or set
+    /// `*resize` to false to refuse it.
+    void canResize(int* newWidth, int* newHeight, bool* resize);
+    /// The size limits while the control is sized; a slot may change them.
+    void constrainedResize(int* minWidth, int* minHeight, int* maxWidth, int* maxHeight);
+    /// A drag of the control begins: a slot may hand it a drag object.
+    void startDrag(TDragObject** dragObject);
+    /// Something is dragged over the control: a slot connected directly
+    /// sets `*accept` (it starts true). Unconnected, the control takes
+    /// nothing but what it takes itself.
+    void dragOver(TObject* source, int x, int y, QXControlWidget::TDragState state, bool* accept);
+    /// Something was dropped on the control.
+    void dragDrop(TObject* source, int x, int y);
+    /// The control's own drag ended, on `target` (null: nowhere).
+    void endDrag(TObject* target, int x, int y);
 
 protected:
     QXControlWidget(TWinControl* Control, QWidget* Parent);
@@ -141,6 +228,22 @@ protected:
 
     // Sets a published property of the control back to its declared default.
     void resetPublished(const char* Name);
+
+    // An event whose handler changes what the control does by being there
+    // (custom drawing, a hint window): the control gets Handler only while a
+    // slot is connected to Signal, so unconnected it works as it does alone.
+    // A handler set on the control directly is left alone.
+    template <class W, class... A, class C, class E>
+    void linkWhileConnected(void (W::*Signal)(A...), E (C::*Get)() const, void (C::*Set)(E), E Handler) {
+        C* control = static_cast<C*>(FWinControl);
+        FConnectedLinks.push_back({QMetaMethod::fromSignal(Signal), 0, false,
+                                   [control, Get] { return bool((control->*Get)()); },
+                                   [control, Set, Handler](bool On) { (control->*Set)(On ? Handler : E()); }});
+    }
+    // Qt calls these with its connection lock held, so connections are
+    // counted here rather than asked of isSignalConnected().
+    void connectNotify(const QMetaMethod& Signal) override;
+    void disconnectNotify(const QMetaMethod& Signal) override;
     // Frees the control while the widget is still whole: a subclass calls it
     // first in its destructor, so that events the control fires as it goes
     // (deletions, a last change) reach a complete object.
@@ -150,6 +253,8 @@ protected:
 
 private:
     friend class QXControlLink;
+    // The events every control has, as the signals above.
+    void linkEvents();
     // The control's state changed: QWidget's own property follows.
     void controlChanged(uint32_t Msg);
 
@@ -161,11 +266,23 @@ private:
         Collection->ReadData(&stream);
     }
 
+    struct TConnectedLink {
+        QMetaMethod Signal;
+        int Connections;
+        bool Linked;  // the control's handler is ours
+        std::function<bool()> IsSet;
+        std::function<void(bool)> Link;
+    };
+    void connectionsChanged(const QMetaMethod& Signal, int Delta);
+    std::vector<TConnectedLink> FConnectedLinks;
+
     QWidget* FInner;
     QSize FDefaultSize;
     // Set while one side copies a state to the other, so it does not echo.
     bool FSyncing = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(QXControlWidget::TShiftState)
 
 // Accessors forwarding one published property of the control, Qt-typed.
 #define QX_WIDGET_INT(get, set, reset, Name)                          \
@@ -194,6 +311,10 @@ private:
     QtFlags get() const { return QtFlags::fromInt(int(control()->Get##Name().Bits())); }           \
     void set(QtFlags Value) { control()->Set##Name(CtlSet::FromBits(uint64_t(uint32_t(Value.toInt())))); } \
     void reset() { resetPublished(#Name); }
+// An image list the control draws from, not owned by it; set in code.
+#define QX_WIDGET_IMAGES(get, set, Name)                                      \
+    TCustomImageList* get() const { return control()->Get##Name(); }          \
+    void set(TCustomImageList* Value) { control()->Set##Name(Value); }
 #define QX_WIDGET_FONT(get, set, Name)                              \
     QFont get() const { return toQFont(control()->Get##Name()); }   \
     void set(const QFont& Value) { assignFont(control()->Get##Name(), Value); }

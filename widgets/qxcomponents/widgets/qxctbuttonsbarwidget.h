@@ -22,6 +22,7 @@ public:
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth RESET resetBorderWidth)
     Q_PROPERTY(QColor buttonColor READ buttonColor WRITE setButtonColor RESET resetButtonColor)
     Q_PROPERTY(bool show123Button READ show123Button WRITE setShow123Button RESET resetShow123Button)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
     /// The table the buttons move: the `objectName` of a QXContactsTableWidget
     /// in the same window, looked up when set and whenever the bar is shown.
     Q_PROPERTY(QString contactsTable READ contactsTable WRITE setContactsTable)
@@ -38,6 +39,7 @@ public:
     QX_WIDGET_INT(borderWidth, setBorderWidth, resetBorderWidth, BorderWidth)
     QX_WIDGET_COLOR(buttonColor, setButtonColor, resetButtonColor, ButtonColor)
     QX_WIDGET_BOOL(show123Button, setShow123Button, resetShow123Button, Show123Button)
+    QX_WIDGET_COLOR(color, setColor, resetColor, Color)
     QString contactsTable() const { return FContactsTableName; }
     void setContactsTable(const QString& Name);
     /// Links the table directly (its `objectName` becomes the property's value).

@@ -18,6 +18,8 @@ public:
     Q_ENUM(TQXTVTimeFormat)
     enum TBorderStyle { bsNone, bsSingle };
     Q_ENUM(TBorderStyle)
+    enum TQXTVDragMode { dmStartDrag, dmDragging, dmEndDrag };
+    Q_ENUM(TQXTVDragMode)
     enum TQXTVOption {
         tvoTimeSelection = 1 << 0,
         tvoMutipleDaySelection = 1 << 1,
@@ -114,6 +116,12 @@ public:
     Q_PROPERTY(QString data READ data WRITE setData)
 
     Q_PROPERTY(QFont rulerFont READ rulerFont WRITE setRulerFont)
+    /// The items' pictures (`privateImageIndex`, `reminderImageIndex`): an
+    /// image list set in code (the platform's, or one `makeImageList()` builds).
+    Q_PROPERTY(TCustomImageList* images READ images WRITE setImages STORED false DESIGNABLE false)
+    /// The marks shown when items lie above or below the visible hours.
+    Q_PROPERTY(QImage itemsAboveMark READ itemsAboveMark WRITE setItemsAboveMark STORED false)
+    Q_PROPERTY(QImage itemsBelowMark READ itemsBelowMark WRITE setItemsBelowMark STORED false)
     explicit QXTimeViewWidget(QWidget* parent = nullptr);
     ~QXTimeViewWidget() override;
 
@@ -121,6 +129,11 @@ public:
     TQXTimeView* control() const { return static_cast<TQXTimeView*>(FWinControl); }
 
     QX_WIDGET_FONT(rulerFont, setRulerFont, RulerFont)
+    QX_WIDGET_IMAGES(images, setImages, Images)
+    QImage itemsAboveMark() const { return toQImage(control()->GetItemsAboveMark()); }
+    void setItemsAboveMark(const QImage& Value);
+    QImage itemsBelowMark() const { return toQImage(control()->GetItemsBelowMark()); }
+    void setItemsBelowMark(const QImage& Value);
 
     QDate date() const { return toQDate(control()->GetDate()); }
     void setDate(QDate Value) { control()->SetDate(toTDate(Value)); }
@@ -205,6 +218,38 @@ Q_SIGNALS:
     /// A day's working hours changed.
     void changeBeginWork(TQXTimeviewDay* day);
     void changeEndWork(TQXTimeviewDay* day);
+
+    /// Custom drawing: with the matching `customDrawOptions` flag on, a slot
+    /// connected to one of these draws that part on `canvas` instead of the
+    /// planner. Unconnected, the planner draws it.
+    void drawCaption(TCanvas* canvas, QRect rect, TQXTimeviewDay* day);
+    void drawItem(TCanvas* canvas, TQXTimeViewItem* item, QRect rect);
+    void drawRuler(TCanvas* canvas, QRect rect, int yOffset);
+    void drawDay(TCanvas* canvas, TQXTimeviewDay* day, QRect rect, int yOffset);
+    void drawTopSpace(TCanvas* canvas, TQXTimeviewDay* day, QRect rect);
+
+    /// Hints while selecting or dragging, with the matching `hintsOptions`
+    /// flag on: a slot connected directly writes `*hint` (and may change
+    /// `*hintWidth`), which shows next to the pointer. Unconnected, no hint.
+    void selectionHint(QDateTime startTime, QDateTime endTime, QString* hint, int* hintWidth);
+    void allDaySelectionHint(QDateTime startTime, QDateTime endTime, QString* hint, int* hintWidth);
+    void beginWorkDragHint(QTime startWork, QTime endWork, TQXTimeviewDay* day, QString* hint, int* hintWidth);
+    void endWorkDragHint(QTime startWork, QTime endWork, TQXTimeviewDay* day, QString* hint, int* hintWidth);
+    void itemStartDragHint(TQXTimeViewItem* item, QDateTime startTime, QDateTime endTime, QString* hint, int* hintWidth);
+    void itemEndDragHint(TQXTimeViewItem* item, QDateTime startTime, QDateTime endTime, QString* hint, int* hintWidth);
+    void itemDragHint(TQXTimeViewItem* item, QDateTime startTime, QDateTime endTime, QString* hint, int* hintWidth);
+
+    /// A drag of working hours, an item's edge or a whole item: its start,
+    /// each step and its end.
+    void dragBeginWork(TQXTimeviewDay* day, QXTimeViewWidget::TQXTVDragMode mode);
+    void dragEndWork(TQXTimeviewDay* day, QXTimeViewWidget::TQXTVDragMode mode);
+    void dragItemStart(TQXTimeViewItem* item, QXTimeViewWidget::TQXTVDragMode mode);
+    void dragItemEnd(TQXTimeViewItem* item, QXTimeViewWidget::TQXTVDragMode mode);
+    void dragItem(TQXTimeViewItem* item, QXTimeViewWidget::TQXTVDragMode mode);
+    /// A dragged item is about to become an all-day item, or a timed one; a
+    /// slot connected directly may set `*canDrag` to false to keep it as it is.
+    void dragItemToAllDay(TQXTimeViewItem* item, bool* canDrag);
+    void dragItemFromAllDay(TQXTimeViewItem* item, bool* canDrag);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(QXTimeViewWidget::TQXTVOptions)

@@ -47,6 +47,9 @@ public:
     Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly RESET resetReadOnly)
     /// The nodes: the "Data" stream as hexadecimal digits.
     Q_PROPERTY(QString data READ data WRITE setData)
+    /// The nodes' pictures: an image list set in code (the platform's, or
+    /// one `makeImageList()` builds).
+    Q_PROPERTY(TCustomImageList* images READ images WRITE setImages STORED false DESIGNABLE false)
 
     explicit QXTreeViewWidget(QWidget* parent = nullptr);
     ~QXTreeViewWidget() override;
@@ -81,6 +84,7 @@ public:
         setTabStop(control()->GetTabStop());
     }
     QX_WIDGET_BOOL(readOnly, setReadOnly, resetReadOnly, ReadOnly)
+    QX_WIDGET_IMAGES(images, setImages, Images)
 
     QString data() const { return toHex(collectionData()); }
     void setData(const QString& Hex) { setCollectionData(fromHex(Hex)); }
@@ -108,4 +112,7 @@ Q_SIGNALS:
     void deletion(TQXTreeNode* node);
     /// Before a node is drawn: a slot may set its image indexes.
     void getImageIndex(TQXTreeNode* node);
+    /// With `defaultDrawing` off, a slot connected to this draws the node in
+    /// `nodeRect` on the control's canvas. Unconnected, the chart draws it.
+    void drawNode(TQXTreeNode* node, QRect nodeRect);
 };
