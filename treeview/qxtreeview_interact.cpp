@@ -236,14 +236,19 @@ void TCustomQXTreeView::WMMouseWheel(TMessage& Message) {
 void TCustomQXTreeView::WMPaint(TMessage& Message) {
     // A layout may show or hide a scroll bar, which changes the client area:
     // settle the bars first, so that the paint covers the final client area.
-    if (!FPrinting && !GetCanvas()->GetDrawingOn()) CalcSubTreesPos();
+    if (!FPrinting && !GetCanvas()->GetDrawingOn() && !LayoutKept()) CalcSubTreesPos();
     TCustomControl::WMPaint(Message);
 }
 
 // ---------------------------------------------------------------- hit tests
 
 void TCustomQXTreeView::UpdateHitIndex() {
-    if (FHitSerial == FTreeNodes->FShapeSerial) return;
+    // A leaf holds room for an image on every node, so that image indexes
+    // may change without a rebuild; the image size may not.
+    const int32_t imageWidth = FImages ? FImages->GetWidth() : -1;
+    const int32_t imageHeight = FImages ? FImages->GetHeight() : -1;
+    if (FHitSerial == FTreeNodes->FShapeSerial && FHitImageWidth == imageWidth && FHitImageHeight == imageHeight)
+        return;
     FHitNodes.clear();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) FHitNodes.push_back(n);
     size_t leaves = 1;
@@ -251,17 +256,12 @@ void TCustomQXTreeView::UpdateHitIndex() {
     FHitLeaves = leaves;
     // Unused leaves hold nothing.
     FHitBounds.assign(2 * leaves, THitBounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
-    auto unite = [](THitBounds& B, const TRect& R) {
-        B.Left = std::min({B.Left, R.Left, R.Right});
-        B.Right = std::max({B.Right, R.Left, R.Right});
-        B.Top = std::min({B.Top, R.Top, R.Bottom});
-        B.Bottom = std::max({B.Bottom, R.Top, R.Bottom});
-    };
+    // Brought within the coordinate limit: a test against a point or an area
+    // inside it answers as the unclamped bounds would, or takes one more node.
     for (size_t i = 0; i < FHitNodes.size(); ++i) {
-        TQXTreeNode* n = FHitNodes[i];
-        THitBounds& b = FHitBounds[leaves + i];
-        unite(b, n->FDisplayRect);
-        if (n->FHasChildren) unite(b, n->ButtonRect());
+        const TQXTreeNode::TExtent e = FHitNodes[i]->DrawExtent(true);
+        FHitBounds[leaves + i] = THitBounds{ClampCoord(e.Left), ClampCoord(e.Top), ClampCoord(e.Right),
+                                            ClampCoord(e.Bottom)};
     }
     for (size_t k = leaves - 1; k >= 1; --k) {
         const THitBounds &a = FHitBounds[2 * k], &c = FHitBounds[2 * k + 1];
@@ -269,6 +269,8 @@ void TCustomQXTreeView::UpdateHitIndex() {
                                    std::max(a.Bottom, c.Bottom)};
     }
     FHitSerial = FTreeNodes->FShapeSerial;
+    FHitImageWidth = imageWidth;
+    FHitImageHeight = imageHeight;
 }
 
 template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit) {
@@ -283,6 +285,7 @@ template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit)
         const THitBounds& b = FHitBounds[k];
         if (X < b.Left || X >= b.Right || Y < b.Top || Y >= b.Bottom) continue;
         if (k >= FHitLeaves) {
+            if (k - FHitLeaves >= FHitNodes.size()) continue;
             TQXTreeNode* n = FHitNodes[k - FHitLeaves];
             if (Hit(n)) return n;
             continue;
