@@ -251,12 +251,31 @@ static void BM_TreeLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A repaint of the whole client of 10,000, 100,000 and 1,000,000 nodes, of
+// which about 21 boxes reach it. Range 1 = 1 assigns an OnGetImageIndex
+// handler that does nothing: every visible node is then asked and drawn at
+// its box, as a paint must when a handler can hear it (the kept layout still
+// serves). Range 1 = 2 also lays out on every paint, as the control did
+// before it kept its layout.
 static void BM_TreePaint(benchmark::State& state) {
-    TPaintedTree p(100);
-    for (auto _ : state) p.Tree->Repaint();
+    TPaintedTree p(int(state.range(0)) / 100);
+    const int mode = int(state.range(1));
+    if (mode >= 1) p.Tree->SetOnGetImageIndex([](TObject*, TQXTreeNode*) {});
+    for (auto _ : state) {
+        if (mode == 2) {
+            p.Tree->CalcSubTreesPos();
+            p.Tree->CalcDisplayRect();
+        }
+        p.Tree->Repaint();
+    }
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_TreePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreePaint)
+    ->ArgNames({"nodes", "observed"})
+    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
+    ->Args({10000, 1})->Args({100000, 1})
+    ->Args({10000, 2})->Args({100000, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // BM_TreePaint draws, of its 10,000 nodes, those that reach the client: their
 // boxes, shadows, elided labels, stubs, buttons and the lines to their
@@ -312,10 +331,10 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
 BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMicrosecond);
 
 // The Qt widget a user would pick for such a chart: a QGraphicsView of the
-// same 10,000 nodes (a rectangle with its label each, and the lines to the
-// children) in a 1600 x 1200 viewport, repainted whole.
+// same 10,000, 100,000 or 1,000,000 nodes (a rectangle with its label each,
+// and the lines to the children) in a 1600 x 1200 viewport, repainted whole.
 static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
-    TPaintedTree p(100);
+    TPaintedTree p(int(state.range(0)) / 100);
     QGraphicsScene scene;
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
@@ -344,7 +363,7 @@ static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
     for (auto _ : state) view.viewport()->repaint();
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_QGraphicsViewTreePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QGraphicsViewTreePaint)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // One line scroll: the position moves by 8 and the uncovered strip is painted.
 static void BM_TreeScrollLine(benchmark::State& state) {
