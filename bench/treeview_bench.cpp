@@ -22,7 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peak_memory.h"
+
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -60,8 +65,26 @@ struct TForest {
 };
 
 const TForest& Forest(int Count) {
-    static TForest small(10000), large(100000);
-    return Count <= 10000 ? small : large;
+    static std::map<int, std::unique_ptr<TForest>> forests;
+    std::unique_ptr<TForest>& f = forests[Count];
+    if (!f) f = std::make_unique<TForest>(Count);
+    return *f;
+}
+
+// The peak a load adds to the resident memory, per 100,000 nodes, as a
+// counter: the first load into an empty chart, and one into a chart that
+// already holds the same nodes.
+void CountPeak(benchmark::State& State, const std::function<void(TQXTreeView*)>& Load) {
+    const double per100k = 100000.0 / double(State.range(0));
+    TQXTreeView tree(nullptr);
+    {
+        TPeakMemory peak;
+        Load(&tree);
+        State.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    TPeakMemory peak;
+    Load(&tree);
+    State.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
 }
 
 struct TPlainNode {
@@ -81,8 +104,12 @@ static void BM_TreeLoadText(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.GetItems()->GetCount());
     }
     state.counters["nodes"] = tree.GetItems()->GetCount();
+    CountPeak(state, [&](TQXTreeView* T) {
+        s.SetPosition(0);
+        T->LoadFromStream(&s);
+    });
 }
-BENCHMARK(BM_TreeLoadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoadText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QTextStreamReadLines(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -103,7 +130,7 @@ static void BM_QTextStreamReadLines(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.size());
     }
 }
-BENCHMARK(BM_QTextStreamReadLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextStreamReadLines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_TreeLoadBinary(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -115,8 +142,12 @@ static void BM_TreeLoadBinary(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.GetItems()->GetCount());
     }
     state.counters["nodes"] = tree.GetItems()->GetCount();
+    CountPeak(state, [&](TQXTreeView* T) {
+        s.SetPosition(0);
+        T->GetItems()->ReadData(&s);
+    });
 }
-BENCHMARK(BM_TreeLoadBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoadBinary)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamReadNodes(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -159,7 +190,22 @@ static void BM_QDataStreamReadNodes(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.size());
     }
 }
-BENCHMARK(BM_QDataStreamReadNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QDataStreamReadNodes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing a loaded chart, as a load does before it reads.
+static void BM_TreeClear(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    TQXTreeView tree(nullptr);
+    TStringStream s(forest.Binary);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.SetPosition(0);
+        tree.GetItems()->ReadData(&s);
+        state.ResumeTiming();
+        tree.GetItems()->Clear();
+    }
+}
+BENCHMARK(BM_TreeClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_TreeSaveText(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -331,8 +377,9 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
 BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMicrosecond);
 
 // The Qt widget a user would pick for such a chart: a QGraphicsView of the
-// same 10,000, 100,000 or 1,000,000 nodes (a rectangle with its label each,
-// and the lines to the children) in a 1600 x 1200 viewport, repainted whole.
+// same 10,000 or 100,000 nodes (a rectangle with its label each, and the
+// lines to the children) in a 1600 x 1200 viewport, repainted whole. (A scene
+// of 1,000,000 nodes passed 22 GB while it was being built.)
 static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
     TPaintedTree p(int(state.range(0)) / 100);
     QGraphicsScene scene;
@@ -363,7 +410,72 @@ static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
     for (auto _ : state) view.viewport()->repaint();
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_QGraphicsViewTreePaint)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QGraphicsViewTreePaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A text file of 100,000 (or 10,000, or 1,000,000) nodes loaded with
+// LoadFromFile into a fresh chart and into one that holds those nodes already:
+// without a window (mode 0), on a shown and painted chart (1), and on one with
+// images, every root expanded and painted after each load (2), and with every
+// node expanded, the last one selected and an OnDeletion handler (3). The counters
+// are the peaks each load adds to the resident memory, per 100,000 nodes; the
+// time is that of a reload.
+static void BM_TreeReloadTextFile(benchmark::State& state) {
+    const int count = int(state.range(0)), mode = int(state.range(1));
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("qxbench-tree-" + std::to_string(count) + ".txt")).string();
+    Forest(count).Tree->SaveToFile(file);
+    TPaintedTree p(0);
+    TQXTreeView* tree = p.Tree;
+    std::unique_ptr<TQXTreeView> bare;
+    if (mode == 0) {
+        bare = std::make_unique<TQXTreeView>(nullptr);
+        tree = bare.get();
+    }
+    if (mode == 3) tree->SetOnDeletion([](TObject*, TQXTreeNode* N) { benchmark::DoNotOptimize(N); });
+    if (mode >= 2) {
+        auto* images = new TImageList(p.Form, 16, 16);
+        TBitmap b(16, 16);
+        b.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->Add(&b);
+        tree->SetImages(images);
+    }
+    auto load = [&] {
+        tree->LoadFromFile(file);
+        if (mode >= 2) {
+            TQXTreeNodes* nodes = tree->GetItems();
+            nodes->BeginUpdate();
+            for (TQXTreeNode* r = nodes->GetFirstNode(); r; r = r->GetNextSibling()) {
+                r->SetImageIndex(0);
+                r->Expand(false);
+            }
+            nodes->EndUpdate();
+        }
+        if (mode == 3) {
+            tree->FullExpand();
+            tree->SetSelected(tree->GetItems()->GetLastNode());
+        }
+        if (mode >= 1) tree->Repaint();
+    };
+    const double per100k = 100000.0 / count;
+    {
+        TPeakMemory peak;
+        load();
+        state.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    {
+        TPeakMemory peak;
+        load();
+        state.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    for (auto _ : state) load();
+    state.counters["nodes"] = tree->GetItems()->GetCount();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_TreeReloadTextFile)
+    ->ArgNames({"nodes", "mode"})
+    ->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})
+    ->Args({100000, 3})->Args({10000, 2})->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // One line scroll: the position moves by 8 and the uncovered strip is painted.
 static void BM_TreeScrollLine(benchmark::State& state) {
