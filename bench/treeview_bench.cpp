@@ -533,8 +533,8 @@ static void BM_QPainterScrollLine(benchmark::State& state) {
 BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
 
 // Hit tests that find nothing and that find a node of the last root, between
-// paints (range 1 = 0), and the first one after a paint, which gathers the
-// walk's bounds afresh (range 1 = 1).
+// paints (range 1 = 0), and the first one after a fresh layout, which gathers
+// the walk's bounds afresh (range 1 = 1; a paint lays out only after a change).
 static void BM_TreeHitTest(benchmark::State& state) {
     TPaintedTree p(int(state.range(0)) / 100);
     const bool afterPaint = state.range(1) != 0;
@@ -543,7 +543,8 @@ static void BM_TreeHitTest(benchmark::State& state) {
     for (auto _ : state) {
         if (afterPaint) {
             state.PauseTiming();
-            p.Tree->Repaint();
+            p.Tree->CalcSubTreesPos();
+            p.Tree->CalcDisplayRect();
             state.ResumeTiming();
         }
         const int64_t before = gAllocations.load();

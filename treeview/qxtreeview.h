@@ -667,7 +667,10 @@ private:
     void StopEditTimer();
     // The pixels moved by a scroll; the laid-out boxes move with them.
     void Scrolled(int32_t DX, int32_t DY);
-    void ShiftLayout(int32_t DX, int32_t DY);
+    // False where a coordinate was held at the limit: the move is not exact.
+    bool ShiftLayout(int32_t DX, int32_t DY);
+    // The index's bounds moved with the boxes; false where it cannot be exact.
+    bool ShiftHitIndex(int32_t DX, int32_t DY);
     // The nodes a hit test or a paint walks, in its order, under a binary
     // tree of bounds over runs of them (each leaf all a node's default
     // drawing covers, its box and button among it), so that a test or a

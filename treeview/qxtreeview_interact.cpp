@@ -157,23 +157,57 @@ void TCustomQXTreeView::UpdateScrollBars() {
 
 void TCustomQXTreeView::Scrolled(int32_t DX, int32_t DY) {
     if (HandleAllocated()) ScrollWindow(this, DX, DY, nullptr, nullptr);
+    // A kept layout moved along an axis that follows the position is still
+    // the one a new layout would give, unless a coordinate met the limit.
+    TLayoutKey before = LayoutKey();
+    before.HorzPosition = Sat(int64_t(before.HorzPosition) + DX);
+    before.VertPosition = Sat(int64_t(before.VertPosition) + DY);
+    const bool kept = FLayoutValid && before == FKeptLayout && (!DX || FScrolledX) && (!DY || FScrolledY);
+    const bool indexed = kept && FHitSerial == FTreeNodes->FShapeSerial;
     // The boxes follow at once, so that hit tests and another scroll into
     // view before the repaint see where the nodes now are. An axis the last
     // layout centred does not follow the position: paint it afresh.
-    ShiftLayout(FScrolledX ? DX : 0, FScrolledY ? DY : 0);
+    const bool exact = ShiftLayout(FScrolledX ? DX : 0, FScrolledY ? DY : 0);
+    if (kept && exact) {
+        FKeptLayout = LayoutKey();
+        if (indexed && ShiftHitIndex(FScrolledX ? DX : 0, FScrolledY ? DY : 0)) FHitSerial = FTreeNodes->FShapeSerial;
+    } else {
+        FLayoutValid = false;
+    }
     if ((DX && !FScrolledX) || (DY && !FScrolledY)) Invalidate();
 }
 
-void TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
-    if (!DX && !DY) return;
-    FXOffset = Sat(int64_t(FXOffset) + DX);
-    FYOffset = Sat(int64_t(FYOffset) + DY);
+bool TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
+    if (!DX && !DY) return true;
+    // Exact where no coordinate was held at the limit before the move.
+    bool exact = true;
+    auto move = [&](int32_t& V, int32_t D) {
+        if (!D) return;
+        exact = exact && V != INT32_MIN && V != INT32_MAX;
+        V = Sat(int64_t(V) + D);
+    };
+    move(FXOffset, DX);
+    move(FYOffset, DY);
     FTreeNodes->ShapeChanged();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
         TRect& r = n->FDisplayRect;
-        r = TRect(Sat(int64_t(r.Left) + DX), Sat(int64_t(r.Top) + DY), Sat(int64_t(r.Right) + DX),
-                  Sat(int64_t(r.Bottom) + DY));
+        move(r.Left, DX);
+        move(r.Right, DX);
+        move(r.Top, DY);
+        move(r.Bottom, DY);
     }
+    return exact;
+}
+
+bool TCustomQXTreeView::ShiftHitIndex(int32_t DX, int32_t DY) {
+    for (THitBounds& b : FHitBounds) {
+        if (b.Left > b.Right) continue;  // holds nothing
+        for (int32_t v : {b.Left, b.Top, b.Right, b.Bottom})
+            if (v == INT32_MIN || v == INT32_MAX) return false;
+        b = THitBounds{Sat(int64_t(b.Left) + DX), Sat(int64_t(b.Top) + DY), Sat(int64_t(b.Right) + DX),
+                       Sat(int64_t(b.Bottom) + DY)};
+    }
+    return true;
 }
 
 void TCustomQXTreeView::ScrollInView(TQXTreeNode* Node) {

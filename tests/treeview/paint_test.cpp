@@ -641,11 +641,21 @@ TEST(TreeLayout, AKeptLayoutIsTheOneAFreshLayoutGives) {
         {"a collapse", [&] { Find(nodes, "R")->Collapse(false); }},
         {"a setting", [&] { h->SetHorzSpacing(35); }},
         {"the client size", [&] { h->SetClientSize(300, 250); }},
-        {"a wider drawing, scrolled", [&] {
+        {"a wider drawing, scrolled across", [&] {
              Find(nodes, "R")->Expand(true);
              h->SetNodeWidth(150);
              Pump();
              h->GetHorzScrollBar()->SetPosition(120);
+         }},
+        {"scrolled back a little", [&] { h->GetHorzScrollBar()->SetPosition(40); }},
+        {"a taller drawing, scrolled down", [&] {
+             h->SetVertSpacing(150);
+             Pump();
+             h->GetVertScrollBar()->SetPosition(90);
+         }},
+        {"scrolled up without a paint between", [&] {
+             h->GetVertScrollBar()->SetPosition(60);
+             h->GetHorzScrollBar()->SetPosition(70);
          }},
         {"a node added", [&] { nodes->AddChild(Find(nodes, "E"), "H"); Find(nodes, "E")->Expand(false); }},
         {"a node deleted", [&] { Find(nodes, "A")->Delete(); }},
@@ -659,14 +669,14 @@ TEST(TreeLayout, AKeptLayoutIsTheOneAFreshLayoutGives) {
         const std::vector<int32_t> kept = snapshot();
         std::vector<std::pair<TQXTreeNode*, TRect>> boxes;
         for (TQXTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNextVisible()) boxes.push_back({n, n->DisplayRect(false)});
-        h->CalcSubTreesPos();
-        h->CalcDisplayRect();
-        EXPECT_EQ(kept, snapshot());
         for (const auto& [node, box] : boxes) {
             EXPECT_EQ(h->GetNodeAt(box.Left + 1, box.Top + 1), node) << node->GetText();
             EXPECT_TRUE(h->GetHitTestInfoAt(box.Left + 1, box.Top + 1).Contains(htOnItem));
         }
         EXPECT_EQ(h->GetNodeAt(-5, -5), nullptr);
+        h->CalcSubTreesPos();
+        h->CalcDisplayRect();
+        EXPECT_EQ(kept, snapshot());
     }
 }
 
