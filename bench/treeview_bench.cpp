@@ -1,9 +1,11 @@
-// Tree chart: loading and saving 10,000 and 100,000 nodes as indented text
-// and as the binary node stream, against QTextStream::readLine and
-// QDataStream reading the same content into a vector of {parent, text};
-// layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
-// paint of a chart of 10,000 nodes, and a one-line scroll of it, against a raw
-// QPainter drawing the nodes the control draws, and a QGraphicsView of them.
+// Tree chart: loading 10,000 to 1,000,000 nodes as indented text and as the
+// binary node stream, against QTextStream::readLine and QDataStream reading
+// the same content into a vector of {parent, text}, with the peak memory a
+// load adds, fresh and into a full chart; clearing; saving; a text file
+// reloaded into a shown chart; layout alone, counting allocations; paints of
+// 10,000 to 1,000,000 nodes, heard by a handler or not, against a raw
+// QPainter drawing the nodes the control draws and a QGraphicsView of them;
+// a one-line scroll; hit tests; recursive expansion.
 #include "qxtreeview.h"
 #include "windows/forms.h"
 
