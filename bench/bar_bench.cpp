@@ -3,6 +3,7 @@
 // primitives at the same rectangles, and the full bar against a QToolBox of
 // icon-mode lists.
 #include "bar_plain.h"
+#include "peak_memory.h"
 #include "qxbar.h"
 #include "windows/forms.h"
 #include "windows/qxwidget.h"
@@ -62,22 +63,67 @@ static void BM_QDataStreamSave(benchmark::State& state) {
 }
 BENCHMARK(BM_QDataStreamSave)->Unit(benchmark::kMillisecond);
 
-// Loading replaces what the bar held, as the application's load does.
+// Loading replaces what the bar held, as the application's load does: groups
+// of 100 items, 10,000 to 1,000,000 items in all. The counters give the peak
+// a load adds to the resident memory per 100,000 items, into an empty bar and
+// into one that holds the same groups already.
 static void BM_BarLoad(benchmark::State& state) {
+    const int items = int(state.range(0));
     auto bar = std::make_unique<TQXBar>(nullptr);
-    FillBar(bar.get());
+    for (int g = 0; g < items / kItems; ++g) {
+        TQXBarGroup* group = bar->GetGroups()->Add("Group " + std::to_string(g));
+        for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
+    }
     TMemoryStream s;
     bar->SaveToStream(&s);
+    bar.reset();
+    const double per100k = 100000.0 / items;
+    {
+        auto fresh = std::make_unique<TQXBar>(nullptr);
+        TPeakMemory peak;
+        s.SetPosition(0);
+        fresh->LoadFromStream(&s);
+        state.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    bar = std::make_unique<TQXBar>(nullptr);
+    s.SetPosition(0);
+    bar->LoadFromStream(&s);
+    {
+        TPeakMemory peak;
+        s.SetPosition(0);
+        bar->LoadFromStream(&s);
+        state.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
     for (auto _ : state) {
         s.SetPosition(0);
         bar->LoadFromStream(&s);
         benchmark::DoNotOptimize(bar->GetGroups()->GetCount());
     }
 }
-BENCHMARK(BM_BarLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing a loaded bar, as a load does before it reads.
+static void BM_BarClear(benchmark::State& state) {
+    const int items = int(state.range(0));
+    auto bar = std::make_unique<TQXBar>(nullptr);
+    for (int g = 0; g < items / kItems; ++g) {
+        TQXBarGroup* group = bar->GetGroups()->Add("Group " + std::to_string(g));
+        for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
+    }
+    TMemoryStream s;
+    bar->SaveToStream(&s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.SetPosition(0);
+        bar->LoadFromStream(&s);
+        state.ResumeTiming();
+        bar->GetGroups()->Clear();
+    }
+}
+BENCHMARK(BM_BarClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamLoad(benchmark::State& state) {
-    std::vector<TPlainGroup> groups = PlainGroups(kGroups, kItems);
+    std::vector<TPlainGroup> groups = PlainGroups(int(state.range(0)) / kItems, kItems);
     QByteArray bytes;
     {
         QDataStream s(&bytes, QIODevice::WriteOnly);
@@ -89,7 +135,7 @@ static void BM_QDataStreamLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(groups.size());
     }
 }
-BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QDataStreamLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- painting
 

@@ -1,9 +1,11 @@
-// Tree chart: loading and saving 10,000 and 100,000 nodes as indented text
-// and as the binary node stream, against QTextStream::readLine and
-// QDataStream reading the same content into a vector of {parent, text};
-// layout alone at 10,000 and 100,000 nodes, counting allocations; layout and
-// paint of a chart of 10,000 nodes, and a one-line scroll of it, against a raw
-// QPainter drawing the nodes the control draws, and a QGraphicsView of them.
+// Tree chart: loading 10,000 to 1,000,000 nodes as indented text and as the
+// binary node stream, against QTextStream::readLine and QDataStream reading
+// the same content into a vector of {parent, text}, with the peak memory a
+// load adds, fresh and into a full chart; clearing; saving; a text file
+// reloaded into a shown chart; layout alone, counting allocations; paints of
+// 10,000 to 1,000,000 nodes, heard by a handler or not, against a raw
+// QPainter drawing the nodes the control draws and a QGraphicsView of them;
+// a one-line scroll; hit tests; recursive expansion.
 #include "qxtreeview.h"
 #include "windows/forms.h"
 
@@ -22,7 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peak_memory.h"
+
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -60,8 +67,26 @@ struct TForest {
 };
 
 const TForest& Forest(int Count) {
-    static TForest small(10000), large(100000);
-    return Count <= 10000 ? small : large;
+    static std::map<int, std::unique_ptr<TForest>> forests;
+    std::unique_ptr<TForest>& f = forests[Count];
+    if (!f) f = std::make_unique<TForest>(Count);
+    return *f;
+}
+
+// The peak a load adds to the resident memory, per 100,000 nodes, as a
+// counter: the first load into an empty chart, and one into a chart that
+// already holds the same nodes.
+void CountPeak(benchmark::State& State, const std::function<void(TQXTreeView*)>& Load) {
+    const double per100k = 100000.0 / double(State.range(0));
+    TQXTreeView tree(nullptr);
+    {
+        TPeakMemory peak;
+        Load(&tree);
+        State.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    TPeakMemory peak;
+    Load(&tree);
+    State.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
 }
 
 struct TPlainNode {
@@ -81,8 +106,12 @@ static void BM_TreeLoadText(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.GetItems()->GetCount());
     }
     state.counters["nodes"] = tree.GetItems()->GetCount();
+    CountPeak(state, [&](TQXTreeView* T) {
+        s.SetPosition(0);
+        T->LoadFromStream(&s);
+    });
 }
-BENCHMARK(BM_TreeLoadText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoadText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QTextStreamReadLines(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -103,7 +132,7 @@ static void BM_QTextStreamReadLines(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.size());
     }
 }
-BENCHMARK(BM_QTextStreamReadLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextStreamReadLines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_TreeLoadBinary(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -115,8 +144,12 @@ static void BM_TreeLoadBinary(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.GetItems()->GetCount());
     }
     state.counters["nodes"] = tree.GetItems()->GetCount();
+    CountPeak(state, [&](TQXTreeView* T) {
+        s.SetPosition(0);
+        T->GetItems()->ReadData(&s);
+    });
 }
-BENCHMARK(BM_TreeLoadBinary)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoadBinary)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamReadNodes(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -159,7 +192,22 @@ static void BM_QDataStreamReadNodes(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.size());
     }
 }
-BENCHMARK(BM_QDataStreamReadNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QDataStreamReadNodes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing a loaded chart, as a load does before it reads.
+static void BM_TreeClear(benchmark::State& state) {
+    const TForest& forest = Forest(int(state.range(0)));
+    TQXTreeView tree(nullptr);
+    TStringStream s(forest.Binary);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.SetPosition(0);
+        tree.GetItems()->ReadData(&s);
+        state.ResumeTiming();
+        tree.GetItems()->Clear();
+    }
+}
+BENCHMARK(BM_TreeClear)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_TreeSaveText(benchmark::State& state) {
     const TForest& forest = Forest(int(state.range(0)));
@@ -251,12 +299,31 @@ static void BM_TreeLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeLayout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A repaint of the whole client of 10,000, 100,000 and 1,000,000 nodes, of
+// which about 21 boxes reach it. Range 1 = 1 assigns an OnGetImageIndex
+// handler that does nothing: every visible node is then asked and drawn at
+// its box, as a paint must when a handler can hear it (the kept layout still
+// serves). Range 1 = 2 also lays out on every paint, as the control did
+// before it kept its layout.
 static void BM_TreePaint(benchmark::State& state) {
-    TPaintedTree p(100);
-    for (auto _ : state) p.Tree->Repaint();
+    TPaintedTree p(int(state.range(0)) / 100);
+    const int mode = int(state.range(1));
+    if (mode >= 1) p.Tree->SetOnGetImageIndex([](TObject*, TQXTreeNode*) {});
+    for (auto _ : state) {
+        if (mode == 2) {
+            p.Tree->CalcSubTreesPos();
+            p.Tree->CalcDisplayRect();
+        }
+        p.Tree->Repaint();
+    }
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_TreePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreePaint)
+    ->ArgNames({"nodes", "observed"})
+    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
+    ->Args({10000, 1})->Args({100000, 1})
+    ->Args({10000, 2})->Args({100000, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // BM_TreePaint draws, of its 10,000 nodes, those that reach the client: their
 // boxes, shadows, elided labels, stubs, buttons and the lines to their
@@ -312,10 +379,11 @@ static void BM_QPainterTreeDrawing(benchmark::State& state) {
 BENCHMARK(BM_QPainterTreeDrawing)->Unit(benchmark::kMicrosecond);
 
 // The Qt widget a user would pick for such a chart: a QGraphicsView of the
-// same 10,000 nodes (a rectangle with its label each, and the lines to the
-// children) in a 1600 x 1200 viewport, repainted whole.
+// same 10,000 or 100,000 nodes (a rectangle with its label each, and the
+// lines to the children) in a 1600 x 1200 viewport, repainted whole. (A scene
+// of 1,000,000 nodes passed 22 GB while it was being built.)
 static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
-    TPaintedTree p(100);
+    TPaintedTree p(int(state.range(0)) / 100);
     QGraphicsScene scene;
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
@@ -344,7 +412,72 @@ static void BM_QGraphicsViewTreePaint(benchmark::State& state) {
     for (auto _ : state) view.viewport()->repaint();
     state.counters["nodes"] = p.Tree->GetItems()->GetCount();
 }
-BENCHMARK(BM_QGraphicsViewTreePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QGraphicsViewTreePaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A text file of 100,000 (or 10,000, or 1,000,000) nodes loaded with
+// LoadFromFile into a fresh chart and into one that holds those nodes already:
+// without a window (mode 0), on a shown and painted chart (1), and on one with
+// images, every root expanded and painted after each load (2), and with every
+// node expanded, the last one selected and an OnDeletion handler (3). The counters
+// are the peaks each load adds to the resident memory, per 100,000 nodes; the
+// time is that of a reload.
+static void BM_TreeReloadTextFile(benchmark::State& state) {
+    const int count = int(state.range(0)), mode = int(state.range(1));
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("qxbench-tree-" + std::to_string(count) + ".txt")).string();
+    Forest(count).Tree->SaveToFile(file);
+    TPaintedTree p(0);
+    TQXTreeView* tree = p.Tree;
+    std::unique_ptr<TQXTreeView> bare;
+    if (mode == 0) {
+        bare = std::make_unique<TQXTreeView>(nullptr);
+        tree = bare.get();
+    }
+    if (mode == 3) tree->SetOnDeletion([](TObject*, TQXTreeNode* N) { benchmark::DoNotOptimize(N); });
+    if (mode >= 2) {
+        auto* images = new TImageList(p.Form, 16, 16);
+        TBitmap b(16, 16);
+        b.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->Add(&b);
+        tree->SetImages(images);
+    }
+    auto load = [&] {
+        tree->LoadFromFile(file);
+        if (mode >= 2) {
+            TQXTreeNodes* nodes = tree->GetItems();
+            nodes->BeginUpdate();
+            for (TQXTreeNode* r = nodes->GetFirstNode(); r; r = r->GetNextSibling()) {
+                r->SetImageIndex(0);
+                r->Expand(false);
+            }
+            nodes->EndUpdate();
+        }
+        if (mode == 3) {
+            tree->FullExpand();
+            tree->SetSelected(tree->GetItems()->GetLastNode());
+        }
+        if (mode >= 1) tree->Repaint();
+    };
+    const double per100k = 100000.0 / count;
+    {
+        TPeakMemory peak;
+        load();
+        state.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    {
+        TPeakMemory peak;
+        load();
+        state.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
+    }
+    for (auto _ : state) load();
+    state.counters["nodes"] = tree->GetItems()->GetCount();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_TreeReloadTextFile)
+    ->ArgNames({"nodes", "mode"})
+    ->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})
+    ->Args({100000, 3})->Args({10000, 2})->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // One line scroll: the position moves by 8 and the uncovered strip is painted.
 static void BM_TreeScrollLine(benchmark::State& state) {
@@ -402,8 +535,8 @@ static void BM_QPainterScrollLine(benchmark::State& state) {
 BENCHMARK(BM_QPainterScrollLine)->Unit(benchmark::kMicrosecond);
 
 // Hit tests that find nothing and that find a node of the last root, between
-// paints (range 1 = 0), and the first one after a paint, which gathers the
-// walk's bounds afresh (range 1 = 1).
+// paints (range 1 = 0), and the first one after a fresh layout, which gathers
+// the walk's bounds afresh (range 1 = 1; a paint lays out only after a change).
 static void BM_TreeHitTest(benchmark::State& state) {
     TPaintedTree p(int(state.range(0)) / 100);
     const bool afterPaint = state.range(1) != 0;
@@ -412,7 +545,8 @@ static void BM_TreeHitTest(benchmark::State& state) {
     for (auto _ : state) {
         if (afterPaint) {
             state.PauseTiming();
-            p.Tree->Repaint();
+            p.Tree->CalcSubTreesPos();
+            p.Tree->CalcDisplayRect();
             state.ResumeTiming();
         }
         const int64_t before = gAllocations.load();

@@ -153,6 +153,8 @@ private:
     // boxes and the settings that shape them.
     uint64_t FShapeSerial = 0;
     void ShapeChanged() { ++FShapeSerial; }
+    // Nodes a derived chart made, whose drawing may differ from the default.
+    size_t FCustomNodes = 0;
     int32_t FRefreshBatch = 0;
     bool FRefreshPending = false;
     std::vector<TQXNodeWatch*> FWatches;
@@ -333,6 +335,14 @@ private:
     bool LaysOutChildren() const { return FHasChildren && GetExpanded() && FFirstChild; }
     // Whether the default drawing of this node can put pixels in Clip.
     bool Reaches(const TRect& Clip) const;
+    // What the default drawing covers, before the margin for shadows and
+    // pens; with AnyImage, room for an image whatever the image index.
+    struct TExtent {
+        int64_t Left, Top, Right, Bottom;
+    };
+    TExtent DrawExtent(bool AnyImage) const;
+    // The pixels beyond DrawExtent a drawing with the canvas's pen may touch.
+    static int32_t DrawMargin(TCanvas* Canvas);
 
     // What a layout pass reads and writes comes first, in as few cache lines
     // as it fits: the links it follows, the level, the state and the places.
@@ -657,15 +667,38 @@ private:
     void StopEditTimer();
     // The pixels moved by a scroll; the laid-out boxes move with them.
     void Scrolled(int32_t DX, int32_t DY);
-    void ShiftLayout(int32_t DX, int32_t DY);
-    // The nodes a hit test walks, in its order, under a binary tree of
-    // bounds over runs of them (each leaf a node's box and button), so that
-    // a test looks only into runs whose bounds hold the point and keeps the
-    // walk's order. Built on the first test after the shape changed.
+    // False where a coordinate was held at the limit: the move is not exact.
+    bool ShiftLayout(int32_t DX, int32_t DY);
+    // The index's bounds moved with the boxes; false where it cannot be exact.
+    bool ShiftHitIndex(int32_t DX, int32_t DY);
+    // The nodes a hit test or a paint walks, in its order, under a binary
+    // tree of bounds over runs of them (each leaf all a node's default
+    // drawing covers, its box and button among it), so that a test or a
+    // paint looks only into runs whose bounds meet the point or the area and
+    // keeps the walk's order. Built on the first use after the shape changed.
     struct THitBounds {
         int32_t Left, Top, Right, Bottom;
     };
     void UpdateHitIndex();
+    // Whether the last layout is what a new one would give: nothing that
+    // shapes it changed since.
+    struct TLayoutKey {
+        uint64_t Serial;
+        int32_t ClientWidth, ClientHeight, HorzPosition, VertPosition;
+        int32_t NodeWidth, NodeHeight, HorzSpacing, VertSpacing;
+        bool operator==(const TLayoutKey&) const = default;
+    };
+    TLayoutKey LayoutKey();
+    bool LayoutKept() { return FLayoutValid && LayoutKey() == FKeptLayout; }
+    // Lays out unless the last layout stands; keeps it when it settled.
+    void UpdateLayout();
+    // Whether a paint may leave out the nodes it cannot show: nobody can
+    // tell which nodes were drawn.
+    bool DrawingUnobserved();
+    TLayoutKey FKeptLayout{};
+    bool FLayoutValid = false;
+    int32_t FHitImageWidth = -1;
+    int32_t FHitImageHeight = -1;
     // The first node of the walk, in its order, for which Hit says yes,
     // looking only at those whose leaf holds the point.
     template <class F> TQXTreeNode* FirstHit(int X, int Y, F Hit);

@@ -157,23 +157,57 @@ void TCustomQXTreeView::UpdateScrollBars() {
 
 void TCustomQXTreeView::Scrolled(int32_t DX, int32_t DY) {
     if (HandleAllocated()) ScrollWindow(this, DX, DY, nullptr, nullptr);
+    // A kept layout moved along an axis that follows the position is still
+    // the one a new layout would give, unless a coordinate met the limit.
+    TLayoutKey before = LayoutKey();
+    before.HorzPosition = Sat(int64_t(before.HorzPosition) + DX);
+    before.VertPosition = Sat(int64_t(before.VertPosition) + DY);
+    const bool kept = FLayoutValid && before == FKeptLayout && (!DX || FScrolledX) && (!DY || FScrolledY);
+    const bool indexed = kept && FHitSerial == FTreeNodes->FShapeSerial;
     // The boxes follow at once, so that hit tests and another scroll into
     // view before the repaint see where the nodes now are. An axis the last
     // layout centred does not follow the position: paint it afresh.
-    ShiftLayout(FScrolledX ? DX : 0, FScrolledY ? DY : 0);
+    const bool exact = ShiftLayout(FScrolledX ? DX : 0, FScrolledY ? DY : 0);
+    if (kept && exact) {
+        FKeptLayout = LayoutKey();
+        if (indexed && ShiftHitIndex(FScrolledX ? DX : 0, FScrolledY ? DY : 0)) FHitSerial = FTreeNodes->FShapeSerial;
+    } else {
+        FLayoutValid = false;
+    }
     if ((DX && !FScrolledX) || (DY && !FScrolledY)) Invalidate();
 }
 
-void TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
-    if (!DX && !DY) return;
-    FXOffset = Sat(int64_t(FXOffset) + DX);
-    FYOffset = Sat(int64_t(FYOffset) + DY);
+bool TCustomQXTreeView::ShiftLayout(int32_t DX, int32_t DY) {
+    if (!DX && !DY) return true;
+    // Exact where no coordinate was held at the limit before the move.
+    bool exact = true;
+    auto move = [&](int32_t& V, int32_t D) {
+        if (!D) return;
+        exact = exact && V != INT32_MIN && V != INT32_MAX;
+        V = Sat(int64_t(V) + D);
+    };
+    move(FXOffset, DX);
+    move(FYOffset, DY);
     FTreeNodes->ShapeChanged();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) {
         TRect& r = n->FDisplayRect;
-        r = TRect(Sat(int64_t(r.Left) + DX), Sat(int64_t(r.Top) + DY), Sat(int64_t(r.Right) + DX),
-                  Sat(int64_t(r.Bottom) + DY));
+        move(r.Left, DX);
+        move(r.Right, DX);
+        move(r.Top, DY);
+        move(r.Bottom, DY);
     }
+    return exact;
+}
+
+bool TCustomQXTreeView::ShiftHitIndex(int32_t DX, int32_t DY) {
+    for (THitBounds& b : FHitBounds) {
+        if (b.Left > b.Right) continue;  // holds nothing
+        for (int32_t v : {b.Left, b.Top, b.Right, b.Bottom})
+            if (v == INT32_MIN || v == INT32_MAX) return false;
+        b = THitBounds{Sat(int64_t(b.Left) + DX), Sat(int64_t(b.Top) + DY), Sat(int64_t(b.Right) + DX),
+                       Sat(int64_t(b.Bottom) + DY)};
+    }
+    return true;
 }
 
 void TCustomQXTreeView::ScrollInView(TQXTreeNode* Node) {
@@ -236,14 +270,19 @@ void TCustomQXTreeView::WMMouseWheel(TMessage& Message) {
 void TCustomQXTreeView::WMPaint(TMessage& Message) {
     // A layout may show or hide a scroll bar, which changes the client area:
     // settle the bars first, so that the paint covers the final client area.
-    if (!FPrinting && !GetCanvas()->GetDrawingOn()) CalcSubTreesPos();
+    if (!FPrinting && !GetCanvas()->GetDrawingOn() && !LayoutKept()) CalcSubTreesPos();
     TCustomControl::WMPaint(Message);
 }
 
 // ---------------------------------------------------------------- hit tests
 
 void TCustomQXTreeView::UpdateHitIndex() {
-    if (FHitSerial == FTreeNodes->FShapeSerial) return;
+    // A leaf holds room for an image on every node, so that image indexes
+    // may change without a rebuild; the image size may not.
+    const int32_t imageWidth = FImages ? FImages->GetWidth() : -1;
+    const int32_t imageHeight = FImages ? FImages->GetHeight() : -1;
+    if (FHitSerial == FTreeNodes->FShapeSerial && FHitImageWidth == imageWidth && FHitImageHeight == imageHeight)
+        return;
     FHitNodes.clear();
     for (TQXTreeNode* n = FTreeNodes->GetFirstNode(); n; n = n->NextVisibleFrom()) FHitNodes.push_back(n);
     size_t leaves = 1;
@@ -251,17 +290,12 @@ void TCustomQXTreeView::UpdateHitIndex() {
     FHitLeaves = leaves;
     // Unused leaves hold nothing.
     FHitBounds.assign(2 * leaves, THitBounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
-    auto unite = [](THitBounds& B, const TRect& R) {
-        B.Left = std::min({B.Left, R.Left, R.Right});
-        B.Right = std::max({B.Right, R.Left, R.Right});
-        B.Top = std::min({B.Top, R.Top, R.Bottom});
-        B.Bottom = std::max({B.Bottom, R.Top, R.Bottom});
-    };
+    // Brought within the coordinate limit: a test against a point or an area
+    // inside it answers as the unclamped bounds would, or takes one more node.
     for (size_t i = 0; i < FHitNodes.size(); ++i) {
-        TQXTreeNode* n = FHitNodes[i];
-        THitBounds& b = FHitBounds[leaves + i];
-        unite(b, n->FDisplayRect);
-        if (n->FHasChildren) unite(b, n->ButtonRect());
+        const TQXTreeNode::TExtent e = FHitNodes[i]->DrawExtent(true);
+        FHitBounds[leaves + i] = THitBounds{ClampCoord(e.Left), ClampCoord(e.Top), ClampCoord(e.Right),
+                                            ClampCoord(e.Bottom)};
     }
     for (size_t k = leaves - 1; k >= 1; --k) {
         const THitBounds &a = FHitBounds[2 * k], &c = FHitBounds[2 * k + 1];
@@ -269,6 +303,8 @@ void TCustomQXTreeView::UpdateHitIndex() {
                                    std::max(a.Bottom, c.Bottom)};
     }
     FHitSerial = FTreeNodes->FShapeSerial;
+    FHitImageWidth = imageWidth;
+    FHitImageHeight = imageHeight;
 }
 
 template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit) {
@@ -283,6 +319,7 @@ template <class F> TQXTreeNode* TCustomQXTreeView::FirstHit(int X, int Y, F Hit)
         const THitBounds& b = FHitBounds[k];
         if (X < b.Left || X >= b.Right || Y < b.Top || Y >= b.Bottom) continue;
         if (k >= FHitLeaves) {
+            if (k - FHitLeaves >= FHitNodes.size()) continue;
             TQXTreeNode* n = FHitNodes[k - FHitLeaves];
             if (Hit(n)) return n;
             continue;

@@ -17,6 +17,8 @@ int32_t Sat(int64_t V) { return ClampCoord(V); }
 void TQXTreeNode::CalcSubTreePos() {
     TCustomQXTreeView* tv = GetTreeView();
     if (!tv) return;
+    // The places change: a kept layout no longer stands.
+    FOwner->ShapeChanged();
     const int64_t nw = tv->FNodeWidth, hs = tv->FHorzSpacing;
     auto width = [](const TQXTreeNode* N) { return int64_t(N->FRightExtent) - N->FLeftExtent; };
     // Post-order without recursion: a parent is placed once its children are.
@@ -126,4 +128,26 @@ void TCustomQXTreeView::CalcSubTreesPos() {
 
 void TCustomQXTreeView::CalcDisplayRect() {
     for (TQXTreeNode* r = FTreeNodes->GetFirstNode(); r; r = r->FNextSibling) r->CalcDisplayRect(FXOffset);
+}
+
+TCustomQXTreeView::TLayoutKey TCustomQXTreeView::LayoutKey() {
+    return TLayoutKey{FTreeNodes->FShapeSerial,       GetClientWidth(), GetClientHeight(),
+                      FHorzScrollBar->GetPosition(), FVertScrollBar->GetPosition(),
+                      FNodeWidth,                    FNodeHeight,      FHorzSpacing,
+                      FVertSpacing};
+}
+
+void TCustomQXTreeView::UpdateLayout() {
+    if (!FPrinting && LayoutKept()) return;
+    FLayoutValid = false;
+    TLayoutKey before = FPrinting ? TLayoutKey{} : LayoutKey();
+    CalcSubTreesPos();
+    CalcDisplayRect();
+    if (FPrinting) return;
+    // Kept only where the layout settled: a scroll bar it showed or hid, or
+    // a position it clamped, is an input that changed under it.
+    const TLayoutKey after = LayoutKey();
+    before.Serial = after.Serial;
+    FKeptLayout = after;
+    FLayoutValid = before == after;
 }

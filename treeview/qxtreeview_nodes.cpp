@@ -492,6 +492,7 @@ void* TQXTreeNodes::AllocateNode() {
 
 void TQXTreeNodes::ReleaseNode(TQXTreeNode* Node) {
     if (!Node->FPooled) {
+        --FCustomNodes;
         delete Node;
         return;
     }
@@ -555,6 +556,7 @@ void TQXTreeNodes::CheckAnchor(TQXTreeNode* Node) const {
 
 TQXTreeNode* TQXTreeNodes::NewNode() {
     TQXTreeNode* n = FOwner ? FOwner->CreateNode() : new TQXTreeNode(this);
+    if (!n->FPooled) ++FCustomNodes;
     n->FAdded = true;
     return n;
 }

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include <algorithm>
+#include <typeinfo>
 
 // ---------------------------------------------------------------- one node
 
@@ -33,15 +34,15 @@ void TQXTreeNode::Draw() {
     InternalDrawLines();
 }
 
-bool TQXTreeNode::Reaches(const TRect& Clip) const {
+TQXTreeNode::TExtent TQXTreeNode::DrawExtent(bool AnyImage) const {
     TCustomQXTreeView* tv = GetTreeView();
     const TRect& r = FDisplayRect;
-    int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
+    TExtent e{r.Left, r.Top, r.Right, r.Bottom};
     auto add = [&](int64_t L, int64_t T, int64_t R, int64_t B) {
-        left = std::min(left, std::min(L, R));
-        right = std::max(right, std::max(L, R));
-        top = std::min(top, std::min(T, B));
-        bottom = std::max(bottom, std::max(T, B));
+        e.Left = std::min(e.Left, std::min(L, R));
+        e.Right = std::max(e.Right, std::max(L, R));
+        e.Top = std::min(e.Top, std::min(T, B));
+        e.Bottom = std::max(e.Bottom, std::max(T, B));
     };
     const int64_t half = tv->FVertSpacing / 2, x = (int64_t(r.Left) + r.Right) / 2;
     add(x, r.Top, x, int64_t(r.Top) - half - 1);  // the stub above
@@ -55,15 +56,24 @@ bool TQXTreeNode::Reaches(const TRect& Clip) const {
                 (int64_t(last.Left) + last.Right) / 2, int64_t(r.Bottom) + half);
         }
     }
-    if (FImageIndex != -1 && tv->FImages) {
+    if ((AnyImage || FImageIndex != -1) && tv->FImages) {
         const int64_t w = tv->FImages->GetWidth(), h = tv->FImages->GetHeight();
         add(int64_t(r.Left) + 5, int64_t(r.Bottom) - h - 5, int64_t(r.Right) + w, int64_t(r.Bottom));
         add(int64_t(r.Right) - w - 5, int64_t(r.Bottom) - h - 5, int64_t(r.Left) + w + 5, int64_t(r.Bottom));
     }
+    return e;
+}
+
+int32_t TQXTreeNode::DrawMargin(TCanvas* Canvas) {
     // The shadow, and room for a pen a custom drawing may have left wider.
-    const int64_t margin = 2 + std::max(1, tv->GetCanvas()->GetPen()->GetWidth());
-    return left - margin < Clip.Right && right + margin > Clip.Left && top - margin < Clip.Bottom &&
-           bottom + margin > Clip.Top;
+    return 2 + std::max(1, Canvas->GetPen()->GetWidth());
+}
+
+bool TQXTreeNode::Reaches(const TRect& Clip) const {
+    const TExtent e = DrawExtent(false);
+    const int64_t margin = DrawMargin(GetTreeView()->GetCanvas());
+    return e.Left - margin < Clip.Right && e.Right + margin > Clip.Left && e.Top - margin < Clip.Bottom &&
+           e.Bottom + margin > Clip.Top;
 }
 
 void TQXTreeNode::InternalDraw() {
@@ -191,6 +201,13 @@ void TCustomQXTreeView::InternalDrawRootLine() {
     c->LineTo(ClampCoord(int64_t(FXOffset) + FTreeNodes->GetLastNode()->FXPos), y);
 }
 
+bool TCustomQXTreeView::DrawingUnobserved() {
+    if (FOnGetImageIndex || (FOnDrawNode && !FDefaultDrawing) || FTreeNodes->FCustomNodes) return false;
+    // A derived chart may hear every node through GetImageIndex.
+    const std::type_info& type = typeid(*this);
+    return type == typeid(TQXTreeView) || type == typeid(TCustomQXTreeView);
+}
+
 void TCustomQXTreeView::Paint() {
     TCanvas* canvas = GetCanvas();
     if (FPrinting) {
@@ -199,8 +216,7 @@ void TCustomQXTreeView::Paint() {
         canvas->GetBrush()->SetColor(GetColor());
         canvas->FillRect(TRect(0, 0, FPrintWidth - 2, FPrintHeight - 2));
     }
-    CalcSubTreesPos();
-    CalcDisplayRect();
+    UpdateLayout();
     // Handlers drawing on Canvas find the control's font there.
     if (!canvas->GetFont()->SameAs(*GetFont())) canvas->SetFont(GetFont());
     FPaintClip = canvas->GetClipRect();
@@ -209,16 +225,40 @@ void TCustomQXTreeView::Paint() {
         explicit TPainting(bool& F) : Flag(F) { Flag = true; }
         ~TPainting() { Flag = false; }
     } painting(FPainting);
-    TQXNodeWatch at(FTreeNodes.get(), FTreeNodes->GetFirstNode());
-    while (at) {
-        TQXTreeNode* n = at.Get();
-        n->Draw();
-        if (!at) {
-            // A handler deleted the node being drawn: the layout is stale.
-            Invalidate();
-            return;
+    if (!FPrinting && DrawingUnobserved()) {
+        // Nobody hears which nodes are drawn: only the runs of the walk whose
+        // drawing can meet the area are looked into, in the walk's order.
+        UpdateHitIndex();
+        const int64_t margin = TQXTreeNode::DrawMargin(canvas);
+        const TRect clip = FPaintClip;
+        size_t stack[130];
+        size_t top = 0;
+        if (!FHitNodes.empty()) stack[top++] = 1;
+        while (top) {
+            const size_t k = stack[--top];
+            const THitBounds& b = FHitBounds[k];
+            if (b.Left - margin >= clip.Right || b.Right + margin <= clip.Left || b.Top - margin >= clip.Bottom ||
+                b.Bottom + margin <= clip.Top)
+                continue;
+            if (k < FHitLeaves) {
+                stack[top++] = 2 * k + 1;
+                stack[top++] = 2 * k;
+            } else if (k - FHitLeaves < FHitNodes.size()) {
+                FHitNodes[k - FHitLeaves]->Draw();
+            }
         }
-        at.Set(n->NextVisibleFrom());
+    } else {
+        TQXNodeWatch at(FTreeNodes.get(), FTreeNodes->GetFirstNode());
+        while (at) {
+            TQXTreeNode* n = at.Get();
+            n->Draw();
+            if (!at) {
+                // A handler deleted the node being drawn: the layout is stale.
+                Invalidate();
+                return;
+            }
+            at.Set(n->NextVisibleFrom());
+        }
     }
     InternalDrawRootLine();
 }

@@ -442,6 +442,244 @@ TEST(TreePaint, AClippedPaintDrawsItsStripAsAWholePaintDoes) {
     h->SetOnGetImageIndex(nullptr);
 }
 
+// ---------------------------------------------------------------- the kept layout
+
+namespace {
+
+// 100 expanded roots of 99 children each: 10,000 nodes, of which a 640 x 480
+// client shows a few dozen.
+THosted<TQXTreeView> WideChart() {
+    auto h = HostTree(640, 480);
+    TQXTreeNodes* nodes = h->GetItems();
+    nodes->BeginUpdate();
+    for (int r = 0; r < 100; ++r) {
+        TQXTreeNode* root = nodes->AddChild(nullptr, "Root " + std::to_string(r));
+        for (int c = 0; c < 99; ++c) nodes->AddChild(root, "Child " + std::to_string(c));
+        root->Expand(false);
+    }
+    nodes->EndUpdate();
+    return h;
+}
+
+std::unique_ptr<TBitmap> Render(TQXTreeView* Tree, const TRect& Clip) {
+    auto b = std::make_unique<TBitmap>(640, 480);
+    b->GetCanvas()->GetBrush()->SetColor(kWhite);
+    b->GetCanvas()->FillRect(TRect(0, 0, 640, 480));
+    IntersectClipRect(b->GetCanvas(), Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+    Tree->PaintOn(b->GetCanvas());
+    return b;
+}
+
+}  // namespace
+
+// A paint that nobody can hear leaves out the nodes whose drawing misses the
+// painted area; the pixels are those of the paint that draws every node, as
+// one that an OnGetImageIndex handler hears does.
+TEST(TreePaint, LeavingOutUnseenNodesKeepsEveryPixel) {
+    auto h = WideChart();
+    TQXTreeNodes* nodes = h->GetItems();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Set;
+    } cases[] = {
+        {"at the start", [] {}},
+        {"scrolled across", [&] { h->GetHorzScrollBar()->SetPosition(400000); }},
+        {"scrolled down a little", [&] { h->GetVertScrollBar()->SetPosition(15); }},
+        {"images, a drawn-node handler that keeps the default drawing",
+         [&] {
+             h->SetImages(SolidImages(h.Form.get(), clGreen));
+             for (TQXTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNext()) n->SetImageIndex(n->GetIndex() % 2 - 1);
+             h->SetOnDrawNode([](TObject*, TQXTreeNode*, const TRect&) { ADD_FAILURE() << "not custom drawn"; });
+         }},
+        {"simple boxes, dotted lines, images on the right",
+         [&] {
+             h->SetNodeStyle(nsSimple);
+             h->SetLineStyle(psDot);
+             h->SetNodeImageSide(nisRight);
+         }},
+        {"the selection", [&] { h->SetSelected(Find(nodes, "Root 50")); }},
+    };
+    const TRect areas[] = {{0, 0, 640, 480}, {100, 40, 300, 120}, {317, 0, 323, 480}, {0, 60, 640, 64}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set();
+        Pump();
+        int drawn = 0;
+        for (const TRect& area : areas) {
+            SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top);
+            auto skipping = Render(h.Control, area);
+            h->SetOnGetImageIndex([](TObject*, TQXTreeNode*) {});
+            auto walking = Render(h.Control, area);
+            h->SetOnGetImageIndex(nullptr);
+            int differ = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    differ += skipping->GetPixel(x, y) != walking->GetPixel(x, y);
+                    drawn += walking->GetPixel(x, y) != kWhite;
+                }
+            EXPECT_EQ(differ, 0);
+            if (differ) {
+                SavePng(skipping.get(), "paint_skipping");
+                SavePng(walking.get(), "paint_walking");
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+namespace {
+
+// Hears the image index of every node drawn, as a derived chart may.
+class TListeningTree : public TQXTreeView {
+public:
+    using TQXTreeView::TQXTreeView;
+    std::vector<std::string> Heard;
+protected:
+    void GetImageIndex(TQXTreeNode* Node) override {
+        Heard.push_back(Node->GetText());
+        TQXTreeView::GetImageIndex(Node);
+    }
+};
+
+// Makes nodes that draw themselves their own way.
+std::vector<std::string>* gOwnDrawn = nullptr;
+class TOwnNode : public TQXTreeNode {
+public:
+    using TQXTreeNode::TQXTreeNode;
+    void Draw() override {
+        if (gOwnDrawn) gOwnDrawn->push_back(GetText());
+        TQXTreeNode::Draw();
+    }
+};
+class TOwnNodesTree : public TQXTreeView {
+public:
+    using TQXTreeView::TQXTreeView;
+protected:
+    TQXTreeNode* CreateNode() override { return new TOwnNode(GetItems()); }
+};
+
+}  // namespace
+
+// Whoever can hear the drawing (an image index handler, a drawn-node handler
+// that replaces the box, a derived chart, nodes of a derived class) hears
+// every visible node in the walk's order on every paint, as the chart goes
+// on keeping its layout between the paints.
+TEST(TreePaint, EveryoneWhoCanHearTheDrawingHearsEveryVisibleNode) {
+    enum TListener { lImageIndex, lDrawNode, lDerivedChart, lOwnNodes };
+    for (TListener listener : {lImageIndex, lDrawNode, lDerivedChart, lOwnNodes}) {
+        SCOPED_TRACE(int(listener));
+        THosted<TQXTreeView> h;
+        TListeningTree* derived = nullptr;
+        if (listener == lDerivedChart) {
+            auto d = Host<TListeningTree>(400, 300);
+            derived = d.Control;
+            h.Form = std::move(d.Form);
+            h.Control = derived;
+        } else if (listener == lOwnNodes) {
+            auto d = Host<TOwnNodesTree>(400, 300);
+            h.Form = std::move(d.Form);
+            h.Control = d.Control;
+        } else {
+            h = HostTree(400, 300);
+        }
+        // 60 children under R, most beyond the client; D hidden under C.
+        std::string outline = "R(";
+        for (int i = 0; i < 60; ++i) outline += "N" + std::to_string(i) + " ";
+        outline += "C(D)) S";
+        Build(h->GetItems(), outline);
+        Find(h->GetItems(), "R")->Expand(false);
+        std::vector<std::string> expected{"R"};
+        for (int i = 0; i < 60; ++i) expected.push_back("N" + std::to_string(i));
+        expected.push_back("C");
+        expected.push_back("S");
+        std::vector<std::string> heard;
+        switch (listener) {
+        case lImageIndex: h->SetOnGetImageIndex([&](TObject*, TQXTreeNode* N) { heard.push_back(N->GetText()); }); break;
+        case lDrawNode:
+            h->SetDefaultDrawing(false);
+            h->SetOnDrawNode([&](TObject*, TQXTreeNode* N, const TRect&) { heard.push_back(N->GetText()); });
+            break;
+        case lDerivedChart: break;
+        case lOwnNodes: gOwnDrawn = &heard; break;
+        }
+        for (int paint = 0; paint < 2; ++paint) {
+            heard.clear();
+            if (derived) derived->Heard.clear();
+            TShot(h.Control, "paint_heard");
+            EXPECT_EQ(derived ? derived->Heard : heard, expected) << "paint " << paint;
+        }
+        // A paint of a small area is heard the same way.
+        heard.clear();
+        if (derived) derived->Heard.clear();
+        Render(h.Control, TRect(0, 0, 10, 10));
+        EXPECT_EQ(derived ? derived->Heard : heard, expected);
+        gOwnDrawn = nullptr;
+    }
+}
+
+// The layout a paint keeps is the one a fresh layout gives, after whatever
+// changed since: the boxes, the drawing's size and offsets, and the hit tests.
+TEST(TreeLayout, AKeptLayoutIsTheOneAFreshLayoutGives) {
+    auto h = HostTree(400, 300, "R(A B(C D) E) F(G)");
+    TQXTreeNodes* nodes = h->GetItems();
+    Find(nodes, "R")->Expand(false);
+    auto snapshot = [&] {
+        std::vector<int32_t> v{h->GetTreeWidth(), h->GetTreeHeight(), h->GetXOffset(), h->GetYOffset(),
+                               h->GetMaxLevel()};
+        for (TQXTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNext()) {
+            const TRect r = n->DisplayRect(false);
+            v.insert(v.end(), {r.Left, r.Top, r.Right, r.Bottom});
+        }
+        return v;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"an expansion", [&] { Find(nodes, "B")->Expand(false); }},
+        {"a collapse", [&] { Find(nodes, "R")->Collapse(false); }},
+        {"a setting", [&] { h->SetHorzSpacing(35); }},
+        {"the client size", [&] { h->SetClientSize(300, 250); }},
+        {"a wider drawing, scrolled across", [&] {
+             Find(nodes, "R")->Expand(true);
+             h->SetNodeWidth(150);
+             Pump();
+             h->GetHorzScrollBar()->SetPosition(120);
+         }},
+        {"scrolled back a little", [&] { h->GetHorzScrollBar()->SetPosition(40); }},
+        {"a taller drawing, scrolled down", [&] {
+             h->SetVertSpacing(150);
+             Pump();
+             h->GetVertScrollBar()->SetPosition(90);
+         }},
+        {"scrolled up without a paint between", [&] {
+             h->GetVertScrollBar()->SetPosition(60);
+             h->GetHorzScrollBar()->SetPosition(70);
+         }},
+        {"a node added", [&] { nodes->AddChild(Find(nodes, "E"), "H"); Find(nodes, "E")->Expand(false); }},
+        {"a node deleted", [&] { Find(nodes, "A")->Delete(); }},
+        {"the text", [&] { Find(nodes, "F")->SetText("Longer"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Change();
+        Pump();
+        h->Repaint();
+        const std::vector<int32_t> kept = snapshot();
+        std::vector<std::pair<TQXTreeNode*, TRect>> boxes;
+        for (TQXTreeNode* n = nodes->GetFirstNode(); n; n = n->GetNextVisible()) boxes.push_back({n, n->DisplayRect(false)});
+        for (const auto& [node, box] : boxes) {
+            EXPECT_EQ(h->GetNodeAt(box.Left + 1, box.Top + 1), node) << node->GetText();
+            EXPECT_TRUE(h->GetHitTestInfoAt(box.Left + 1, box.Top + 1).Contains(htOnItem));
+        }
+        EXPECT_EQ(h->GetNodeAt(-5, -5), nullptr);
+        h->CalcSubTreesPos();
+        h->CalcDisplayRect();
+        EXPECT_EQ(kept, snapshot());
+    }
+}
+
 // ---------------------------------------------------------------- printing
 
 TEST(TreePrint, FramesCentresAndRestoresTheSettings) {
