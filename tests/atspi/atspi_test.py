@@ -107,8 +107,7 @@ class Events:
     """The focus and state events the accessibility bus delivers, as
     (kind, role, name, value) tuples."""
 
-    KINDS = ("object:state-changed:focused", "object:state-changed:selected",
-             "object:state-changed:expanded", "object:state-changed:checked")
+    KINDS = ("object:state-changed:focused", "object:state-changed:selected", "object:state-changed:checked")
 
     def __init__(self):
         self.seen = []
@@ -148,7 +147,7 @@ class Program:
 
     def __init__(self, path, test_hook=True):
         if not path or not os.access(path, os.X_OK):
-            raise unittest.SkipTest(f"not built: {path}")
+            raise AssertionError(f"not built: {path}")
         env = dict(SESSION.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LC_ALL="en_GB.UTF-8", LANG="en_GB.UTF-8", LANGUAGE="en_GB")
@@ -175,8 +174,14 @@ class Program:
         return None
 
     def wait_for(self, pred, what):
-        """Polls the program's tree until pred finds what it looks for."""
-        return session.wait_until(lambda: find(self.app, pred), TIMEOUT, what, poll=self._alive)
+        """Polls the program's tree until pred finds what it looks for; a
+        part that goes while the tree is read means "not yet"."""
+        def look():
+            try:
+                return find(self.app, pred)
+            except GLib.Error:
+                return None
+        return session.wait_until(look, TIMEOUT, what, poll=self._alive)
 
     def quit(self, test):
         if self.proc.poll() is None and self.hook:
