@@ -44,3 +44,25 @@ TEST(BarAccessible, APartGoneFromTheBarIsInvalid) {
     EXPECT_EQ(AccessiblePart(h.Control, {1}), "List 'G0'");
     EXPECT_EQ(AccessiblePart(h.Control, {2}), "(none)");
 }
+
+// An animated switch opens the group after the click: the screen reader
+// hears of it when the last frame is done.
+TEST(BarAccessible, AnAnimatedSwitchIsToldWhenTheGroupHasOpened) {
+    auto h = MakeBar(90, 300, 2, 1);
+    TQXBar* bar = h.Control;
+    bar->SetAnimationStyle(asLinear);
+    bar->SetFocus();
+    TAccessEventLog log;
+    InputKey(bar, VK_SHIFT);  // what changed from code is told with the next input
+    log.Events.clear();
+    const TRect cap = bar->GetGroups()->GetGroup(1)->GetCaptionRect();
+    InputMouseDown(bar, 10, cap.Top + 5);
+    InputMouseUp(bar, 10, cap.Top + 5);
+    ASSERT_TRUE(bar->GetSwitching());
+    EXPECT_EQ(log.Events, Lines{});  // nothing opened yet
+    while (bar->GetSwitching())
+        if (!CheckSynchronize(5000)) FAIL() << "the switch stalled";
+    EXPECT_EQ(bar->GetVisibleGroup(), 1);
+    EXPECT_EQ(log.Events, (Lines{"StateChanged 'G0' selected", "StateChanged 'G1' selected", "SelectionRemove 'G0'",
+                                 "Selection 'G1'", "Focus 'G1'"}));
+}
