@@ -1,6 +1,7 @@
 // The bar's accessible tree and the events a screen reader hears.
 #include "accesstest.h"
 #include "bartest.h"
+#include "windows/qxwidget.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +66,16 @@ TEST(BarAccessible, AnAnimatedSwitchIsToldWhenTheGroupHasOpened) {
     EXPECT_EQ(bar->GetVisibleGroup(), 1);
     EXPECT_EQ(log.Events, (Lines{"StateChanged 'G0' selected", "StateChanged 'G1' selected", "SelectionRemove 'G0'",
                                  "Selection 'G1'", "Focus 'G1'"}));
+}
+
+// A Qt program puts the control into its own layout, with no form of ours
+// ever made in the process: its window still describes its parts.
+TEST(BarAccessible, AControlWithNoFormAroundItDescribesItsParts) {
+    TOwned<TQXBar> bar(new TQXBar(nullptr));
+    bar->SetName("Alone");
+    bar->GetGroups()->Add("Mail");
+    ASSERT_NE(QXWidget(bar.get()), nullptr);
+    // Not shown: the window says so.
+    EXPECT_EQ(AccessibleTree(bar.get()),
+              (Lines{"PageTabList 'Alone' invisible", "  PageTab 'Mail' selected", "  List 'Mail'"}));
 }
