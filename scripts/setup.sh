@@ -11,7 +11,7 @@ PACKAGES=(
   libical-dev python3-icalendar qt6-svg-dev librsvg2-bin
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth x11-utils imagemagick xdotool openbox wmctrl
-  at-spi2-core dbus-daemon dbus-bin python3-pyatspi
+  python3-pyatspi at-spi2-core dbus-daemon
 )
 
 missing=()
