@@ -416,5 +416,7 @@ void TQXBarAnimThread::Execute() {
         FLink->Released = true;
         bar->FAnimThread = nullptr;
         bar->FAnimLink.reset();
+        // The click that started the switch was told before the group opened.
+        AccessibleInputDone(bar);
     });
 }

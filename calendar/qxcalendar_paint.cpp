@@ -185,10 +185,21 @@ void TQXCalendar::WMNCPaint(TMessage& Message) {
 
 // ---------------------------------------------------------------- painting
 
+namespace {
+
+// The page, its lines and the other months' days default to fixed colours;
+// under the host's palette those defaults are the system colours they stand
+// for.
+TColor PageColor(TColor C) { return HostDefault(C, clWhite, clWindow); }
+TColor InkColor(TColor C) { return HostDefault(C, clBlack, clWindowText); }
+TColor FaintColor(TColor C) { return HostDefault(C, clSilver, clGrayText); }
+
+}  // namespace
+
 void TQXCalendar::Paint() {
     TCanvas* c = GetCanvas();
     c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(GetColor());
+    c->GetBrush()->SetColor(PageColor(GetColor()));
     c->FillRect(GetClientRect());
     PaintMonths();
     PaintPrevMonthButton();
@@ -249,7 +260,7 @@ void TQXCalendar::PaintCaption(int ACol, int ARow) {
         DrawFrameControl(c, R, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT);
     }
     c->SetFont(GetFont());
-    c->GetFont()->SetColor(FCaptionsColor);
+    c->GetFont()->SetColor(HostDefault(FCaptionsColor, clBlack, clBtnText));
     TransparentText(c);
     const std::string text = FormatSettings().LongMonthNames[page.Month - 1] + " " + IntToStr(page.Year);
     DrawText(c, text, R, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_RTLREADING);
@@ -260,7 +271,7 @@ void TQXCalendar::PaintTitles(int ACol, int ARow) {
     const TQXMonthData& page = MonthData(ACol, ARow);
     const uint32_t format = AlignmentFlags(FDayAlignment) | DT_VCENTER | DT_SINGLELINE;
     c->SetFont(GetFont());
-    c->GetFont()->SetColor(FTitlesColor);
+    c->GetFont()->SetColor(InkColor(FTitlesColor));
     TransparentText(c);
     const bool custom = FCustomTitlesDraw && FOnTitleDraw;
     const int top = ARow * FMonthHeight + FCaptionHeight;
@@ -272,7 +283,7 @@ void TQXCalendar::PaintTitles(int ACol, int ARow) {
         else DrawText(c, FirstCharacter(FormatSettings().ShortDayNames[d - 1]), R, format);
     }
     if (FShowLines) {
-        SolidPen(c, FLinesColor);
+        SolidPen(c, InkColor(FLinesColor));
         const int y = top + FTitlesHeight - 1;
         c->MoveTo(ACol * FMonthWidth + FBorderWidth - 1, y);
         c->LineTo((ACol + 1) * FMonthWidth - FBorderWidth, y);
@@ -284,7 +295,7 @@ void TQXCalendar::PaintDates(int ACol, int ARow) {
     const TQXMonthData& page = MonthData(ACol, ARow);
     const bool custom = FCustomCellsDraw && FOnCellDraw;
     c->SetFont(GetFont());
-    c->GetPen()->SetColor(GetColor());
+    c->GetPen()->SetColor(PageColor(GetColor()));
     c->GetPen()->SetStyle(psClear);
     c->GetBrush()->SetStyle(bsClear);
     const uint32_t format = AlignmentFlags(FDayAlignment) | DT_VCENTER | DT_SINGLELINE;
@@ -305,14 +316,14 @@ void TQXCalendar::PaintDates(int ACol, int ARow) {
                 c->GetFont()->SetColor(FSelectionTextColor);
             } else {
                 c->GetFont()->SetColor(textColor);
-                c->GetBrush()->SetColor(GetColor());
+                c->GetBrush()->SetColor(PageColor(GetColor()));
             }
             bool inMonth = true;
             if (cell.Flags & dcPrevMonth) {
-                c->GetFont()->SetColor(FPrevMonthColor);
+                c->GetFont()->SetColor(FaintColor(FPrevMonthColor));
                 inMonth = false;
             } else if (cell.Flags & dcNextMonth) {
-                c->GetFont()->SetColor(FNextMonthColor);
+                c->GetFont()->SetColor(FaintColor(FNextMonthColor));
                 inMonth = false;
             }
             if (custom) {
@@ -344,7 +355,7 @@ void TQXCalendar::PaintWeekNumbers(int ACol, int ARow) {
         DrawText(c, page.WeekNumbers[j], R, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
     if (FShowLines) {
-        SolidPen(c, FLinesColor);
+        SolidPen(c, InkColor(FLinesColor));
         const int x = left + FBorderWidth - 2;
         c->MoveTo(x, ARow * FMonthHeight + FCaptionHeight + FTitlesHeight - 1);
         c->LineTo(x, (ARow + 1) * FMonthHeight - 1);
@@ -354,7 +365,7 @@ void TQXCalendar::PaintWeekNumbers(int ACol, int ARow) {
 void TQXCalendar::PaintDividers(int ACol, int ARow) {
     if (!FShowDividers) return;
     TCanvas* c = GetCanvas();
-    SolidPen(c, FDividersColor);
+    SolidPen(c, HostDefault(FDividersColor, clSilver, clBtnShadow));
     const int x = (ACol + 1) * FMonthWidth;
     c->MoveTo(x, ARow * FMonthHeight + FCaptionHeight);
     c->LineTo(x, (ARow + 1) * FMonthHeight);

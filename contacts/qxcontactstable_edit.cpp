@@ -83,7 +83,7 @@ bool TQXContactsTable::EditSubItem(TQXContactsTableItem* Item, int SubItem) {
     Item->FEdited = true;
     TQXCTEditor* editor = NewEditor();
     FEditor = editor;
-    editor->SetColor(GetColor());
+    editor->SetColor(HostDefault(GetColor(), clWhite, clWindow));
     editor->SetFont(GetFont());
     PlaceEditor();
     std::string line = Item->FSubItems.Get(SubItem);

@@ -8,12 +8,20 @@ namespace {
 constexpr uint32_t kCellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 }  // namespace
 
+namespace {
+
+// The table's page defaults to a fixed white; under the host's palette that
+// default is the window colour it stands for.
+TColor PageColor(TColor C) { return HostDefault(C, clWhite, clWindow); }
+
+}  // namespace
+
 void TQXContactsTable::Paint() {
     TCanvas* c = GetCanvas();
     // Double-buffered windows are not erased by the platform.
     c->GetBrush()->SetBitmap(nullptr);
     c->GetBrush()->SetStyle(bsSolid);
-    c->GetBrush()->SetColor(GetColor());
+    c->GetBrush()->SetColor(PageColor(GetColor()));
     c->FillRect(GetClientRect());
     if (FItems->GetCount() == 0) {
         PaintNoItemsText();
@@ -26,7 +34,7 @@ void TQXContactsTable::Paint() {
 void TQXContactsTable::PaintNoItemsText() {
     TCanvas* c = GetCanvas();
     c->SetFont(GetFont());
-    c->GetFont()->SetColor(clSilver);
+    c->GetFont()->SetColor(HostDefault(clSilver, clSilver, clGrayText));
     c->GetBrush()->SetStyle(bsClear);
     TRect r = GetClientRect();
     TRect text = r;
@@ -112,7 +120,7 @@ void TQXContactsTable::PaintItem(TQXContactsTableItem* Item) {
             c->GetBrush()->SetColor(FSelectionColor);
             c->GetFont()->SetColor(FSelectionTextColor);
         } else {
-            c->GetBrush()->SetColor(FCaptionColor);
+            c->GetBrush()->SetColor(HostDefault(FCaptionColor, clSilver, clBtnFace));
         }
         TRect band(r.Left, r.Top, r.Right, SaturateInt32(int64_t(r.Top) + FCaptionHeight));
         c->FillRect(band);
@@ -120,7 +128,7 @@ void TQXContactsTable::PaintItem(TQXContactsTableItem* Item) {
         DrawCellText(Item->FText, band);
 
         c->SetFont(GetFont());
-        c->GetBrush()->SetColor(GetColor());
+        c->GetBrush()->SetColor(PageColor(GetColor()));
         const TRect clip = c->GetClipRect();
         TStrings* lines = &Item->FSubItems;
         for (int k = 0; k < lines->GetCount(); ++k) {
@@ -156,7 +164,7 @@ void TQXContactsTable::DrawFocusRect(const TRect& R) {
     c->SetBrush(FFocusBrush.get());
     // The pattern's two kinds of pixel take these two colours.
     c->GetFont()->SetColor(GetFont()->GetColor());
-    c->SetBkColor(GetColor());
+    c->SetBkColor(PageColor(GetColor()));
     c->FrameRect(R);
     c->GetBrush()->SetBitmap(nullptr);
 }
@@ -166,7 +174,7 @@ void TQXContactsTable::PaintDividers() {
     TPen* pen = c->GetPen();
     pen->SetStyle(psSolid);
     pen->SetWidth(1);
-    pen->SetColor(FDividersColor);
+    pen->SetColor(HostDefault(FDividersColor, clSilver, clBtnShadow));
     const int client = GetClientWidth();
     const int bottom = GetClientHeight() - FBorderWidth;
     for (int i = 1; i <= FColumnCount; ++i) {

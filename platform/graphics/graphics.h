@@ -94,6 +94,14 @@ inline constexpr uint8_t GetBValue(uint32_t c) { return uint8_t(c >> 16); }
 enum TSysColorSource { scsClassicTable, scsHostPalette };
 void SetSysColorSource(TSysColorSource Source);
 TSysColorSource GetSysColorSource();
+// A control's fixed default colour that stands where a system colour
+// belongs (a white page, black lines, silver captions): drawn as that system
+// colour while the host's palette resolves system colours, as itself
+// otherwise. The property keeps its value, so form files and streams store
+// what they always did; a colour other than the default is drawn as it is.
+inline TColor HostDefault(TColor Value, TColor FixedDefault, TColor SystemColor) {
+    return Value == FixedDefault && GetSysColorSource() == scsHostPalette ? SystemColor : Value;
+}
 // Takes the application's palette again after it changed; the windows
 // repaint themselves on that change.
 void RefreshSysColors();

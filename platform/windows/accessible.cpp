@@ -70,6 +70,14 @@ void Deliver(QAccessibleEvent* E) {
     else if (QAccessible::UpdateHandler h = InstalledHandler()) h(E);
 }
 
+// A state-change event for the states named.
+void DeliverStateChange(QAccessibleInterface* Target, TAccessStates Which) {
+    QAccessible::State st;
+    ApplyStates(st, Which);
+    QAccessibleStateChangeEvent e(Target, st);
+    Deliver(&e);
+}
+
 class TWindowAccessible : public QAccessibleWidget {
 public:
     explicit TWindowAccessible(QWidget* W) : QAccessibleWidget(W, QAccessible::Client) {}
@@ -273,12 +281,15 @@ void TWindowAccessible::Announce() {
     const TAccessNode* focused = focus.empty() ? nullptr : NodeAt(focus);
     const std::string focusName = focused ? focused->Name : std::string();
     const bool first = !FHasAnnounced;
-    std::vector<TAccessPath> selected, changed;
+    std::vector<std::pair<TAccessPath, TAccessStates>> changed;
+    std::vector<TAccessPath> selected, deselected;
     for (auto& [p, states] : now) {
         auto old = FAnnounced.find(p);
         const TAccessStates before = old == FAnnounced.end() ? 0 : old->second;
-        if ((states ^ before) & (asSelected | asChecked | asExpanded | asCollapsed)) changed.push_back(p);
+        if (TAccessStates diff = (states ^ before) & (asSelected | asChecked | asExpanded | asCollapsed))
+            changed.emplace_back(p, diff);
         if ((states & asSelected) && !(before & asSelected)) selected.push_back(p);
+        if (!(states & asSelected) && (before & asSelected)) deselected.push_back(p);
     }
     const bool focusMoved = focused && (focus != FAnnouncedFocus || focusName != FAnnouncedFocusName);
     FAnnounced = std::move(now);
@@ -287,10 +298,16 @@ void TWindowAccessible::Announce() {
     FHasAnnounced = true;
     // The first look only takes the state in: nothing changed yet.
     if (first) return;
-    for (const TAccessPath& p : changed) {
-        QAccessible::State st;
-        st.selected = st.checked = st.expanded = st.collapsed = true;
-        QAccessibleStateChangeEvent e(Part(p), st);
+    // One event per kind of change: the desktop bridge reports only the
+    // first state it knows of an event, so a mask of all four would tell an
+    // expanded node as "checked".
+    for (const auto& [p, diff] : changed) {
+        if (diff & asChecked) DeliverStateChange(Part(p), asChecked);
+        if (diff & (asExpanded | asCollapsed)) DeliverStateChange(Part(p), asExpanded | asCollapsed);
+        if (diff & asSelected) DeliverStateChange(Part(p), asSelected);
+    }
+    for (const TAccessPath& p : deselected) {
+        QAccessibleEvent e(Part(p), QAccessible::SelectionRemove);
         Deliver(&e);
     }
     for (const TAccessPath& p : selected) {
@@ -343,13 +360,11 @@ void NotifyAccessible(TWinControl* Control, TAccessEvent Event, const TAccessPat
             Deliver(&s);
             break;
         }
-        case aeStateChanged: {
-            QAccessible::State changed;
-            changed.selected = changed.checked = changed.expanded = changed.collapsed = true;
-            QAccessibleStateChangeEvent e(target, changed);
-            Deliver(&e);
+        case aeStateChanged:
+            DeliverStateChange(target, asChecked);
+            DeliverStateChange(target, asExpanded | asCollapsed);
+            DeliverStateChange(target, asSelected);
             break;
-        }
         case aeNameChanged: {
             QAccessibleEvent e(target, QAccessible::NameChanged);
             Deliver(&e);

@@ -66,3 +66,9 @@ enum TAccessEvent { aeFocus, aeSelection, aeStateChanged, aeNameChanged, aeReord
 // Tells assistive technology (when any listens) that a part changed; an
 // empty path is the control itself.
 void NotifyAccessible(TWinControl* Control, TAccessEvent Event, const TAccessPath& Path = {});
+
+// After input reached an owner-drawn window, or when a change that input
+// started ends later (an animated switch's last frame): tells assistive
+// technology (when any listens) which of its parts took the focus or the
+// selection since it was last told.
+void AccessibleInputDone(TWinControl* Window);

@@ -624,6 +624,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
         if (Params.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
         if (Params.ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) flags |= Qt::WindowDoesNotAcceptFocus;
     }
+    // Also for controls a Qt program puts into its own layouts, with no form
+    // of ours around them.
+    InstallAccessibleFactory();
     auto* w = new QxWindow(h.get(), parentWidget, flags);
     if (h->TopLevel) w->setAttribute(Qt::WA_ShowWithoutActivating);
     h->Widget = w;

@@ -152,9 +152,6 @@ struct TWindowHandle {
 // An owner-drawn window's widget for a handle.
 QWidget* CreateSurfaceWidget(TWindowHandle* Handle, QWidget* Parent, Qt::WindowFlags Flags);
 
-// After input reached an owner-drawn window: tells assistive technology
-// (when any listens) which of its parts took the focus or the selection.
-void AccessibleInputDone(TWinControl* Window);
 
 // Puts the owner-drawn windows' accessibility factory in place (once).
 void InstallAccessibleFactory();

@@ -3,6 +3,8 @@
 // repainted readable under a dark palette.
 #include "controltest.h"
 #include "qxbar.h"
+#include "qxcalendar.h"
+#include "qxcontactstable.h"
 #include "qxtimeview.h"
 #include "qxtreeview.h"
 
@@ -142,9 +144,9 @@ TEST_F(DarkPaletteFixture, ControlsRepaintWhenThePaletteChanges) {
         << SavePng(after.get(), "palette-planner-after");
 }
 
-// The controls whose surfaces default to system colours. (The calendar's
-// pages and the contacts table's captions default to fixed colours, which
-// no palette changes.)
+// Each control with its defaults, the calendar's white page and the contacts
+// table's silver captions included: those fixed defaults are drawn in the
+// palette's colours they stand for.
 TEST_F(DarkPaletteFixture, ControlsStayReadableAndLeaveNoClassicGrey) {
     const TDateTime day = EncodeDate(2027, 1, 4);
     struct Case {
@@ -186,6 +188,58 @@ TEST_F(DarkPaletteFixture, ControlsStayReadableAndLeaveNoClassicGrey) {
              return t;
          },
          [](TWinControl* c) { return static_cast<TQXTreeView*>(c)->GetItems()->GetFirstNode()->DisplayRect(false); }},
+        {"calendar caption",
+         [day](TForm* f) {
+             auto* k = new TQXCalendar(f);
+             k->SetParent(f);
+             k->SetBounds(10, 10, 300, 220);
+             k->SetShowDividers(true);
+             k->GotoDate(day);
+             return k;
+         },
+         [](TWinControl* c) {
+             auto* k = static_cast<TQXCalendar*>(c);
+             return TRect(k->GetCaptionHeight(), 1, k->GetMonthWidth() - k->GetCaptionHeight(),
+                          k->GetCaptionHeight() - 1);
+         }},
+        // A day of the month on the page; the other months' days beside it
+        // are there too.
+        {"calendar day",
+         [day](TForm* f) {
+             auto* k = new TQXCalendar(f);
+             k->SetParent(f);
+             k->SetBounds(10, 10, 300, 220);
+             k->GotoDate(day);
+             return k;
+         },
+         [](TWinControl* c) { return static_cast<TQXCalendar*>(c)->DayCellRect(0, 0, 3, 2); }},
+        {"contacts caption",
+         [](TForm* f) {
+             auto* t = new TQXContactsTable(f);
+             t->SetParent(f);
+             t->SetBounds(10, 10, 300, 200);
+             t->SetShowDividers(true);
+             for (const char* name : {"Adams", "Baker"}) t->GetItems()->Add(name)->GetSubItems()->Add("Phone=555");
+             return t;
+         },
+         [](TWinControl* c) {
+             auto* t = static_cast<TQXContactsTable*>(c);
+             TRect r = t->GetItemClientRect(t->GetItems()->GetItemFromIndex(1));
+             return TRect(r.Left, r.Top, r.Right, r.Top + t->GetCaptionHeight());
+         }},
+        {"contacts line",
+         [](TForm* f) {
+             auto* t = new TQXContactsTable(f);
+             t->SetParent(f);
+             t->SetBounds(10, 10, 300, 200);
+             t->GetItems()->Add("Adams")->GetSubItems()->Add("Phone=555-0100");
+             return t;
+         },
+         [](TWinControl* c) {
+             auto* t = static_cast<TQXContactsTable*>(c);
+             TRect r = t->GetItemClientRect(t->GetItems()->GetItemFromIndex(0));
+             return TRect(r.Left, r.Top + t->GetCaptionHeight(), r.Right, r.Bottom);
+         }},
     };
     const uint32_t classicFace = RGB(0xC0, 0xC0, 0xC0);
     for (const Case& c : cases) {

@@ -70,13 +70,21 @@ TAccessEventLog* gLog = nullptr;
 
 void Record(QAccessibleEvent* E) {
     if (!gLog) return;
-    const char* kind = E->type() == QAccessible::Focus              ? "Focus"
-                       : E->type() == QAccessible::Selection        ? "Selection"
-                       : E->type() == QAccessible::StateChanged     ? "StateChanged"
-                                                                    : nullptr;
+    const char* kind = E->type() == QAccessible::Focus             ? "Focus"
+                       : E->type() == QAccessible::Selection       ? "Selection"
+                       : E->type() == QAccessible::SelectionRemove ? "SelectionRemove"
+                       : E->type() == QAccessible::StateChanged    ? "StateChanged"
+                                                                   : nullptr;
     if (!kind) return;
     QAccessibleInterface* i = E->accessibleInterface();
-    gLog->Events.push_back(std::string(kind) + " '" + (i ? i->text(QAccessible::Name).toStdString() : "") + "'");
+    std::string line = std::string(kind) + " '" + (i ? i->text(QAccessible::Name).toStdString() : "") + "'";
+    if (E->type() == QAccessible::StateChanged) {
+        const QAccessible::State s = static_cast<QAccessibleStateChangeEvent*>(E)->changedStates();
+        if (s.selected) line += " selected";
+        if (s.checked) line += " checked";
+        if (s.expanded || s.collapsed) line += " expanded";
+    }
+    gLog->Events.push_back(line);
 }
 }  // namespace
 

@@ -15,7 +15,9 @@ std::vector<std::string> AccessibleTree(TWinControl* Control);
 std::string AccessiblePart(TWinControl* Control, const std::vector<int>& Path);
 
 // Records the accessibility events while it lives: "Focus 'Name'",
-// "Selection 'Name'", "StateChanged 'Name'".
+// "Selection 'Name'", "SelectionRemove 'Name'", and "StateChanged 'Name'"
+// followed by the states it says changed ("selected", "checked",
+// "expanded").
 class TAccessEventLog {
 public:
     TAccessEventLog();

@@ -37,9 +37,28 @@ TEST(TreeAccessible, AKeyThatMovesTheSelectionSendsSelectionAndFocusEvents) {
     log.Events.clear();
     InputKey(h.Control, VK_RIGHT);
     ASSERT_EQ(h->GetSelected(), Find(nodes, "B"));
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"StateChanged 'A'", "StateChanged 'B'", "Selection 'B'",
-                                                    "Focus 'B'"}));
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"StateChanged 'A' selected", "StateChanged 'B' selected",
+                                                    "SelectionRemove 'A'", "Selection 'B'", "Focus 'B'"}));
     log.Events.clear();
     InputKey(h.Control, VK_SHIFT);  // nothing changes: nothing said
     EXPECT_EQ(log.Events, std::vector<std::string>{});
+}
+
+// Each kind of change is its own event: the desktop's bridge reports one
+// state per event, and an expansion must not reach it as "checked".
+TEST(TreeAccessible, ExpandingAndMovingDownAreToldAsExpandedAndSelected) {
+    auto h = HostTree(300, 200, "R(A B) D");
+    TQXTreeNodes* nodes = h->GetItems();
+    h->SetFocus();
+    h->SelectNode(Find(nodes, "R"));
+    TAccessEventLog log;
+    InputKey(h.Control, VK_SHIFT);
+    log.Events.clear();
+    InputKey(h.Control, VK_DOWN);
+    ASSERT_TRUE(Find(nodes, "R")->GetExpanded());
+    EXPECT_EQ(log.Events, std::vector<std::string>{"StateChanged 'R' expanded"});
+    log.Events.clear();
+    InputKey(h.Control, VK_DOWN);
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"StateChanged 'R' selected", "StateChanged 'A' selected",
+                                                    "SelectionRemove 'R'", "Selection 'A'", "Focus 'A'"}));
 }
