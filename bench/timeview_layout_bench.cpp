@@ -135,7 +135,7 @@ struct TFullWeek {
     ~TFullWeek() { FreeObject(Form); }
 };
 
-enum TChange { chAddDelete, chMove, chFullLayout };
+enum TChange { chAddDelete, chDeleteAdd, chMove, chFullLayout };
 
 void ChangeOne(benchmark::State& state, TChange Change) {
     TFullWeek week(int(state.range(0)));
@@ -148,6 +148,15 @@ void ChangeOne(benchmark::State& state, TChange Change) {
             // The add is laid out alone already; the delete lays out its day.
             items->Add("New", kDay + 2 + 9.5 / 24, kDay + 2 + 10.5 / 24, false)->Delete();
             break;
+        case chDeleteAdd: {
+            // An item from the middle of the list goes, and one like it comes
+            // back at the end: the later items of its slot move up a column.
+            TQXTimeViewItem* gone = items->GetItem(items->GetCount() / 2);
+            TDateTime s = gone->GetStartTime(), e = gone->GetEndTime();
+            gone->Delete();
+            items->Add("Item", s, e, false);
+            break;
+        }
         case chMove:
             // From its day to the next and back: two days each way.
             mid->MoveTo(home + 1);
@@ -171,6 +180,8 @@ void ChangeOne(benchmark::State& state, TChange Change) {
 // the two full layouts that each pair of changes used to take.
 static void BM_TimeViewAddDeleteOne(benchmark::State& state) { ChangeOne(state, chAddDelete); }
 BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+static void BM_TimeViewDeleteMiddleAddOne(benchmark::State& state) { ChangeOne(state, chDeleteAdd); }
+BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewMoveOne(benchmark::State& state) { ChangeOne(state, chMove); }
 BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewTwoFullLayouts(benchmark::State& state) { ChangeOne(state, chFullLayout); }

@@ -44,10 +44,16 @@ TQXTimeViewItem::~TQXTimeViewItem() {
     const bool timed = !FAllDay && !Dragging && view && view->FLaidOut && FOwner->GetUpdateCount() == 0;
     if (timed)
         for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+    // Its days are laid out without it while it still holds its places.
+    const bool alone = timed && view->LayOutLeavingItem(this, days);
     DeleteFromDays();
     FOwner->Remove(this);
     FAttached = false;
     if (view && view->Live()) {
+        if (alone) {
+            view->FinishLeaving(days);
+            return;
+        }
         if (timed && view->LayOutChangedDays(days)) return;
         view->CalcDisplay();
         view->Invalidate();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -313,6 +314,52 @@ TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
         std::vector<int> changed = LayoutSnapshot();
         V->CalcDisplay();
         ASSERT_EQ(changed, LayoutSnapshot());
+    }
+}
+
+// A deletion moves the later items whose earlier overlapping items changed,
+// and those only: deleting from the middle of crowded days, one item at a
+// time, leaves every column what a full layout then gives.
+TEST_F(LayoutFixture, DeletionsFromCrowdedDaysAreLaidOutAsAFullLayoutWould) {
+    struct Case {
+        const char* Name;
+        int Count;
+        std::function<std::pair<int, int>(int)> Span;  // minutes from midnight
+    } cases[] = {
+        {"one slot", 120, [](int) { return std::pair{540, 600}; }},
+        {"a staircase", 120, [](int i) { return std::pair{480 + 7 * i, 480 + 7 * i + 30}; }},
+        {"later ones start earlier", 120, [](int i) { return std::pair{900 - 3 * i, 960}; }},
+        {"touching and across midnight", 120,
+         [](int i) { return i % 9 == 0 ? std::pair{1380, 1500} : std::pair{60 * (i % 23), 60 * (i % 23) + 60 + i % 3}; }},
+    };
+    auto columns = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
+        }
+        return v;
+    };
+    std::mt19937 random(51);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Items->Clear();
+        {
+            TQXTimeViewItems::TUpdateScope update(Items);
+            for (int i = 0; i < c.Count; ++i) {
+                auto [s, e] = c.Span(i);
+                Timed("x", 1, s / 1440.0, e / 1440.0);
+            }
+        }
+        while (Items->GetCount() > 1) {
+            SCOPED_TRACE(Items->GetCount());
+            Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
+            // Every other deletion follows the last on the index it kept.
+            if (Items->GetCount() % 2) continue;
+            std::vector<int> deleted = columns();
+            V->CalcDisplay();
+            ASSERT_EQ(deleted, columns());
+        }
     }
 }
 
