@@ -902,6 +902,9 @@ private:
     // will do.
     bool LayOutLeavingItem(TQXTimeViewItem* Item, const std::vector<TQXTimeviewDay*>& Days);
     void FinishLeaving(const std::vector<TQXTimeviewDay*>& Days);
+    // Repaints the given days and the ruler, whose marks tell of items out
+    // of sight: what a timed item's change can alter.
+    void InvalidateDays(const std::vector<TQXTimeviewDay*>& Days);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;

@@ -292,7 +292,7 @@ void TQXTimeView::FinishLeaving(const std::vector<TQXTimeviewDay*>& Days) {
         day->ColumnsCount = columns;
     }
     FollowEditor();
-    for (TQXTimeviewDay* day : Days) day->Invalidate();
+    InvalidateDays(Days);
 }
 
 // Items that overlap nothing of another run of the time order (a stretch
@@ -366,8 +366,17 @@ bool TQXTimeView::LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days) {
         day->CalcColumns();
     }
     FollowEditor();
-    for (TQXTimeviewDay* day : Days) day->Invalidate();
+    InvalidateDays(Days);
     return true;
+}
+
+void TQXTimeView::InvalidateDays(const std::vector<TQXTimeviewDay*>& Days) {
+    if (!Live() || FItems->GetUpdateCount() > 0 || !HandleAllocated()) return;
+    if (FShowRuler) {
+        TRect r(0, 0, FRulerWidth, GetClientHeight());
+        InvalidateRect(&r, false);
+    }
+    for (TQXTimeviewDay* day : Days) day->Invalidate();
 }
 
 void TQXTimeviewDay::CalcItemsDisplay() {

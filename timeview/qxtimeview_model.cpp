@@ -292,8 +292,14 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     item->ReattachToDays();
     if (FView && FView->Live()) {
         FView->ItemsChanged();
-        if (!FView->LayOutAddedItem(item, epoch)) FView->CalcDisplay();
-        FView->Invalidate();
+        if (FView->LayOutAddedItem(item, epoch)) {
+            std::vector<TQXTimeviewDay*> days;
+            for (auto& slot : item->FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+            FView->InvalidateDays(days);
+        } else {
+            FView->CalcDisplay();
+            FView->Invalidate();
+        }
     }
     return item;
 }
