@@ -177,12 +177,17 @@ void ChangeOne(benchmark::State& state, TChange Change) {
 }  // namespace
 
 // One add and one delete, or one move there and back, in a full week against
-// the two full layouts that each pair of changes used to take.
+// the two full layouts that each pair of changes used to take. The million
+// cases are apart, so that a run can leave them out (--benchmark_filter=-Million).
 static void BM_TimeViewAddDeleteOne(benchmark::State& state) { ChangeOne(state, chAddDelete); }
-BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewAddDeleteOne)->Name("BM_TimeViewAddDeleteOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewDeleteMiddleAddOne(benchmark::State& state) { ChangeOne(state, chDeleteAdd); }
-BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Name("BM_TimeViewDeleteMiddleAddOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewMoveOne(benchmark::State& state) { ChangeOne(state, chMove); }
-BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewMoveOne)->Name("BM_TimeViewMoveOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewTwoFullLayouts(benchmark::State& state) { ChangeOne(state, chFullLayout); }
-BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewTwoFullLayouts)->Name("BM_TimeViewTwoFullLayoutsMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);

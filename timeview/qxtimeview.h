@@ -112,6 +112,36 @@ using TQXTVItemToAllDayEvent = std::function<void(TObject* Sender, TQXTimeViewIt
 
 // ---------------------------------------------------------------- items
 
+// The day lists holding an item, with its place in each. Most items lie on
+// one or two days: those are kept in place, so that an item made by a load
+// costs no allocation of its own for them; more go to the heap.
+class TQXTVItemSlots {
+public:
+    using value_type = std::pair<const TQXTimeviewDay*, uint32_t>;
+    value_type* begin() { return FSpill.empty() ? FInline : FSpill.data(); }
+    value_type* end() { return begin() + FSize; }
+    bool empty() const { return FSize == 0; }
+    value_type& back() { return begin()[FSize - 1]; }
+    void emplace_back(const TQXTimeviewDay* Day, uint32_t Place) {
+        if (FSpill.empty() && FSize < kInline) {
+            FInline[FSize++] = {Day, Place};
+            return;
+        }
+        if (FSpill.empty()) FSpill.assign(FInline, FInline + FSize);
+        FSpill.emplace_back(Day, Place);
+        ++FSize;
+    }
+    void pop_back() {
+        if (!FSpill.empty()) FSpill.pop_back();
+        --FSize;
+    }
+private:
+    static constexpr uint32_t kInline = 2;
+    value_type FInline[kInline];
+    std::vector<value_type> FSpill;
+    uint32_t FSize = 0;
+};
+
 class TQXTimeViewItem : public TPersistent {
     QX_CLASS(TQXTimeViewItem)
 public:
@@ -224,7 +254,7 @@ public:
 
 private:
     // The day lists holding the item, with its position in each.
-    std::vector<std::pair<const TQXTimeviewDay*, uint32_t>> FSlots;
+    TQXTVItemSlots FSlots;
     bool FDestroying = false;
 };
 

@@ -255,7 +255,7 @@ void TQXTimeViewItem::ReattachToDays() {
     if (!view) return;
     for (TQXTimeviewDay* day : view->FDays) {
         bool appears = AppearsOnDay(day->GetDate());
-        bool listed = SlotIn(day) != nullptr;
+        bool listed = !FSlots.empty() && SlotIn(day) != nullptr;
         if (appears && !listed) day->Append(this);
         else if (!appears && listed) day->Remove(this);
     }
