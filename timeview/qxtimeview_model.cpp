@@ -19,8 +19,13 @@ bool ValidDate(TDateTime D) { return std::isfinite(D) && D >= 0 && D < kLastDate
 
 // ---------------------------------------------------------------- TQXTimeViewItem
 
+namespace {
+// An item's times until it is given its own.
+const TDateTime kDefaultStart = EncodeTime(8, 0, 0, 0), kDefaultEnd = EncodeTime(10, 0, 0, 0);
+}  // namespace
+
 TQXTimeViewItem::TQXTimeViewItem(TQXTimeViewItems* AOwner)
-    : FOwner(AOwner), FStartTime(EncodeTime(8, 0, 0, 0)), FEndTime(EncodeTime(10, 0, 0, 0)) {}
+    : FOwner(AOwner), FStartTime(kDefaultStart), FEndTime(kDefaultEnd) {}
 
 TQXTimeViewItem::~TQXTimeViewItem() {
     FDestroying = true;
@@ -254,7 +259,8 @@ void TQXTimeViewItem::ReattachToDays() {
     TQXTimeView* view = GetTimeView();
     if (!view) return;
     for (TQXTimeviewDay* day : view->FDays) {
-        bool appears = AppearsOnDay(day->GetDate());
+        const TDateTime date = day->GetDate();
+        bool appears = date + 1 > FStartTime && date < FEndTime;
         bool listed = !FSlots.empty() && SlotIn(day) != nullptr;
         if (appears && !listed) day->Append(this);
         else if (!appears && listed) day->Remove(this);
