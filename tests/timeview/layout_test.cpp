@@ -393,6 +393,55 @@ TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
     }
 }
 
+// Items added and deleted one at a time outside an update bracket leave the
+// view as one given the same items in a bracket shows it: the same pixels,
+// the same item under every point, asked right after the last change.
+TEST(TimeViewChanges, ChangesOneByOneShowWhatABracketedBuildShows) {
+    auto one = Host<TQXTimeView>(520, 700);
+    auto bracketed = Host<TQXTimeView>(520, 700);
+    for (TQXTimeView* v : {one.Control, bracketed.Control}) {
+        v->SetDateRange(kMonday, 3);
+        v->SetClientSize(520, 700);
+        v->SetVScrollPosition(300);
+    }
+    struct TSpan {
+        int Day, Start, Length;
+        bool AllDay;
+    };
+    std::mt19937 random(52);
+    std::vector<TSpan> spans;
+    for (int i = 0; i < 90; ++i)
+        spans.push_back({int(random() % 3), 420 + int(random() % 600), int(random() % 5 == 0 ? 900 : 20 + random() % 150),
+                         random() % 15 == 0});
+    auto add = [&](TQXTimeView* V, size_t I) {
+        const TSpan& s = spans[I];
+        TDateTime start = kMonday + s.Day + s.Start / 1440.0;
+        return s.AllDay ? V->GetItems()->Add("all " + std::to_string(I), kMonday + s.Day, kMonday + s.Day + 1, true)
+                        : V->GetItems()->Add("item " + std::to_string(I), start, start + s.Length / 1440.0, false);
+    };
+    std::vector<TQXTimeViewItem*> made;
+    for (size_t i = 0; i < spans.size(); ++i) made.push_back(add(one.Control, i));
+    for (size_t i = 1; i < spans.size(); i += 4) made[i]->Delete();
+    {
+        TQXTimeViewItems::TUpdateScope update(bracketed->GetItems());
+        for (size_t i = 0; i < spans.size(); ++i)
+            if (i % 4 != 1) add(bracketed.Control, i);
+    }
+    const int w = one->GetClientWidth(), h = one->GetClientHeight();
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
+            TQXTimeviewDay* a = one->GetOverDay(x, y);
+            TQXTimeviewDay* b = bracketed->GetOverDay(x, y);
+            TQXTimeViewItem* p = a->GetItemAt(x, y);
+            TQXTimeViewItem* q = b->GetItemAt(x, y);
+            ASSERT_EQ(p ? p->GetCaption() : "", q ? q->GetCaption() : "") << x << "," << y;
+        }
+    auto pa = Grab(one.Control), pb = Grab(bracketed.Control);
+    ASSERT_EQ(pa->GetWidth(), pb->GetWidth());
+    for (int y = 0; y < pa->GetHeight(); ++y)
+        for (int x = 0; x < pa->GetWidth(); ++x) ASSERT_EQ(pa->GetPixel(x, y), pb->GetPixel(x, y)) << x << "," << y;
+}
+
 // The other days are not laid out again; an all-day change still is.
 TEST(TimeViewChanges, AChangedTimedItemLaysOutOnlyItsDays) {
     THosted<TCountingView> h = Host<TCountingView>(700, 1100);
