@@ -205,7 +205,9 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
     if (Item->GetAllDay() || Item->Dragging) return false;
     const TDateTime start = Item->GetStartTime(), end = Item->GetEndTime();
     for (TQXTimeviewDay* day : FDays) {
-        const std::vector<TQXTimeViewItem*>& list = day->Items();
+        // The newcomer is last whatever holes earlier removals left: the
+        // list is not closed up for it.
+        const std::vector<TQXTimeViewItem*>& list = day->FItems;
         if (list.empty() || list.back() != Item) {
             // Untouched by the addition: an index that held before still does.
             if (day->FByStartEpoch == Epoch) day->FByStartEpoch = ~uint64_t(0) - 1;
