@@ -1033,6 +1033,7 @@ private:
     std::vector<uint32_t> FFreeColumns;
     std::vector<TDateTime> FMaxEnds;
     std::vector<uint32_t> FSorted;
+    std::vector<std::pair<TDateTime, uint32_t>> FKeyed;
 
     // Selection.
     TDateTime FSelectedTimeStart = -1;

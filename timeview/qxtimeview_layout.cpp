@@ -308,21 +308,21 @@ void TQXTimeviewDay::LayOutWithout(TQXTimeViewItem* Gone, uint64_t Epoch) {
     const std::vector<TQXTimeViewItem*>& list = Items();  // places are list indexes from here
     const uint32_t gone = PlaceOf(Gone);
     auto& run = FView->FSorted;
-    auto byTime = [&](uint32_t x, uint32_t y) {
-        TDateTime sx = list[x]->GetStartTime(), sy = list[y]->GetStartTime();
-        return sx < sy || (sx == sy && x < y);
-    };
+    // Sorted with their starts beside them: the items themselves lie far apart.
+    auto& keyed = FView->FKeyed;
     auto minuteTime = [&](size_t M) { return FDate + double(M) / 1440; };
     size_t first = StartMinute(Gone->GetStartTime() - FLongest), last = StartMinute(std::max(Gone->GetStartTime(), Gone->GetEndTime()));
     first = first > 0 ? first - 1 : 0;
     last = std::min<size_t>(last + 1, 1440);
     size_t lo = 0, hi = 0;
     for (size_t step = 60;; step *= 2) {
-        run.clear();
+        keyed.clear();
         for (size_t m = first; m <= last; ++m)
             for (TQXTimeViewItem* other : FByStart[m])
-                if (!other->Dragging && !other->GetAllDay()) run.push_back(PlaceOf(other));
-        std::sort(run.begin(), run.end(), byTime);
+                if (!other->Dragging && !other->GetAllDay()) keyed.emplace_back(other->GetStartTime(), PlaceOf(other));
+        std::sort(keyed.begin(), keyed.end());
+        run.resize(keyed.size());
+        for (size_t i = 0; i < keyed.size(); ++i) run[i] = keyed[i].second;
         // The stretch of the time order holding the leaving item.
         const size_t at = size_t(std::find(run.begin(), run.end(), gone) - run.begin());
         TDateTime end = 0;
@@ -566,7 +566,7 @@ size_t TQXTimeView::GetLayoutScratchBytes() const {
     return FTimed.capacity() * sizeof(uint32_t) + FRunning.capacity() * sizeof(uint32_t) +
            FColumnHolders.capacity() * sizeof(uint32_t) + FFreeColumns.capacity() * sizeof(uint32_t) +
            FColumnStamp.capacity() * sizeof(uint32_t) + FAddedStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime) +
-           FSorted.capacity() * sizeof(uint32_t);
+           FSorted.capacity() * sizeof(uint32_t) + FKeyed.capacity() * sizeof(FKeyed[0]);
 }
 
 int TQXTimeviewDay::FindFreeIndexForItem(TQXTimeViewItem* Item) const {
