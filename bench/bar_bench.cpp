@@ -80,7 +80,7 @@ static void BM_BarLoad(benchmark::State& state) {
     const double per100k = 100000.0 / items;
     {
         auto fresh = std::make_unique<TQXBar>(nullptr);
-        TPeakMemory peak;
+        bench::TPeakResident peak;
         s.SetPosition(0);
         fresh->LoadFromStream(&s);
         state.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
@@ -89,7 +89,7 @@ static void BM_BarLoad(benchmark::State& state) {
     s.SetPosition(0);
     bar->LoadFromStream(&s);
     {
-        TPeakMemory peak;
+        bench::TPeakResident peak;
         s.SetPosition(0);
         bar->LoadFromStream(&s);
         state.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;

@@ -2,6 +2,7 @@
 // keys through it, against a QListView in icon mode with the same items and
 // viewport; loading 10,000 and 100,000 contacts, against QDataStream reading
 // the same fields.
+#include "peak_memory.h"
 #include "qxcontactstable.h"
 #include "windows/forms.h"
 
@@ -144,28 +145,54 @@ void ReadPlain(QDataStream& s, std::vector<TPlainContact>& contacts) {
 // table is on a shown form, so the cards are laid out too.
 static void BM_ContactsLoad(benchmark::State& state) {
     const int count = int(state.range(0));
+    bench::TPeakMemory peak;
     TShownTable t(count);
     TMemoryStream s;
     t.Table->SaveToStream(&s);
+    peak.Sample();
     for (auto _ : state) {
         s.SetPosition(0);
         t.Table->LoadFromStream(&s);
         benchmark::DoNotOptimize(t.Table->GetColumnCount());
     }
+    peak.Report(state, count);
 }
 BENCHMARK(BM_ContactsLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A million apart, so that a run can leave it out (--benchmark_filter=-Million).
+BENCHMARK(BM_ContactsLoad)->Name("BM_ContactsLoadMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing a full table alone, to set beside the load that follows it.
+static void BM_ContactsClear(benchmark::State& state) {
+    const int count = int(state.range(0));
+    TShownTable t(count);
+    TMemoryStream s;
+    t.Table->SaveToStream(&s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.SetPosition(0);
+        t.Table->LoadFromStream(&s);
+        state.ResumeTiming();
+        t.Table->GetItems()->Clear();
+    }
+}
+BENCHMARK(BM_ContactsClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactsClear)->Name("BM_ContactsClearMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamContactsLoad(benchmark::State& state) {
     const int count = int(state.range(0));
+    bench::TPeakMemory peak;
     QByteArray bytes = PlainBytes(count);
+    peak.Sample();
     std::vector<TPlainContact> contacts;
     for (auto _ : state) {
         QDataStream s(bytes);
         ReadPlain(s, contacts);
         benchmark::DoNotOptimize(contacts.size());
     }
+    peak.Report(state, count);
 }
 BENCHMARK(BM_QDataStreamContactsLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QDataStreamContactsLoad)->Name("BM_QDataStreamContactsLoadMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The layout alone, at both sizes: it stays linear in the number of cards.
 static void BM_ContactsLayout(benchmark::State& state) {

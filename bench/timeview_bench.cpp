@@ -1,6 +1,7 @@
 // Planner time view: loading items into a week against QDataStream reading
 // the same records into day vectors.
 #include "core/sysutils.h"
+#include "peak_memory.h"
 #include "qxtimeview.h"
 #include "windows/forms.h"
 
@@ -71,24 +72,51 @@ QByteArray PlainBytes(int N) {
 // Reading and attaching to seven days, each load replacing the last.
 static void BM_TimeViewLoadStream(benchmark::State& state) {
     int n = int(state.range(0));
+    bench::TPeakMemory peak;
     auto view = std::unique_ptr<TQXTimeView, void (*)(TQXTimeView*)>(new TQXTimeView(nullptr),
                                                                       [](TQXTimeView* v) { FreeObject(v); });
     view->SetDateRange(kWeek, 7);
     FillView(view.get(), n);
     TMemoryStream stream;
     view->SaveToStream(&stream);
+    peak.Sample();
     for (auto _ : state) {
         stream.SetPosition(0);
         view->LoadFromStream(&stream);
         benchmark::DoNotOptimize(view->GetDay(3)->GetCount());
     }
+    peak.Report(state, n);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_TimeViewLoadStream)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+// A million apart, so that a run can leave it out (--benchmark_filter=-Million).
+BENCHMARK(BM_TimeViewLoadStream)->Name("BM_TimeViewLoadStreamMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Clearing a full week alone, to set beside the load that follows it.
+static void BM_TimeViewClear(benchmark::State& state) {
+    int n = int(state.range(0));
+    auto view = std::unique_ptr<TQXTimeView, void (*)(TQXTimeView*)>(new TQXTimeView(nullptr),
+                                                                      [](TQXTimeView* v) { FreeObject(v); });
+    view->SetDateRange(kWeek, 7);
+    TMemoryStream stream;
+    FillView(view.get(), n);
+    view->SaveToStream(&stream);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stream.SetPosition(0);
+        view->LoadFromStream(&stream);
+        state.ResumeTiming();
+        view->GetItems()->Clear();
+    }
+}
+BENCHMARK(BM_TimeViewClear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewClear)->Name("BM_TimeViewClearMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_QDataStreamLoadIntoDays(benchmark::State& state) {
     int n = int(state.range(0));
+    bench::TPeakMemory peak;
     QByteArray bytes = PlainBytes(n);
+    peak.Sample();
     std::vector<TPlainItem> items;
     std::array<std::vector<const TPlainItem*>, 7> days;
     for (auto _ : state) {
@@ -107,9 +135,11 @@ static void BM_QDataStreamLoadIntoDays(benchmark::State& state) {
                 if (kWeek + d + 1 > p.Start && kWeek + d < p.End) days[size_t(d)].push_back(&p);
         benchmark::DoNotOptimize(days[3].size());
     }
+    peak.Report(state, n);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_QDataStreamLoadIntoDays)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_QDataStreamLoadIntoDays)->Name("BM_QDataStreamLoadIntoDaysMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- painting and layout
 

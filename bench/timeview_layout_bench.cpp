@@ -135,7 +135,7 @@ struct TFullWeek {
     ~TFullWeek() { FreeObject(Form); }
 };
 
-enum TChange { chAddDelete, chMove, chFullLayout };
+enum TChange { chAddDelete, chDeleteAdd, chMove, chFullLayout };
 
 void ChangeOne(benchmark::State& state, TChange Change) {
     TFullWeek week(int(state.range(0)));
@@ -148,6 +148,15 @@ void ChangeOne(benchmark::State& state, TChange Change) {
             // The add is laid out alone already; the delete lays out its day.
             items->Add("New", kDay + 2 + 9.5 / 24, kDay + 2 + 10.5 / 24, false)->Delete();
             break;
+        case chDeleteAdd: {
+            // An item from the middle of the list goes, and one like it comes
+            // back at the end: the later items of its slot move up a column.
+            TQXTimeViewItem* gone = items->GetItem(items->GetCount() / 2);
+            TDateTime s = gone->GetStartTime(), e = gone->GetEndTime();
+            gone->Delete();
+            items->Add("Item", s, e, false);
+            break;
+        }
         case chMove:
             // From its day to the next and back: two days each way.
             mid->MoveTo(home + 1);
@@ -168,10 +177,17 @@ void ChangeOne(benchmark::State& state, TChange Change) {
 }  // namespace
 
 // One add and one delete, or one move there and back, in a full week against
-// the two full layouts that each pair of changes used to take.
+// the two full layouts that each pair of changes used to take. The million
+// cases are apart, so that a run can leave them out (--benchmark_filter=-Million).
 static void BM_TimeViewAddDeleteOne(benchmark::State& state) { ChangeOne(state, chAddDelete); }
-BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewAddDeleteOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewAddDeleteOne)->Name("BM_TimeViewAddDeleteOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
+static void BM_TimeViewDeleteMiddleAddOne(benchmark::State& state) { ChangeOne(state, chDeleteAdd); }
+BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewDeleteMiddleAddOne)->Name("BM_TimeViewDeleteMiddleAddOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewMoveOne(benchmark::State& state) { ChangeOne(state, chMove); }
-BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewMoveOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewMoveOne)->Name("BM_TimeViewMoveOneMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
 static void BM_TimeViewTwoFullLayouts(benchmark::State& state) { ChangeOne(state, chFullLayout); }
-BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewTwoFullLayouts)->Name("BM_TimeViewTwoFullLayoutsMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);

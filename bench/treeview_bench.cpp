@@ -80,11 +80,11 @@ void CountPeak(benchmark::State& State, const std::function<void(TQXTreeView*)>&
     const double per100k = 100000.0 / double(State.range(0));
     TQXTreeView tree(nullptr);
     {
-        TPeakMemory peak;
+        bench::TPeakResident peak;
         Load(&tree);
         State.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
     }
-    TPeakMemory peak;
+    bench::TPeakResident peak;
     Load(&tree);
     State.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
 }
@@ -460,12 +460,12 @@ static void BM_TreeReloadTextFile(benchmark::State& state) {
     };
     const double per100k = 100000.0 / count;
     {
-        TPeakMemory peak;
+        bench::TPeakResident peak;
         load();
         state.counters["fresh MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
     }
     {
-        TPeakMemory peak;
+        bench::TPeakResident peak;
         load();
         state.counters["reload MiB/100k"] = double(peak.GrowthKiB()) / 1024.0 * per100k;
     }

@@ -112,6 +112,36 @@ using TQXTVItemToAllDayEvent = std::function<void(TObject* Sender, TQXTimeViewIt
 
 // ---------------------------------------------------------------- items
 
+// The day lists holding an item, with its place in each. Most items lie on
+// one or two days: those are kept in place, so that an item made by a load
+// costs no allocation of its own for them; more go to the heap.
+class TQXTVItemSlots {
+public:
+    using value_type = std::pair<const TQXTimeviewDay*, uint32_t>;
+    value_type* begin() { return FSpill.empty() ? FInline : FSpill.data(); }
+    value_type* end() { return begin() + FSize; }
+    bool empty() const { return FSize == 0; }
+    value_type& back() { return begin()[FSize - 1]; }
+    void emplace_back(const TQXTimeviewDay* Day, uint32_t Place) {
+        if (FSpill.empty() && FSize < kInline) {
+            FInline[FSize++] = {Day, Place};
+            return;
+        }
+        if (FSpill.empty()) FSpill.assign(FInline, FInline + FSize);
+        FSpill.emplace_back(Day, Place);
+        ++FSize;
+    }
+    void pop_back() {
+        if (!FSpill.empty()) FSpill.pop_back();
+        --FSize;
+    }
+private:
+    static constexpr uint32_t kInline = 2;
+    value_type FInline[kInline];
+    std::vector<value_type> FSpill;
+    uint32_t FSize = 0;
+};
+
 class TQXTimeViewItem : public TPersistent {
     QX_CLASS(TQXTimeViewItem)
 public:
@@ -224,7 +254,7 @@ public:
 
 private:
     // The day lists holding the item, with its position in each.
-    std::vector<std::pair<const TQXTimeviewDay*, uint32_t>> FSlots;
+    TQXTVItemSlots FSlots;
     bool FDestroying = false;
 };
 
@@ -362,9 +392,10 @@ private:
     // Lets go of every item (the day leaves its view or goes away).
     void Empty();
     void Compact() const;
-    // The two ways of the column layout, by the order the items came in.
-    void CalcColumnsInTimeOrder();
-    void CalcColumnsInAnyOrder();
+    // The two ways of the column layout of timed items (list indexes), by the
+    // order they came in: in list order, or in time order when they did not.
+    void CalcColumnsInTimeOrder(const uint32_t* Order, size_t Count);
+    void CalcColumnsInAnyOrder(const uint32_t* Sorted, size_t Count);
     // Draws the items the filter picks, in list order; false when a
     // handler changed the lists meanwhile.
     template <class F> bool DrawItems(F Pick);
@@ -380,6 +411,16 @@ private:
     TDateTime FLongest = 0;
     uint64_t FByStartEpoch = ~uint64_t(0);
     size_t StartMinute(TDateTime Time) const;
+    // Rebuilds the index from the list, leaving out Except.
+    void IndexByStart(const TQXTimeViewItem* Except);
+    // Visits every indexed item that may overlap the span.
+    template <class F> void ForEachNear(TDateTime Start, TDateTime End, F Visit) const;
+    uint32_t PlaceOf(const TQXTimeViewItem* Item) const;
+    // Takes a timed item about to leave out of the index and lays out again
+    // the stretch of the day it overlaps, keeping the index valid at Epoch.
+    void LayOutWithout(TQXTimeViewItem* Gone, uint64_t Epoch);
+    // Lays out timed items (list indexes in time order) run by run.
+    void LayOutRuns(const uint32_t* Sorted, size_t Count);
     TQXTimeView* FView = nullptr;
     TDateTime FDate = 0;
     bool FShowWorkingHours = false;
@@ -885,6 +926,15 @@ private:
     // Lays out again only the given days after a timed item changed on them,
     // and repaints only those; false when only a full layout will do.
     bool LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days);
+    // A timed item about to leave its days (Days) in a laid-out view: lays
+    // them out without it before it goes; FinishLeaving, once it has gone,
+    // counts their columns and repaints them. False when only a full layout
+    // will do.
+    bool LayOutLeavingItem(TQXTimeViewItem* Item, const std::vector<TQXTimeviewDay*>& Days);
+    void FinishLeaving(const std::vector<TQXTimeviewDay*>& Days);
+    // Repaints the given days and the ruler, whose marks tell of items out
+    // of sight: what a timed item's change can alter.
+    void InvalidateDays(const std::vector<TQXTimeviewDay*>& Days);
     // An item's colour changed; an open editor of it follows.
     void ItemColorChanged(TQXTimeViewItem* Item);
     bool HasImage(int Index) const;
@@ -974,12 +1024,16 @@ private:
     // Columns held around an item added alone, by the mark of its addition.
     std::vector<uint32_t> FAddedStamp;
     uint32_t FColumnMark = 0;
+    uint32_t NextColumnMark(size_t Columns);
+    uint64_t FLeavingEpoch = 0;
     std::vector<uint32_t> FTimed;
     std::vector<uint32_t> FColumnStamp;
     std::vector<uint32_t> FRunning;
     std::vector<uint32_t> FColumnHolders;
     std::vector<uint32_t> FFreeColumns;
     std::vector<TDateTime> FMaxEnds;
+    std::vector<uint32_t> FSorted;
+    std::vector<std::pair<TDateTime, uint32_t>> FKeyed;
 
     // Selection.
     TDateTime FSelectedTimeStart = -1;

@@ -34,6 +34,12 @@ bool Overlap(const TQXTimeViewItem* P, const TQXTimeViewItem* Q) {
     return Q->GetEndTime() > P->GetStartTime() + kMinute && Q->GetStartTime() < P->GetEndTime() - kMinute;
 }
 
+// Whether two items overlap as the time-ordered sweep judges them: First,
+// starting no later, is still running when Second starts.
+bool Meets(const TQXTimeViewItem* First, const TQXTimeViewItem* Second) {
+    return First->GetEndTime() > Second->GetStartTime() + kMinute && Overlap(First, Second);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- time scale
@@ -199,7 +205,9 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
     if (Item->GetAllDay() || Item->Dragging) return false;
     const TDateTime start = Item->GetStartTime(), end = Item->GetEndTime();
     for (TQXTimeviewDay* day : FDays) {
-        const std::vector<TQXTimeViewItem*>& list = day->Items();
+        // The newcomer is last whatever holes earlier removals left: the
+        // list is not closed up for it.
+        const std::vector<TQXTimeViewItem*>& list = day->FItems;
         if (list.empty() || list.back() != Item) {
             // Untouched by the addition: an index that held before still does.
             if (day->FByStartEpoch == Epoch) day->FByStartEpoch = ~uint64_t(0) - 1;
@@ -207,41 +215,21 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
         }
         const size_t n = list.size();
         const int d = day->GetIndex();
-        auto& index = day->FByStart;
-        if (day->FByStartEpoch != Epoch) {
-            index.assign(1441, {});
-            day->FLongest = 0;
-            for (size_t j = 0; j + 1 < n; ++j) {
-                TQXTimeViewItem* other = list[j];
-                index[day->StartMinute(other->GetStartTime())].push_back(other);
-                day->FLongest = std::max(day->FLongest, other->GetEndTime() - other->GetStartTime());
-            }
-        }
-        // Every earlier item overlapping the newcomer starts within the
-        // longest item's length before it and no later than its end.
-        if (++FColumnMark == 0) {
-            FAddedStamp.assign(FAddedStamp.size(), 0);
-            FColumnMark = 1;
-        }
-        if (FAddedStamp.size() < n + 1) FAddedStamp.resize(n + 1, 0);
-        const uint32_t mark = FColumnMark;
-        const size_t first = day->StartMinute(start - day->FLongest), last = day->StartMinute(std::max(start, end));
-        for (size_t m = first > 0 ? first - 1 : 0; m <= std::min<size_t>(last + 1, 1440); ++m)
-            for (TQXTimeViewItem* other : index[m]) {
-                if (other->Dragging || other->GetAllDay()) continue;
-                // The pair is judged as the time-ordered sweep would: the one
-                // starting first (the earlier one on a tie) is still running.
-                const TDateTime os = other->GetStartTime();
-                bool overlaps = os <= start ? other->GetEndTime() > start + kMinute && Overlap(other, Item)
-                                            : end > os + kMinute && Overlap(Item, other);
-                if (overlaps) FAddedStamp[size_t(other->DayColumns[d])] = mark;
-            }
+        if (day->FByStartEpoch != Epoch) day->IndexByStart(Item);
+        const uint32_t mark = NextColumnMark(n + 1);
+        day->ForEachNear(start, end, [&](TQXTimeViewItem* other) {
+            if (other->Dragging || other->GetAllDay()) return;
+            // The pair is judged as the time-ordered sweep would: the one
+            // starting first (the earlier one on a tie) is still running.
+            bool overlaps = other->GetStartTime() <= start ? Meets(other, Item) : Meets(Item, other);
+            if (overlaps) FAddedStamp[size_t(other->DayColumns[d])] = mark;
+        });
         size_t c = 0;
         while (c < n && FAddedStamp[c] == mark) ++c;
         if (c == n) c = 0;
         Item->DayColumns[d] = int32_t(c);
         day->ColumnsCount = std::max(day->ColumnsCount, int32_t(c) + 1);
-        index[day->StartMinute(start)].push_back(Item);
+        day->FByStart[day->StartMinute(start)].push_back(Item);
         day->FLongest = std::max(day->FLongest, end - start);
         day->FByStartEpoch = ~uint64_t(0) - 1;
     }
@@ -252,6 +240,115 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
     // More columns narrow the day's other items: an open editor follows its own.
     FollowEditor();
     return true;
+}
+
+uint32_t TQXTimeView::NextColumnMark(size_t Columns) {
+    if (++FColumnMark == 0) {
+        FAddedStamp.assign(FAddedStamp.size(), 0);
+        FColumnMark = 1;
+    }
+    if (FAddedStamp.size() < Columns) FAddedStamp.resize(Columns, 0);
+    return FColumnMark;
+}
+
+void TQXTimeviewDay::IndexByStart(const TQXTimeViewItem* Except) {
+    FByStart.assign(1441, {});
+    FLongest = 0;
+    for (TQXTimeViewItem* other : Items()) {
+        if (other == Except) continue;
+        FByStart[StartMinute(other->GetStartTime())].push_back(other);
+        FLongest = std::max(FLongest, other->GetEndTime() - other->GetStartTime());
+    }
+}
+
+// Every item overlapping the span starts within the longest item's length
+// before it and no later than its end.
+template <class F> void TQXTimeviewDay::ForEachNear(TDateTime Start, TDateTime End, F Visit) const {
+    const size_t first = StartMinute(Start - FLongest), last = StartMinute(std::max(Start, End));
+    for (size_t m = first > 0 ? first - 1 : 0; m <= std::min<size_t>(last + 1, 1440); ++m)
+        for (TQXTimeViewItem* other : FByStart[m]) Visit(other);
+}
+
+uint32_t TQXTimeviewDay::PlaceOf(const TQXTimeViewItem* Item) const {
+    return *const_cast<TQXTimeViewItem*>(Item)->SlotIn(this);
+}
+
+bool TQXTimeView::LayOutLeavingItem(TQXTimeViewItem* Item, const std::vector<TQXTimeviewDay*>& Days) {
+    if (!FLaidOut || !Live() || !HandleAllocated() || FItems->GetUpdateCount() > 0) return false;
+    if (Item->GetAllDay() || Item->Dragging) return false;
+    for (TQXTimeviewDay* day : Days)
+        if (day->GetIndex() < 0) return false;
+    FLeavingEpoch = FLayoutEpoch;
+    for (TQXTimeviewDay* day : Days) day->LayOutWithout(Item, FLeavingEpoch);
+    return true;
+}
+
+void TQXTimeView::FinishLeaving(const std::vector<TQXTimeviewDay*>& Days) {
+    // The indexes kept through the removal hold at the epoch it moved to.
+    for (TQXTimeviewDay* day : FDays)
+        if (day->FByStartEpoch == FLeavingEpoch) day->FByStartEpoch = FLayoutEpoch;
+    for (TQXTimeviewDay* day : Days) {
+        const int d = day->GetIndex();
+        int32_t columns = 1;
+        for (TQXTimeViewItem* item : day->Items()) columns = std::max(columns, item->DayColumns[d] + 1);
+        day->ColumnsCount = columns;
+    }
+    FollowEditor();
+    InvalidateDays(Days);
+}
+
+// Items that overlap nothing of another run of the time order (a stretch
+// that no earlier item still runs into) take their columns from their own
+// run alone: the leaving item's run is found around it through the index,
+// widened until nothing outside can reach it, and only that run is laid out
+// again without it.
+void TQXTimeviewDay::LayOutWithout(TQXTimeViewItem* Gone, uint64_t Epoch) {
+    if (FByStartEpoch != Epoch) IndexByStart(nullptr);
+    FByStartEpoch = Epoch;
+    const std::vector<TQXTimeViewItem*>& list = Items();  // places are list indexes from here
+    const uint32_t gone = PlaceOf(Gone);
+    auto& run = FView->FSorted;
+    // Sorted with their starts beside them: the items themselves lie far apart.
+    auto& keyed = FView->FKeyed;
+    auto minuteTime = [&](size_t M) { return FDate + double(M) / 1440; };
+    size_t first = StartMinute(Gone->GetStartTime() - FLongest), last = StartMinute(std::max(Gone->GetStartTime(), Gone->GetEndTime()));
+    first = first > 0 ? first - 1 : 0;
+    last = std::min<size_t>(last + 1, 1440);
+    size_t lo = 0, hi = 0;
+    for (size_t step = 60;; step *= 2) {
+        keyed.clear();
+        for (size_t m = first; m <= last; ++m)
+            for (TQXTimeViewItem* other : FByStart[m])
+                if (!other->Dragging && !other->GetAllDay()) keyed.emplace_back(other->GetStartTime(), PlaceOf(other));
+        std::sort(keyed.begin(), keyed.end());
+        run.resize(keyed.size());
+        for (size_t i = 0; i < keyed.size(); ++i) run[i] = keyed[i].second;
+        // The stretch of the time order holding the leaving item.
+        const size_t at = size_t(std::find(run.begin(), run.end(), gone) - run.begin());
+        TDateTime end = 0;
+        lo = 0;
+        hi = run.size();
+        for (size_t i = 0; i < run.size(); ++i) {
+            if (i > lo && end <= list[run[i]]->GetStartTime() + kMinute) {
+                if (i > at) {
+                    hi = i;
+                    break;
+                }
+                lo = i;
+            }
+            end = i == lo ? list[run[i]]->GetEndTime() : std::max(end, list[run[i]]->GetEndTime());
+        }
+        // Items starting before the window end by then; those after it start too late.
+        const bool leftHolds = first == 0 || minuteTime(first) + FLongest <= list[run[lo]]->GetStartTime();
+        const bool rightHolds = last == 1440 || end <= minuteTime(last + 1);
+        if (leftHolds && rightHolds) break;
+        first = first > step ? first - step : 0;
+        last = std::min<size_t>(last + step, 1440);
+    }
+    auto& bucket = FByStart[StartMinute(Gone->GetStartTime())];
+    if (auto it = std::find(bucket.begin(), bucket.end(), Gone); it != bucket.end()) bucket.erase(it);
+    run.erase(std::remove(run.begin() + ptrdiff_t(lo), run.begin() + ptrdiff_t(hi), gone), run.begin() + ptrdiff_t(hi));
+    LayOutRuns(run.data() + lo, hi - 1 - lo);
 }
 
 size_t TQXTimeviewDay::StartMinute(TDateTime Time) const {
@@ -271,8 +368,17 @@ bool TQXTimeView::LayOutChangedDays(const std::vector<TQXTimeviewDay*>& Days) {
         day->CalcColumns();
     }
     FollowEditor();
-    for (TQXTimeviewDay* day : Days) day->Invalidate();
+    InvalidateDays(Days);
     return true;
+}
+
+void TQXTimeView::InvalidateDays(const std::vector<TQXTimeviewDay*>& Days) {
+    if (!Live() || FItems->GetUpdateCount() > 0 || !HandleAllocated()) return;
+    if (FShowRuler) {
+        TRect r(0, 0, FRulerWidth, GetClientHeight());
+        InvalidateRect(&r, false);
+    }
+    for (TQXTimeviewDay* day : Days) day->Invalidate();
 }
 
 void TQXTimeviewDay::CalcItemsDisplay() {
@@ -307,10 +413,41 @@ void TQXTimeviewDay::CalcColumns() {
         if (!timed.empty() && list[k]->GetStartTime() < list[timed.back()]->GetStartTime()) inTimeOrder = false;
         timed.push_back(uint32_t(k));
     }
-    if (inTimeOrder)
-        CalcColumnsInTimeOrder();
-    else
-        CalcColumnsInAnyOrder();
+    if (inTimeOrder) {
+        CalcColumnsInTimeOrder(timed.data(), timed.size());
+        return;
+    }
+    auto& sorted = FView->FSorted;
+    sorted.assign(timed.begin(), timed.end());
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+        TDateTime sa = list[a]->GetStartTime(), sb = list[b]->GetStartTime();
+        return sa < sb || (sa == sb && a < b);
+    });
+    LayOutRuns(sorted.data(), sorted.size());
+}
+
+// Items that overlap no item of another run of the time order cannot take
+// columns from it: each run where no earlier item is still running is laid
+// out alone, by the sweep when its own items came in time order.
+void TQXTimeviewDay::LayOutRuns(const uint32_t* Sorted, size_t Count) {
+    const std::vector<TQXTimeViewItem*>& list = Items();
+    // The marks of a run are its list indexes: none is left from before.
+    FView->FColumnStamp.assign(list.size() + 1, 0);
+    size_t from = 0;
+    bool runInOrder = true;
+    TDateTime runEnd = 0;
+    for (size_t i = 0; i <= Count; ++i) {
+        if (i == Count || (i > from && runEnd <= list[Sorted[i]]->GetStartTime() + kMinute)) {
+            if (runInOrder) CalcColumnsInTimeOrder(Sorted + from, i - from);
+            else CalcColumnsInAnyOrder(Sorted + from, i - from);
+            if (i == Count) break;
+            from = i;
+            runInOrder = true;
+        }
+        if (i > from && Sorted[i] < Sorted[i - 1]) runInOrder = false;
+        TDateTime e = list[Sorted[i]]->GetEndTime();
+        runEnd = i == from ? e : std::max(runEnd, e);
+    }
 }
 
 // The items were attached in time order, so list order is sweep order: the
@@ -318,9 +455,9 @@ void TQXTimeviewDay::CalcColumns() {
 // When all of those overlap it (the usual case, checked against the earliest
 // end) the lowest column none of them holds comes from a heap of freed
 // columns; otherwise the running items are looked at one by one.
-void TQXTimeviewDay::CalcColumnsInTimeOrder() {
+void TQXTimeviewDay::CalcColumnsInTimeOrder(const uint32_t* Order, size_t Count) {
     const std::vector<TQXTimeViewItem*>& list = Items();
-    const size_t n = list.size();
+    const size_t n = Count;
     const int d = GetIndex();
     TQXTimeView* v = FView;
     auto endsLater = [&](uint32_t a, uint32_t b) { return list[a]->GetEndTime() > list[b]->GetEndTime(); };
@@ -333,7 +470,8 @@ void TQXTimeviewDay::CalcColumnsInTimeOrder() {
     holders.assign(n, 0);
     stamp.assign(n + 1, 0);
     uint32_t fresh = 0;  // columns from here on were never held
-    for (uint32_t q : v->FTimed) {
+    for (const uint32_t* at = Order; at != Order + Count; ++at) {
+        const uint32_t q = *at;
         TQXTimeViewItem* item = list[q];
         TDateTime start = item->GetStartTime(), end = item->GetEndTime();
         while (!running.empty() && list[running.front()]->GetEndTime() <= start + kMinute) {
@@ -379,29 +517,27 @@ void TQXTimeviewDay::CalcColumnsInTimeOrder() {
 // found around its place in time order, backwards as far as an earlier item
 // may still run (the running maximum of the ends says where to stop) and
 // forwards until the starts pass its end.
-void TQXTimeviewDay::CalcColumnsInAnyOrder() {
+void TQXTimeviewDay::CalcColumnsInAnyOrder(const uint32_t* Sorted, size_t Count) {
     const std::vector<TQXTimeViewItem*>& list = Items();
     const size_t n = list.size();
     const int d = GetIndex();
     TQXTimeView* v = FView;
-    const auto& timed = v->FTimed;
-    auto& sorted = v->FRunning;
-    sorted.assign(timed.begin(), timed.end());
-    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-        TDateTime sa = list[a]->GetStartTime(), sb = list[b]->GetStartTime();
-        return sa < sb || (sa == sb && a < b);
-    });
+    auto& timed = v->FRunning;  // the run in list order
+    timed.assign(Sorted, Sorted + Count);
+    std::sort(timed.begin(), timed.end());
+    const uint32_t* sorted = Sorted;
     auto& place = v->FColumnHolders;  // list index -> place in time order
-    place.assign(n, 0);
+    if (place.size() < n) place.resize(n);
     auto& maxEnd = v->FMaxEnds;
-    maxEnd.resize(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) {
+    maxEnd.resize(Count);
+    for (size_t i = 0; i < Count; ++i) {
         place[sorted[i]] = uint32_t(i);
         TDateTime e = list[sorted[i]]->GetEndTime();
         maxEnd[i] = i == 0 ? e : std::max(maxEnd[i - 1], e);
     }
+    // Marks are list indexes plus one: another run's never match.
     auto& stamp = v->FColumnStamp;
-    stamp.assign(n + 1, 0);
+    stamp.resize(n + 1, 0);
     for (uint32_t k : timed) {
         TQXTimeViewItem* item = list[k];
         const TDateTime start = item->GetStartTime(), end = item->GetEndTime();
@@ -413,7 +549,7 @@ void TQXTimeviewDay::CalcColumnsInAnyOrder() {
             if (a < k && list[a]->GetEndTime() > start + kMinute && Overlap(list[a], item))
                 stamp[size_t(list[a]->DayColumns[d])] = mark;
         }
-        for (size_t j = at + 1; j < sorted.size(); ++j) {
+        for (size_t j = at + 1; j < Count; ++j) {
             uint32_t b = sorted[j];
             if (!(end > list[b]->GetStartTime() + kMinute)) break;
             if (b < k && Overlap(item, list[b])) stamp[size_t(list[b]->DayColumns[d])] = mark;
@@ -429,7 +565,8 @@ void TQXTimeviewDay::CalcColumnsInAnyOrder() {
 size_t TQXTimeView::GetLayoutScratchBytes() const {
     return FTimed.capacity() * sizeof(uint32_t) + FRunning.capacity() * sizeof(uint32_t) +
            FColumnHolders.capacity() * sizeof(uint32_t) + FFreeColumns.capacity() * sizeof(uint32_t) +
-           FColumnStamp.capacity() * sizeof(uint32_t) + FAddedStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime);
+           FColumnStamp.capacity() * sizeof(uint32_t) + FAddedStamp.capacity() * sizeof(uint32_t) + FMaxEnds.capacity() * sizeof(TDateTime) +
+           FSorted.capacity() * sizeof(uint32_t) + FKeyed.capacity() * sizeof(FKeyed[0]);
 }
 
 int TQXTimeviewDay::FindFreeIndexForItem(TQXTimeViewItem* Item) const {

@@ -19,8 +19,13 @@ bool ValidDate(TDateTime D) { return std::isfinite(D) && D >= 0 && D < kLastDate
 
 // ---------------------------------------------------------------- TQXTimeViewItem
 
+namespace {
+// An item's times until it is given its own.
+const TDateTime kDefaultStart = EncodeTime(8, 0, 0, 0), kDefaultEnd = EncodeTime(10, 0, 0, 0);
+}  // namespace
+
 TQXTimeViewItem::TQXTimeViewItem(TQXTimeViewItems* AOwner)
-    : FOwner(AOwner), FStartTime(EncodeTime(8, 0, 0, 0)), FEndTime(EncodeTime(10, 0, 0, 0)) {}
+    : FOwner(AOwner), FStartTime(kDefaultStart), FEndTime(kDefaultEnd) {}
 
 TQXTimeViewItem::~TQXTimeViewItem() {
     FDestroying = true;
@@ -44,10 +49,16 @@ TQXTimeViewItem::~TQXTimeViewItem() {
     const bool timed = !FAllDay && !Dragging && view && view->FLaidOut && FOwner->GetUpdateCount() == 0;
     if (timed)
         for (auto& slot : FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+    // Its days are laid out without it while it still holds its places.
+    const bool alone = timed && view->LayOutLeavingItem(this, days);
     DeleteFromDays();
     FOwner->Remove(this);
     FAttached = false;
     if (view && view->Live()) {
+        if (alone) {
+            view->FinishLeaving(days);
+            return;
+        }
         if (timed && view->LayOutChangedDays(days)) return;
         view->CalcDisplay();
         view->Invalidate();
@@ -248,8 +259,9 @@ void TQXTimeViewItem::ReattachToDays() {
     TQXTimeView* view = GetTimeView();
     if (!view) return;
     for (TQXTimeviewDay* day : view->FDays) {
-        bool appears = AppearsOnDay(day->GetDate());
-        bool listed = SlotIn(day) != nullptr;
+        const TDateTime date = day->GetDate();
+        bool appears = date + 1 > FStartTime && date < FEndTime;
+        bool listed = !FSlots.empty() && SlotIn(day) != nullptr;
         if (appears && !listed) day->Append(this);
         else if (!appears && listed) day->Remove(this);
     }
@@ -286,8 +298,14 @@ TQXTimeViewItem* TQXTimeViewItems::AddObject(const std::string& Caption, TDateTi
     item->ReattachToDays();
     if (FView && FView->Live()) {
         FView->ItemsChanged();
-        if (!FView->LayOutAddedItem(item, epoch)) FView->CalcDisplay();
-        FView->Invalidate();
+        if (FView->LayOutAddedItem(item, epoch)) {
+            std::vector<TQXTimeviewDay*> days;
+            for (auto& slot : item->FSlots) days.push_back(const_cast<TQXTimeviewDay*>(slot.first));
+            FView->InvalidateDays(days);
+        } else {
+            FView->CalcDisplay();
+            FView->Invalidate();
+        }
     }
     return item;
 }

@@ -108,7 +108,18 @@ void TQXTimeViewItems::ReadRecords(TStream* Stream) {
     if (count < 0) throw EReadError(SysConsts::SReadError);
     // Nothing is reserved from the count: each record is read as its item is
     // added, so a count larger than the data ends at the stream's end.
-    for (int32_t i = 0; i < count; ++i) Add(std::string(), 0, 0, false)->ReadData(Stream);
+    // Read inside an update bracket, the items are attached to the days by
+    // the caller once all are read: an item joins the list as Add would
+    // make it there, with no days yet.
+    for (int32_t i = 0; i < count; ++i) {
+        auto* item = new TQXTimeViewItem(this);
+        FList.push_back(item);
+        item->FAttached = true;
+        item->FStartTime = item->FEndTime = 0;
+        if (FView) FView->ItemsChanged();
+        item->ReadData(Stream);
+    }
+    if (FView && FView->Live()) FView->CalcDisplay();
 }
 
 void TQXTimeViewItems::ReadData(TStream* Stream) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -316,6 +317,52 @@ TEST_F(LayoutFixture, AChangedOrDeletedItemIsLaidOutAsAFullLayoutWould) {
     }
 }
 
+// A deletion moves the later items whose earlier overlapping items changed,
+// and those only: deleting from the middle of crowded days, one item at a
+// time, leaves every column what a full layout then gives.
+TEST_F(LayoutFixture, DeletionsFromCrowdedDaysAreLaidOutAsAFullLayoutWould) {
+    struct Case {
+        const char* Name;
+        int Count;
+        std::function<std::pair<int, int>(int)> Span;  // minutes from midnight
+    } cases[] = {
+        {"one slot", 120, [](int) { return std::pair{540, 600}; }},
+        {"a staircase", 120, [](int i) { return std::pair{480 + 7 * i, 480 + 7 * i + 30}; }},
+        {"later ones start earlier", 120, [](int i) { return std::pair{900 - 3 * i, 960}; }},
+        {"touching and across midnight", 120,
+         [](int i) { return i % 9 == 0 ? std::pair{1380, 1500} : std::pair{60 * (i % 23), 60 * (i % 23) + 60 + i % 3}; }},
+    };
+    auto columns = [&] {
+        std::vector<int> v;
+        for (int d = 0; d < 3; ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
+        }
+        return v;
+    };
+    std::mt19937 random(51);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Items->Clear();
+        {
+            TQXTimeViewItems::TUpdateScope update(Items);
+            for (int i = 0; i < c.Count; ++i) {
+                auto [s, e] = c.Span(i);
+                Timed("x", 1, s / 1440.0, e / 1440.0);
+            }
+        }
+        while (Items->GetCount() > 1) {
+            SCOPED_TRACE(Items->GetCount());
+            Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
+            // Every other deletion follows the last on the index it kept.
+            if (Items->GetCount() % 2) continue;
+            std::vector<int> deleted = columns();
+            V->CalcDisplay();
+            ASSERT_EQ(deleted, columns());
+        }
+    }
+}
+
 // Additions one after another, with no full layout between them, each find
 // the columns a full layout gives: long items from earlier days, items across
 // midnight, touching and barely overlapping ones, and now and then a move
@@ -344,6 +391,55 @@ TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
         V->CalcDisplay();
         ASSERT_EQ(added, columns());
     }
+}
+
+// Items added and deleted one at a time outside an update bracket leave the
+// view as one given the same items in a bracket shows it: the same pixels,
+// the same item under every point, asked right after the last change.
+TEST(TimeViewChanges, ChangesOneByOneShowWhatABracketedBuildShows) {
+    auto one = Host<TQXTimeView>(520, 700);
+    auto bracketed = Host<TQXTimeView>(520, 700);
+    for (TQXTimeView* v : {one.Control, bracketed.Control}) {
+        v->SetDateRange(kMonday, 3);
+        v->SetClientSize(520, 700);
+        v->SetVScrollPosition(300);
+    }
+    struct TSpan {
+        int Day, Start, Length;
+        bool AllDay;
+    };
+    std::mt19937 random(52);
+    std::vector<TSpan> spans;
+    for (int i = 0; i < 90; ++i)
+        spans.push_back({int(random() % 3), 420 + int(random() % 600), int(random() % 5 == 0 ? 900 : 20 + random() % 150),
+                         random() % 15 == 0});
+    auto add = [&](TQXTimeView* V, size_t I) {
+        const TSpan& s = spans[I];
+        TDateTime start = kMonday + s.Day + s.Start / 1440.0;
+        return s.AllDay ? V->GetItems()->Add("all " + std::to_string(I), kMonday + s.Day, kMonday + s.Day + 1, true)
+                        : V->GetItems()->Add("item " + std::to_string(I), start, start + s.Length / 1440.0, false);
+    };
+    std::vector<TQXTimeViewItem*> made;
+    for (size_t i = 0; i < spans.size(); ++i) made.push_back(add(one.Control, i));
+    for (size_t i = 1; i < spans.size(); i += 4) made[i]->Delete();
+    {
+        TQXTimeViewItems::TUpdateScope update(bracketed->GetItems());
+        for (size_t i = 0; i < spans.size(); ++i)
+            if (i % 4 != 1) add(bracketed.Control, i);
+    }
+    const int w = one->GetClientWidth(), h = one->GetClientHeight();
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
+            TQXTimeviewDay* a = one->GetOverDay(x, y);
+            TQXTimeviewDay* b = bracketed->GetOverDay(x, y);
+            TQXTimeViewItem* p = a->GetItemAt(x, y);
+            TQXTimeViewItem* q = b->GetItemAt(x, y);
+            ASSERT_EQ(p ? p->GetCaption() : "", q ? q->GetCaption() : "") << x << "," << y;
+        }
+    auto pa = Grab(one.Control), pb = Grab(bracketed.Control);
+    ASSERT_EQ(pa->GetWidth(), pb->GetWidth());
+    for (int y = 0; y < pa->GetHeight(); ++y)
+        for (int x = 0; x < pa->GetWidth(); ++x) ASSERT_EQ(pa->GetPixel(x, y), pb->GetPixel(x, y)) << x << "," << y;
 }
 
 // The other days are not laid out again; an all-day change still is.
