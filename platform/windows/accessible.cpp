@@ -168,7 +168,12 @@ public:
     // Tells what the last input changed: a focus event for the part that
     // has the focus now, selection and state events for each part whose
     // selection changed since the last time.
-    void Announce();
+    // Takes the tree anew and tells what changed since the last look.
+    void Announce() {
+        if (Refresh()) AnnounceTree();
+    }
+    // Tells against the tree just taken.
+    void AnnounceTree();
 
 private:
     void Flatten(const TAccessNode& N, TAccessPath& Path, std::map<TAccessPath, TAccessStates>& Out,
@@ -266,15 +271,18 @@ bool Listening() { return QAccessible::isActive() || InstalledHandler(); }
 QAccessibleInterface* Factory(const QString&, QObject* Object) {
     TWinControl* c = SurfaceControl(Object);
     if (!c) return nullptr;
-    TAccessNode probe;
-    if (!c->DescribeAccessible(probe)) return nullptr;
+    // The tree that says whether the control describes itself at all is
+    // the one later input changes are told against: taken once.
     auto* a = new TWindowAccessible(static_cast<QWidget*>(Object));
-    a->Announce();  // what later input changes is told against this
+    if (!a->Refresh()) {
+        delete a;
+        return nullptr;
+    }
+    a->AnnounceTree();
     return a;
 }
 
-void TWindowAccessible::Announce() {
-    if (!Refresh()) return;
+void TWindowAccessible::AnnounceTree() {
     std::map<TAccessPath, TAccessStates> now;
     TAccessPath path, focus;
     Flatten(FTree, path, now, focus);
