@@ -7,6 +7,20 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The height of a line of Font. The view's canvas keeps the metrics of the
+// font it last drew with, most often the view's own: asked there, a new
+// editor measures nothing.
+int LineHeightOf(TCanvas* Canvas, TFont* Font) {
+    if (Canvas && Canvas->GetFont()->SameAs(*Font)) return Canvas->TextHeight("Wg");
+    TCanvas measure;
+    measure.SetFont(Font);
+    return measure.TextHeight("Wg");
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the view's side
 
 bool TQXTimeView::CanEdit(TQXTimeViewItem* Item) {
@@ -50,9 +64,7 @@ TRect TQXTimeView::EditorRect(TQXTimeViewItem* Item, TQXTimeviewDay* Day) {
         // A short item still shows a whole line of its text: the editor
         // grows downward, and up only where the grid ends. The flat editor's
         // frame and text margin take a pixel each on both sides.
-        TCanvas measure;
-        measure.SetFont(GetFont());
-        const int line = measure.TextHeight("Wg") + 4;
+        const int line = LineHeightOf(GetCanvas(), GetFont()) + 4;
         if (r.Top < r.Bottom && r.Bottom - r.Top < line) {
             r.Bottom = std::min(r.Top + line, h);
             r.Top = std::max(g, std::min(r.Top, r.Bottom - line));

@@ -99,7 +99,11 @@ void TCustomEdit::CreateWindowHandle(const TCreateParams& Params) {
             if (Params.ExStyle & WS_EX_RTLREADING) opt.setTextDirection(Qt::RightToLeft);
             e->document()->setDefaultTextOption(opt);
         }
-        e->document()->setDocumentMargin(1);
+        // Not an edit the user could undo: kept off the new document's undo stack.
+        QTextDocument* doc = e->document();
+        doc->setUndoRedoEnabled(false);
+        doc->setDocumentMargin(1);
+        doc->setUndoRedoEnabled(true);
         FImpl->Multi = e;
         h->Widget = e;
     } else {

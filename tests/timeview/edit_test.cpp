@@ -378,6 +378,30 @@ TEST_F(EditFixture, TheEditorShowsAtLeastOneWholeLine) {
     EXPECT_EQ(Bounds(Ed()), Day(2)->GetItemRect(hour));
 }
 
+TEST_F(EditFixture, TheWholeLineIsTheViewFontsWhateverItsCanvasLastDrewWith) {
+    V->GetFont()->SetHeight(-16);
+    const int line = LineHeight(V);
+    V->ShowTime(T(8));
+    TQXTimeViewItem* item = Timed(0, T(9), T(9, 30), "short");
+    TFont other;
+    other.Assign(V->GetFont());
+    other.SetHeight(-40);
+    struct Case {
+        const char* Canvas;
+        TFont* Font;
+    };
+    const Case cases[] = {{"the view's font", V->GetFont()}, {"another font", &other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Canvas);
+        V->GetCanvas()->SetFont(c.Font);
+        ASSERT_TRUE(V->EditItem(item, Day(0)));
+        EXPECT_EQ(Ed()->GetHeight(), line);
+        // Measuring leaves the canvas drawing with what it had.
+        EXPECT_TRUE(V->GetCanvas()->GetFont()->SameAs(*c.Font));
+        V->HideItemEditor(true);
+    }
+}
+
 TEST_F(EditFixture, ClickToEditPutsTheCaretWhereTheClickWas) {
     V->ShowTime(T(8));
     TQXTimeViewItem* item = Timed(0, T(9), T(11), "Meeting");
@@ -406,3 +430,4 @@ TEST_F(EditFixture, ClickToEditPutsTheCaretWhereTheClickWas) {
         EXPECT_EQ(item->GetCaption(), c.After);
     }
 }
+
