@@ -3,8 +3,8 @@
 display with QT_PLUGIN_PATH at the build tree's plugins and reads, through
 its accessibility tree (AT-SPI), the group "Pellmora" in its widget box and
 the six class names that its Help > About Plugins dialog lists under our
-plugin among the loaded ones. Run inside its own D-Bus session
-(dbus-run-session), which the accessibility bus joins. With
+plugin among the loaded ones. The desktop session (X server, window manager,
+session and accessibility buses) is the screen-reader tests' own. With
 QX_DESIGNER_PRELOAD set (the sanitizer build's run-time libraries), Designer
 starts with them preloaded, since its own code is not instrumented; leaks are
 not reported there, Designer ends by a signal.
@@ -18,26 +18,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+import session  # noqa: E402
+
 CLASSES = ["QXBarWidget", "QXCalendarWidget", "QXTimeViewWidget", "QXTreeViewWidget",
            "QXContactsTableWidget", "QXCTButtonsBarWidget"]
 PLUGIN_FILE = "libqxdesignerplugin.so"
 SKIP = 77
-
-
-def start(args, **kw):
-    # Its own process group, so that teardown reaches what it starts too.
-    return subprocess.Popen(args, start_new_session=True, **kw)
-
-
-def stop(proc):
-    if proc is None or proc.poll() is not None:
-        return
-    os.killpg(proc.pid, signal.SIGTERM)
-    try:
-        proc.wait(5)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait()
 
 
 def names(acc, depth=0, limit=40):
@@ -82,14 +69,14 @@ class Failure(Exception):
 
 
 def wait_for(what, probe, deadline, proc):
-    while time.time() < deadline:
+    def step():
         if proc.poll() is not None:
             raise Failure("designer exited (%d) while waiting for %s" % (proc.returncode, what))
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.5)
-    raise Failure("timed out waiting for " + what)
+        return probe()
+    try:
+        return session.wait_until(step, max(0.0, deadline - time.monotonic()), what, poll=lambda: time.sleep(0.2))
+    except session.Timeout as e:
+        raise Failure(str(e))
 
 
 def designer_app(pyatspi):
@@ -134,53 +121,44 @@ def plugin_classes(dialog):
 def main():
     designer, plugin_path = sys.argv[1], sys.argv[2]
     timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 90
-    deadline = time.time() + timeout
+    deadline = time.monotonic() + timeout  # for the whole run, the session's start included
     if not os.access(designer, os.X_OK):
         print("SKIP: no Qt Designer at " + designer)
         return SKIP
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-    import pyatspi
-    # A menu entry that opens a modal dialog answers only once the dialog
-    # closes: calls give up after two seconds instead of the default 25.
-    Atspi.set_timeout(2000, 20000)
+    # A runner's timeout ends us by SIGTERM: stop the session on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     home = tempfile.TemporaryDirectory(prefix="qx-designer-")
-    env = dict(os.environ)
-    env.update({
-        "HOME": home.name,  # Designer's settings start fresh and stay here
-        "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
-        "XDG_RUNTIME_DIR": home.name,
-        "QT_PLUGIN_PATH": plugin_path,
-        "QT_QPA_PLATFORM": "xcb",
-        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "QT_ACCESSIBILITY": "1",
-    })
-    preload = os.environ.get("QX_DESIGNER_PRELOAD", "")
-    designer_env = dict(env)
-    if preload:
-        designer_env["LD_PRELOAD"] = preload
-        designer_env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    desktop = session.Session()
     log_name = os.path.join(home.name, "designer.log")
-    xvfb = bus = proc = None
+    proc = None
     ok = False
     try:
-        read_fd, write_fd = os.pipe()
-        xvfb = start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                     pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            display = f.readline().strip()
-        if not display:
-            raise Failure("Xvfb did not start")
-        env["DISPLAY"] = designer_env["DISPLAY"] = ":" + display
-        os.environ["DISPLAY"] = env["DISPLAY"]
-        bus = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
-                    stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        desktop.start()
+        # The bindings join the session's buses: imported once it runs.
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        import pyatspi
+        # A menu entry that opens a modal dialog answers only once the dialog
+        # closes: calls give up after two seconds instead of the default 25.
+        Atspi.set_timeout(2000, 20000)
+        env = dict(desktop.env)
+        env.update({
+            "HOME": home.name,  # Designer's settings start fresh and stay here
+            "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
+            "QT_PLUGIN_PATH": plugin_path,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        preload = os.environ.get("QX_DESIGNER_PRELOAD", "")
+        if preload:
+            env["LD_PRELOAD"] = preload
+            env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         with open(log_name, "w") as log:
-            proc = start([designer], env=designer_env, stdout=log, stderr=subprocess.STDOUT)
+            proc = subprocess.Popen([designer], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
 
         app = wait_for("Designer on the accessibility bus", lambda: designer_app(pyatspi), deadline, proc)
         wait_for("the group Pellmora in the widget box",
@@ -204,10 +182,13 @@ def main():
     except Failure as e:
         print(str(e))
         return 1
+    except (RuntimeError, session.Timeout) as e:
+        print("the desktop session did not start: " + str(e))
+        return 1
     finally:
-        stop(proc)
-        stop(bus)
-        stop(xvfb)
+        if proc is not None:
+            session.stop(proc)
+        desktop.stop()
         if not ok and os.path.exists(log_name):
             with open(log_name) as log:
                 print("designer's output (end):\n" + "".join(log.readlines()[-40:]))
