@@ -32,8 +32,9 @@ namespace {
 constexpr int kGroups = 10000;
 constexpr int kItems = 100;
 
-void FillBar(TQXBar* Bar) {
-    for (int g = 0; g < kGroups; ++g) {
+// Groups of kItems items each, Items in all.
+void FillBar(TQXBar* Bar, int Items = kGroups * kItems) {
+    for (int g = 0; g < Items / kItems; ++g) {
         TQXBarGroup* group = Bar->GetGroups()->Add("Group " + std::to_string(g));
         for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
     }
@@ -70,10 +71,7 @@ BENCHMARK(BM_QDataStreamSave)->Unit(benchmark::kMillisecond);
 static void BM_BarLoad(benchmark::State& state) {
     const int items = int(state.range(0));
     auto bar = std::make_unique<TQXBar>(nullptr);
-    for (int g = 0; g < items / kItems; ++g) {
-        TQXBarGroup* group = bar->GetGroups()->Add("Group " + std::to_string(g));
-        for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
-    }
+    FillBar(bar.get(), items);
     TMemoryStream s;
     bar->SaveToStream(&s);
     bar.reset();
@@ -106,10 +104,7 @@ BENCHMARK(BM_BarLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kM
 static void BM_BarClear(benchmark::State& state) {
     const int items = int(state.range(0));
     auto bar = std::make_unique<TQXBar>(nullptr);
-    for (int g = 0; g < items / kItems; ++g) {
-        TQXBarGroup* group = bar->GetGroups()->Add("Group " + std::to_string(g));
-        for (int i = 0; i < kItems; ++i) group->GetItems()->Add("Item caption " + std::to_string(i), i);
-    }
+    FillBar(bar.get(), items);
     TMemoryStream s;
     bar->SaveToStream(&s);
     for (auto _ : state) {
