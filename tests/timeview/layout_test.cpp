@@ -39,6 +39,15 @@ struct LayoutFixture : ::testing::Test {
         v.push_back(V->GetTopSpace());
         return v;
     }
+    // Every day's column count and every item's column in it.
+    std::vector<int> Columns() {
+        std::vector<int> v;
+        for (int d = 0; d < V->GetDaysCount(); ++d) {
+            v.push_back(Day(d)->ColumnsCount);
+            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
+        }
+        return v;
+    }
     TQXTimeViewItem* Timed(const char* Caption, int Day, TDateTime Start, TDateTime End) {
         return Items->Add(Caption, kMonday + Day + Start, kMonday + Day + End, false);
     }
@@ -332,14 +341,6 @@ TEST_F(LayoutFixture, DeletionsFromCrowdedDaysAreLaidOutAsAFullLayoutWould) {
         {"touching and across midnight", 120,
          [](int i) { return i % 9 == 0 ? std::pair{1380, 1500} : std::pair{60 * (i % 23), 60 * (i % 23) + 60 + i % 3}; }},
     };
-    auto columns = [&] {
-        std::vector<int> v;
-        for (int d = 0; d < 3; ++d) {
-            v.push_back(Day(d)->ColumnsCount);
-            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
-        }
-        return v;
-    };
     std::mt19937 random(51);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -356,9 +357,9 @@ TEST_F(LayoutFixture, DeletionsFromCrowdedDaysAreLaidOutAsAFullLayoutWould) {
             Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
             // Every other deletion follows the last on the index it kept.
             if (Items->GetCount() % 2) continue;
-            std::vector<int> deleted = columns();
+            std::vector<int> deleted = Columns();
             V->CalcDisplay();
-            ASSERT_EQ(deleted, columns());
+            ASSERT_EQ(deleted, Columns());
         }
     }
 }
@@ -368,14 +369,6 @@ TEST_F(LayoutFixture, DeletionsFromCrowdedDaysAreLaidOutAsAFullLayoutWould) {
 // midnight, touching and barely overlapping ones, and now and then a move
 // or a deletion between them.
 TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
-    auto columns = [&] {
-        std::vector<int> v;
-        for (int d = 0; d < 3; ++d) {
-            v.push_back(Day(d)->ColumnsCount);
-            for (TQXTimeViewItem* item : Day(d)->Items()) v.push_back(item->DayColumns[d]);
-        }
-        return v;
-    };
     std::mt19937 random(7);
     auto at = [&](int Day, int Minutes) { return kMonday + Day + Minutes * (1.0 / 1440); };
     for (int round = 0; round < 6; ++round) {
@@ -387,9 +380,9 @@ TEST_F(LayoutFixture, AdditionsInARowAreLaidOutAsAFullLayoutWould) {
             if (i % 50 == 49) Items->GetItem(int(random() % unsigned(Items->GetCount())))->MoveTo(at(1, s));
             if (i % 70 == 69) Items->Delete(Items->GetItem(int(random() % unsigned(Items->GetCount()))));
         }
-        std::vector<int> added = columns();
+        std::vector<int> added = Columns();
         V->CalcDisplay();
-        ASSERT_EQ(added, columns());
+        ASSERT_EQ(added, Columns());
     }
 }
 
