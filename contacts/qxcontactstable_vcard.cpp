@@ -96,13 +96,29 @@ size_t BreakEnd(const std::string& S, size_t I) {
     return I + (S[I] == '\r' && I + 1 < S.size() && S[I + 1] == '\n' ? 2 : 1);
 }
 
+// Whether S from From on holds What (upper case), in any case.
+bool ContainsText(const std::string& S, size_t From, const char* What) {
+    size_t n = std::strlen(What);
+    for (size_t i = From; i + n <= S.size(); ++i) {
+        size_t k = 0;
+        while (k < n && std::toupper(static_cast<unsigned char>(S[i + k])) == What[k]) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+bool IsHex(char C) { return std::isxdigit(static_cast<unsigned char>(C)) != 0; }
+
 // The parser unfolds the 2.1 way, keeping the blank that starts the next
 // line; 3.0 and 4.0 drop it. So those cards are unfolded here. Every card has
-// its stand-ins put in before the parser sees it.
+// its stand-ins put in before the parser sees it, and every '=' of a
+// quoted-printable value that starts no escape becomes "=3D": the parser's
+// decoder does not come back from "=ZZ".
 std::string Prepare(const std::string& Card, bool Unfold) {
     std::string out;
     out.reserve(Card.size() + 16);
-    bool inValue = false, quoted = false;
+    bool inValue = false, quoted = false, qp = false;
+    size_t lineStart = 0;  // in out, where the current property began
     for (size_t i = 0; i < Card.size(); ++i) {
         char c = Card[i];
         if (LineBreakAt(Card, i)) {
@@ -112,9 +128,12 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                 i = j;
                 continue;
             }
-            if (!folded) {
+            // A quoted-printable soft break continues the value on the next line.
+            bool soft = qp && inValue && !out.empty() && out.back() == '=';
+            if (!folded && !soft) {
                 if (inValue && !out.empty() && out.back() == ':') out += Empty;
-                inValue = quoted = false;
+                inValue = quoted = qp = false;
+                lineStart = out.size() + (j - i);
             }
             out.append(Card, i, j - i);
             i = j - 1;
@@ -128,9 +147,18 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             if (quoted && c == ':') out += Colon;
             else if (quoted && c == ';') out += Semi;
             else {
-                if (c == ':') inValue = true;
+                if (c == ':') {
+                    inValue = true;
+                    qp = ContainsText(out, lineStart, "QUOTED-PRINTABLE");
+                }
                 out += c;
             }
+            continue;
+        }
+        if (qp && c == '=') {
+            bool escape = i + 2 < Card.size() && IsHex(Card[i + 1]) && IsHex(Card[i + 2]);
+            bool soft = i + 1 < Card.size() && LineBreakAt(Card, i + 1);
+            out += escape || soft ? "=" : "=3D";
             continue;
         }
         if (c == '\\' && i + 1 < Card.size()) {
@@ -156,10 +184,10 @@ std::string Unescape(const std::string& S) {
     std::string out;
     out.reserve(S.size());
     for (size_t i = 0; i < S.size(); ++i) {
-        if (S.compare(i, 3, Semi) == 0 || S.compare(i, 3, Colon) == 0) {
+        if (S[i] == '\xEE' && (S.compare(i, 3, Semi) == 0 || S.compare(i, 3, Colon) == 0)) {
             out += S.compare(i, 3, Semi) == 0 ? ';' : ':';
             i += 2;
-        } else if (S.compare(i, 3, Empty) == 0) {
+        } else if (S[i] == '\xEE' && S.compare(i, 3, Empty) == 0) {
             i += 2;
         } else if (S[i] == '\\' && i + 1 < S.size()) {
             char n = S[i + 1];
@@ -181,7 +209,10 @@ std::string Unescape(const std::string& S) {
 std::string Narrow(const wchar_t* W) {
     std::string s;
     if (!W) return s;
-    for (; *W; ++W) s += char(static_cast<unsigned char>(*W & 0xFF));
+    size_t n = 0;
+    while (W[n]) ++n;
+    s.resize(n);
+    for (size_t i = 0; i < n; ++i) s[i] = char(static_cast<unsigned char>(W[i] & 0xFF));
     return s;
 }
 
@@ -727,6 +758,7 @@ int TQXContactsTable::LoadFromVCardStream(TStream* Stream) {
         for (const std::string& e : errors) report.Reasons.push_back(where + e + " (the line is left out)");
 
         auto source = std::make_shared<TQXCTVCardSource>();
+        source->Props.reserve(16);
         VObjectIterator it;
         initPropIterator(&it, vcard);
         while (moreIteration(&it)) {

@@ -88,12 +88,12 @@ std::vector<TCardCase> CardCases() {
                           "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg M=C3=BCller\n"
                           "TEL;CELL;PREF:+49 170 1234\nTEL;WORK;VOICE:030 1234\nEMAIL;INTERNET;HOME:j@x.de\n"
                           "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Stra=C3=9Fe 1;Berlin;;10115;\n"
-                          "NOTE;ENCODING=QUOTED-PRINTABLE:Soft=\nwrapped\n"
+                          "NOTE;ENCODING=QUOTED-PRINTABLE:Soft=\nwrapped, 100=25 =ZZ\n"
                           "PHOTO;ENCODING=BASE64;TYPE=JPEG:\n ") +
               kPhoto64 + "\n\nEND:VCARD\n"),
          {"J\xC3\xB6rg M\xC3\xBCller"},
          {{"Phone (cell, pref)=+49 170 1234", "Phone (work)=030 1234", "E-mail (home)=j@x.de",
-           "Address (home)=Stra\xC3\x9F" "e 1, Berlin, 10115", "Note=Softwrapped"}}},
+           "Address (home)=Stra\xC3\x9F" "e 1, Berlin, 10115", "Note=Softwrapped, 100% =ZZ"}}},
         {"LF line ends",
          "BEGIN:VCARD\nVERSION:3.0\nFN:Plain\nTEL:1\nEND:VCARD\n",
          {"Plain"},

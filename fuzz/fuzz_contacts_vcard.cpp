@@ -1,0 +1,37 @@
+// The contacts table's vCard reader. A text that is not vCard raises the read
+// error; a card that cannot be read is skipped and reported; whatever was
+// read writes out in both versions and reads back as the same contacts.
+#include "fuzzsupport.h"
+#include "qxcontactstable.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    FuzzInit();
+    TMemoryStream stream;
+    FillFuzzStream(stream, Data, Size);
+    TQXContactsTable* table = new TQXContactsTable(nullptr);
+    TQXContactsTable* again = new TQXContactsTable(nullptr);
+    try {
+        table->LoadFromVCardStream(&stream);
+        for (int version : {4, 3}) {
+            TMemoryStream out;
+            table->SaveToVCardStream(&out, version);
+            out.SetPosition(0);
+            again->GetItems()->Clear();
+            if (table->GetItems()->GetCount() > 0) again->LoadFromVCardStream(&out);
+            // What the table writes, it reads back whole.
+            TQXContactsTableItems* a = table->GetItems();
+            TQXContactsTableItems* b = again->GetItems();
+            if (a->GetCount() != b->GetCount()) std::abort();
+            for (int i = 0; i < a->GetCount(); ++i)
+                if (a->GetItemFromIndex(i)->GetText() != b->GetItemFromIndex(i)->GetText() ||
+                    a->GetItemFromIndex(i)->GetSubItems()->GetText() != b->GetItemFromIndex(i)->GetSubItems()->GetText())
+                    std::abort();
+        }
+    } catch (const EReadError&) {
+    }
+    FreeObject(again);
+    FreeObject(table);
+    return 0;
+}
