@@ -341,8 +341,8 @@ public:
     //   TEL                     "Phone=..."        } with the TYPE values in
     //   EMAIL                   "E-mail=..."       } brackets: "Phone (work)=...",
     //   ADR                     "Address=..."      } "E-mail (home)=...";
-    //   ORG                     "Company=..."      } the parts of ADR, N and
-    //   TITLE                   "Title=..."        } ORG joined by ", "
+    //   ORG                     "Company=..."      } the parts of ADR and ORG
+    //   TITLE                   "Title=..."        } joined by ", "
     //   URL                     "Web page=..."     }
     //   BDAY                    "Birthday=..."     }
     //   NOTE                    "Note=..."         }
@@ -350,6 +350,7 @@ public:
     //   N, PHOTO, LOGO, SOUND,  not shown; kept with the contact and written
     //   KEY                     back on export
     //   VERSION, PRODID         not kept; the export writes its own
+    //   X-QX-LINE               a line with no vCard form of its own, as it stands
     //
     // A line break inside a value shows as "\n". A line left as it was read
     // exports as the property it came from (parameters, group and parts).

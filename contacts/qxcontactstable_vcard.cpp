@@ -348,7 +348,11 @@ TQXCTVCardProp ReadProp(VObject* P) {
     }
     for (std::string& part : prop.Parts) part = prop.Binary ? part : Unescape(part);
     if (prop.Parts.empty()) prop.Parts.emplace_back();
-    // The parser drops empty trailing parts; the writer keeps every one.
+    // The parser drops empty trailing parts of a value it does not know (but
+    // not of one it got quoted-printable): they go in either case, and the
+    // known ones get all theirs back.
+    if (!fields)
+        while (prop.Parts.size() > 1 && prop.Parts.back().empty()) prop.Parts.pop_back();
     if (fields && prop.Name != "ORG" && prop.Parts.size() < fields->size()) prop.Parts.resize(fields->size());
 
     if (Hidden(prop.Name) && !prop.Binary && prop.Parts.size() == 1 && prop.Parts[0].compare(0, 5, "data:") == 0) {

@@ -4,7 +4,16 @@
 #include "fuzzsupport.h"
 #include "qxcontactstable.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+[[noreturn]] void Differs(int Version, const char* What, const std::string& Was, const std::string& Came) {
+    std::fprintf(stderr, "vCard %d gives back other %s:\n--- was\n%s\n--- came back\n%s\n", Version, What, Was.c_str(),
+                 Came.c_str());
+    std::abort();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzInit();
@@ -23,11 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             // What the table writes, it reads back whole.
             TQXContactsTableItems* a = table->GetItems();
             TQXContactsTableItems* b = again->GetItems();
-            if (a->GetCount() != b->GetCount()) std::abort();
-            for (int i = 0; i < a->GetCount(); ++i)
-                if (a->GetItemFromIndex(i)->GetText() != b->GetItemFromIndex(i)->GetText() ||
-                    a->GetItemFromIndex(i)->GetSubItems()->GetText() != b->GetItemFromIndex(i)->GetSubItems()->GetText())
-                    std::abort();
+            if (a->GetCount() != b->GetCount()) Differs(version, "the number of cards", "", "");
+            for (int i = 0; i < a->GetCount(); ++i) {
+                if (a->GetItemFromIndex(i)->GetText() != b->GetItemFromIndex(i)->GetText())
+                    Differs(version, "a caption", a->GetItemFromIndex(i)->GetText(), b->GetItemFromIndex(i)->GetText());
+                if (a->GetItemFromIndex(i)->GetSubItems()->GetText() != b->GetItemFromIndex(i)->GetSubItems()->GetText())
+                    Differs(version, "the lines", a->GetItemFromIndex(i)->GetSubItems()->GetText(),
+                            b->GetItemFromIndex(i)->GetSubItems()->GetText());
+            }
         }
     } catch (const EReadError&) {
     }
