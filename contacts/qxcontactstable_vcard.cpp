@@ -649,7 +649,8 @@ void WriteProp(std::string& Out, const TQXCTVCardProp& P, int Version) {
     if (!types.empty()) {
         std::string v;
         for (size_t i = 0; i < types.size(); ++i) v += (i ? "," : "") + types[i];
-        line += ";TYPE=" + v;
+        // A list of plain values goes bare, as address books write it.
+        line += ";TYPE=" + (v.find_first_of(":;\"") == std::string::npos ? v : ParamValue(v));
     }
     for (const auto& [name, value] : P.Params) line += ";" + name + "=" + ParamValue(value);
     if (!P.Binary && Version == 3 && Hidden(P.Name) && P.Name != "N") line += ";VALUE=uri";

@@ -224,6 +224,12 @@ TEST_F(VCardFixture, PhotosAreKeptNotShownAndGoWithTheirCard) {
     }
     Items->Clear();
     ASSERT_EQ(Load(Photo("3.0", "PNG") + Crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Other\nEND:VCARD\n")), 2);
+    // Copies of the contacts (as the items editor makes them) keep it too.
+    TOwned<TQXContactsTable> copy{new TQXContactsTable(nullptr)};
+    copy->GetItems()->Assign(Items);
+    TStringStream copied;
+    copy->SaveToVCardStream(&copied);
+    EXPECT_NE(copied.DataString().find("PHOTO:data:image/png;base64,/9j/"), std::string::npos) << copied.DataString();
     Items->GetItemFromIndex(0)->Delete();
     EXPECT_EQ(Save(4).find("PHOTO"), std::string::npos);
 }
