@@ -107,6 +107,26 @@ bool ContainsText(const std::string& S, size_t From, const char* What) {
     return false;
 }
 
+// The parameters of a property (from From to the end of S), split at ';',
+// '=' and ',': whether one of them is What, in any case.
+bool ParamTokenAt(const std::string& S, size_t I, size_t N) {
+    auto delim = [](char c) { return c == ';' || c == '=' || c == ',' || c == ':'; };
+    return (I == 0 || delim(S[I - 1])) && (I + N == S.size() || delim(S[I + N]));
+}
+
+bool HasParamToken(const std::string& S, size_t From, const char* What) {
+    size_t n = std::strlen(What);
+    for (size_t i = From; i + n <= S.size(); ++i)
+        if (ParamTokenAt(S, i, n) && SameText(S.substr(i, n), What)) return true;
+    return false;
+}
+
+void ReplaceParamToken(std::string& S, size_t From, const char* What, const char* By) {
+    size_t n = std::strlen(What);
+    for (size_t i = From; i + n <= S.size(); ++i)
+        if (ParamTokenAt(S, i, n) && SameText(S.substr(i, n), What)) S.replace(i, n, By);
+}
+
 bool IsHex(char C) { return std::isxdigit(static_cast<unsigned char>(C)) != 0; }
 
 // The parser unfolds the 2.1 way, keeping the blank that starts the next
@@ -118,6 +138,7 @@ std::string Prepare(const std::string& Card, bool Unfold) {
     std::string out;
     out.reserve(Card.size() + 16);
     bool inValue = false, quoted = false, qp = false;
+    bool base64 = false;   // a 2.1 base64 value, which runs to a blank line
     size_t lineStart = 0;  // in out, where the current property began
     for (size_t i = 0; i < Card.size(); ++i) {
         char c = Card[i];
@@ -133,6 +154,13 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             if (!folded && !soft) {
                 if (inValue && !out.empty() && out.back() == ':') out += Empty;
                 inValue = quoted = qp = false;
+                // The parser reads a base64 value up to a blank line and,
+                // given none, does not come back: the card's end gives one.
+                if (base64 && (j >= Card.size() || LineBreakAt(Card, j))) base64 = false;
+                if (base64 && Card.size() - j >= 9 && SameText(Card.substr(j, 9), "END:VCARD")) {
+                    out.append(Card, i, j - i);
+                    base64 = false;
+                }
                 lineStart = out.size() + (j - i);
             }
             out.append(Card, i, j - i);
@@ -150,6 +178,12 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                 if (c == ':') {
                     inValue = true;
                     qp = ContainsText(out, lineStart, "QUOTED-PRINTABLE");
+                    if (HasParamToken(out, lineStart, "BASE64")) {
+                        // 3.0 and 4.0 values stay on their (unfolded) line:
+                        // they go to the parser as ENCODING=b, read here.
+                        if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
+                        else base64 = true;
+                    }
                 }
                 out += c;
             }
@@ -309,7 +343,8 @@ TQXCTVCardProp ReadProp(VObject* P) {
                 if (!one.empty()) prop.Types.push_back(one);
                 b = e + 1;
             }
-        } else if (!hasValue) prop.Types.push_back(Lower(name));  // 2.1: TEL;WORK;VOICE
+        } else if (!hasValue && (key == "B" || key == "BASE64")) encoding = "B";
+        else if (!hasValue) prop.Types.push_back(Lower(name));  // 2.1: TEL;WORK;VOICE
         else prop.Params.emplace_back(key, value);
     }
 

@@ -189,10 +189,15 @@ int VObjectCheck(const std::string& Path, const std::string& Script) {
     return std::system(cmd.c_str());
 }
 
-std::string Photo(const std::string& Version, const std::string& Type) {
-    std::string file = Crlf("BEGIN:VCARD\nVERSION:" + Version + "\nFN:Pic\nTEL:1\n");
-    if (Version == "2.1") file += "PHOTO;ENCODING=BASE64;TYPE=" + Type + ":\r\n " + kPhoto64 + "\r\n\r\n";
-    else if (Version == "3.0") file += "PHOTO;ENCODING=b;TYPE=" + Type + ":" + kPhoto64 + "\r\n";
+// A card with a photo as each version writes it; "2.1 unclosed" leaves out
+// the blank line that ends a 2.1 base64 value, "3.0 BASE64" says BASE64 for
+// b, as some writers do, and goes on with a line after it.
+std::string Photo(const std::string& Shape, const std::string& Type) {
+    std::string file = Crlf("BEGIN:VCARD\nVERSION:" + Shape.substr(0, 3) + "\nFN:Pic\nTEL:1\n");
+    if (Shape == "2.1") file += "PHOTO;ENCODING=BASE64;TYPE=" + Type + ":\r\n " + kPhoto64 + "\r\n\r\n";
+    else if (Shape == "2.1 unclosed") file += "PHOTO;ENCODING=BASE64;TYPE=" + Type + ":\r\n " + kPhoto64 + "\r\n";
+    else if (Shape == "3.0") file += "PHOTO;ENCODING=b;TYPE=" + Type + ":" + kPhoto64 + "\r\n";
+    else if (Shape == "3.0 BASE64") file += "PHOTO;TYPE=" + Type + ";ENCODING=BASE64:" + kPhoto64 + "\r\nNOTE:after\r\n";
     else file += "PHOTO:data:image/" + Type + ";base64," + kPhoto64 + "\r\n";
     return file + "END:VCARD\r\n";
 }
@@ -200,11 +205,12 @@ std::string Photo(const std::string& Version, const std::string& Type) {
 // A photo is not shown, stays with its card through exports in either
 // version, and goes with the card.
 TEST_F(VCardFixture, PhotosAreKeptNotShownAndGoWithTheirCard) {
-    for (const char* version : {"2.1", "3.0", "4.0"}) {
+    for (std::string version : {"2.1", "2.1 unclosed", "3.0", "3.0 BASE64", "4.0"}) {
         SCOPED_TRACE(version);
         Items->Clear();
-        ASSERT_EQ(Load(Photo(version, "jpeg")), 1);
-        EXPECT_EQ(Lines(0), std::vector<std::string>{"Phone=1"});
+        ASSERT_EQ(Load(Photo(version, "jpeg")), 1) << Reasons();
+        EXPECT_EQ(Lines(0), version == "3.0 BASE64" ? (std::vector<std::string>{"Phone=1", "Note=after"})
+                                                    : std::vector<std::string>{"Phone=1"});
         // Through 4.0 and back, then out as 3.0: the same bytes each time.
         std::string v4 = Save(4);
         EXPECT_NE(v4.find("PHOTO:data:image/jpeg;base64,/9j/4AAQ"), std::string::npos) << v4;
