@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 struct TQXCTVCardProp {
     std::string Group;                  // "item1" of "item1.EMAIL"
@@ -24,7 +25,7 @@ struct TQXCTVCardProp {
     // type ("jpeg", "image/png") in Media.
     bool Binary = false;
     std::string Media;
-    std::string Shown;                  // the line it gave; empty when not shown
+    bool Shown = false;                 // gives a line (LineOf)
 };
 
 struct TQXCTVCardSource {
@@ -65,7 +66,7 @@ std::string Lower(std::string S) {
     return S;
 }
 
-bool SameText(const std::string& A, const char* B) {
+bool SameText(std::string_view A, const char* B) {
     size_t n = std::strlen(B);
     if (A.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
@@ -117,14 +118,14 @@ bool ParamTokenAt(const std::string& S, size_t I, size_t N) {
 bool HasParamToken(const std::string& S, size_t From, const char* What) {
     size_t n = std::strlen(What);
     for (size_t i = From; i + n <= S.size(); ++i)
-        if (ParamTokenAt(S, i, n) && SameText(S.substr(i, n), What)) return true;
+        if (ParamTokenAt(S, i, n) && SameText(std::string_view(S).substr(i, n), What)) return true;
     return false;
 }
 
 void ReplaceParamToken(std::string& S, size_t From, const char* What, const char* By) {
     size_t n = std::strlen(What);
     for (size_t i = From; i + n <= S.size(); ++i)
-        if (ParamTokenAt(S, i, n) && SameText(S.substr(i, n), What)) S.replace(i, n, By);
+        if (ParamTokenAt(S, i, n) && SameText(std::string_view(S).substr(i, n), What)) S.replace(i, n, By);
 }
 
 bool IsHex(char C) { return std::isxdigit(static_cast<unsigned char>(C)) != 0; }
@@ -157,7 +158,7 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                 // The parser reads a base64 value up to a blank line and,
                 // given none, does not come back: the card's end gives one.
                 if (base64 && (j >= Card.size() || LineBreakAt(Card, j))) base64 = false;
-                if (base64 && Card.size() - j >= 9 && SameText(Card.substr(j, 9), "END:VCARD")) {
+                if (base64 && Card.size() - j >= 9 && SameText(std::string_view(Card).substr(j, 9), "END:VCARD")) {
                     out.append(Card, i, j - i);
                     base64 = false;
                 }
@@ -537,7 +538,7 @@ struct TCardText {
 
 bool LineIs(const std::string& S, size_t B, size_t E, const char* What) {
     while (E > B && (S[E - 1] == '\r' || S[E - 1] == ' ' || S[E - 1] == '\t')) --E;
-    return SameText(S.substr(B, E - B), What);
+    return SameText(std::string_view(S).substr(B, E - B), What);
 }
 
 // The parser gives up on the rest of a file at a card it cannot finish, so
@@ -565,7 +566,8 @@ std::string VersionOf(const std::string& Card) {
     for (size_t b = 0; b < Card.size();) {
         size_t e = Card.find('\n', b);
         if (e == std::string::npos) e = Card.size();
-        if (e - b > 8 && SameText(Card.substr(b, 8), "VERSION:")) return Trim(Card.substr(b + 8, e - b - 8 - (Card[e - 1] == '\r')));
+        if (e - b > 8 && SameText(std::string_view(Card).substr(b, 8), "VERSION:"))
+            return Trim(Card.substr(b + 8, e - b - 8 - (Card[e - 1] == '\r')));
         b = e + 1;
     }
     return "3.0";
@@ -811,8 +813,8 @@ int TQXContactsTable::LoadFromVCardStream(TStream* Stream) {
         card1.Caption = CaptionOf(source->Props);
         for (TQXCTVCardProp& p : source->Props) {
             if (p.Name == "FN" || Hidden(p.Name) || p.Binary) continue;
-            p.Shown = LineOf(p);
-            card1.Lines.push_back(p.Shown);
+            p.Shown = true;
+            card1.Lines.push_back(LineOf(p));
         }
         // FN is the caption; the export writes it from there.
         source->Props.erase(std::remove_if(source->Props.begin(), source->Props.end(),
@@ -864,12 +866,15 @@ void TQXContactsTable::SaveToVCardStream(TStream* Stream, int Version) {
         // Each line as the property it was read from while it reads as then,
         // else as the property it names.
         std::vector<bool> used(src ? src->Props.size() : 0, false);
+        std::vector<std::string> shown(used.size());
+        for (size_t k = 0; k < used.size(); ++k)
+            if (src->Props[k].Shown) shown[k] = LineOf(src->Props[k]);
         const TStrings* lines = item->GetSubItems();
         for (int l = 0; l < lines->GetCount(); ++l) {
             const std::string line = lines->Get(l);
             bool written = false;
             for (size_t k = 0; k < used.size() && !written; ++k) {
-                if (used[k] || src->Props[k].Shown.empty() || src->Props[k].Shown != line) continue;
+                if (used[k] || !src->Props[k].Shown || shown[k] != line) continue;
                 used[k] = true;
                 WriteProp(out, src->Props[k], Version);
                 written = true;
@@ -878,7 +883,7 @@ void TQXContactsTable::SaveToVCardStream(TStream* Stream, int Version) {
         }
         if (src)
             for (const TQXCTVCardProp& p : src->Props)
-                if (p.Shown.empty() && p.Name != "N") WriteProp(out, p, Version);
+                if (!p.Shown && p.Name != "N") WriteProp(out, p, Version);
         out += "END:VCARD\r\n";
     }
     if (!out.empty()) Stream->WriteBuffer(out.data(), int32_t(out.size()));
