@@ -108,18 +108,11 @@ bool ContainsText(const std::string& S, size_t From, const char* What) {
     return false;
 }
 
-// The parameters of a property (from From to the end of S), split at ';',
-// '=' and ',': whether one of them is What, in any case.
+// Whether the parameter text at I (N long) stands alone between ';', '=',
+// ',' and ':'.
 bool ParamTokenAt(const std::string& S, size_t I, size_t N) {
     auto delim = [](char c) { return c == ';' || c == '=' || c == ',' || c == ':'; };
     return (I == 0 || delim(S[I - 1])) && (I + N == S.size() || delim(S[I + N]));
-}
-
-bool HasParamToken(const std::string& S, size_t From, const char* What) {
-    size_t n = std::strlen(What);
-    for (size_t i = From; i + n <= S.size(); ++i)
-        if (ParamTokenAt(S, i, n) && SameText(std::string_view(S).substr(i, n), What)) return true;
-    return false;
 }
 
 void ReplaceParamToken(std::string& S, size_t From, const char* What, const char* By) {
@@ -139,7 +132,11 @@ std::string Prepare(const std::string& Card, bool Unfold) {
     std::string out;
     out.reserve(Card.size() + 16);
     bool inValue = false, quoted = false, qp = false;
-    bool base64 = false;   // a 2.1 base64 value, which runs to a blank line
+    // The parser reads a base64 value (2.1's) up to a blank line and, given
+    // none, does not come back: in a card that may hold one (the word
+    // anywhere will do, as the parser is not particular where a parameter
+    // ends), the line before END:VCARD is made blank.
+    const bool base64 = ContainsText(Card, 0, "BASE64");
     size_t lineStart = 0;  // in out, where the current property began
     for (size_t i = 0; i < Card.size(); ++i) {
         char c = Card[i];
@@ -155,13 +152,10 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             if (!folded && !soft) {
                 if (inValue && !out.empty() && out.back() == ':') out += Empty;
                 inValue = quoted = qp = false;
-                // The parser reads a base64 value up to a blank line and,
-                // given none, does not come back: the card's end gives one.
-                if (base64 && (j >= Card.size() || LineBreakAt(Card, j))) base64 = false;
-                if (base64 && Card.size() - j >= 9 && SameText(std::string_view(Card).substr(j, 9), "END:VCARD")) {
+                bool blank = i == 0 || LineBreakAt(Card, i - 1);
+                if (base64 && !blank && Card.size() - j >= 9 &&
+                    SameText(std::string_view(Card).substr(j, 9), "END:VCARD"))
                     out.append(Card, i, j - i);
-                    base64 = false;
-                }
                 lineStart = out.size() + (j - i);
             }
             out.append(Card, i, j - i);
@@ -179,12 +173,9 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                 if (c == ':') {
                     inValue = true;
                     qp = ContainsText(out, lineStart, "QUOTED-PRINTABLE");
-                    if (HasParamToken(out, lineStart, "BASE64")) {
-                        // 3.0 and 4.0 values stay on their (unfolded) line:
-                        // they go to the parser as ENCODING=b, read here.
-                        if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
-                        else base64 = true;
-                    }
+                    // 3.0 and 4.0 values stay on their (unfolded) line: they
+                    // go to the parser as ENCODING=b, read here.
+                    if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
                 }
                 out += c;
             }
