@@ -182,8 +182,23 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             continue;
         }
         if (qp && c == '=') {
-            bool escape = i + 2 < Card.size() && IsHex(Card[i + 1]) && IsHex(Card[i + 2]);
-            bool soft = i + 1 < Card.size() && LineBreakAt(Card, i + 1);
+            // What follows as the parser will see it, folds taken out.
+            size_t k = i + 1;
+            auto skipFolds = [&] {
+                while (Unfold && k < Card.size() && LineBreakAt(Card, k)) {
+                    size_t j = BreakEnd(Card, k);
+                    if (j >= Card.size() || (Card[j] != ' ' && Card[j] != '\t')) break;
+                    k = j + 1;
+                }
+            };
+            skipFolds();
+            bool soft = k < Card.size() && LineBreakAt(Card, k);
+            bool escape = false;
+            if (!soft && k < Card.size() && IsHex(Card[k])) {
+                ++k;
+                skipFolds();
+                escape = k < Card.size() && IsHex(Card[k]);
+            }
             out += escape || soft ? "=" : "=3D";
             continue;
         }
