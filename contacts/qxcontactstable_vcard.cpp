@@ -1,10 +1,13 @@
 // vCard files for the contacts table. Cards are parsed by libical's versit
 // parser (libicalvcal), which reads 4.0, 3.0 and 2.1 alike: properties,
-// parameters, groups, quoted-printable and base64 values, 2.1 folding. What it
-// leaves undone for the newer versions is done here, each noted where it is.
-// The mapping from properties to lines is ours, and so is the writer: no
-// library here writes 3.0, and the 4.0 writer at hand takes only the
-// properties it knows, so a card's other lines could not go through it.
+// parameters, groups, quoted-printable and base64 values, 2.1 folding. (The
+// 4.0-only library in Debian, libbelcard, rejects 3.0 and 2.1 outright and
+// keeps only the last of TYPE=work,voice, so one parser does all three.)
+// What the versit parser leaves undone for the newer versions, and where it
+// stalls, is done or avoided here, each noted where it is. The mapping from
+// properties to lines is ours, and so is the writer: no library here writes
+// 3.0, and libbelcard's 4.0 writer takes only the properties it models, so a
+// card's other lines could not go through it.
 #include "qxcontactstable.h"
 
 #include <libical/vcc.h>
