@@ -143,6 +143,10 @@ std::string Prepare(const std::string& Card, bool Unfold) {
     size_t lineStart = 0;  // in out, where the current property began
     for (size_t i = 0; i < Card.size(); ++i) {
         char c = Card[i];
+        // The byte 0xFF is the end of input to the parser's base64 and
+        // quoted-printable readers, which then never return. It is no UTF-8
+        // text anyway, and goes (encoded as =FF it goes later, in Unescape).
+        if (c == '\xFF') continue;
         if (LineBreakAt(Card, i)) {
             size_t j = BreakEnd(Card, i);
             bool folded = j < Card.size() && (Card[j] == ' ' || Card[j] == '\t');
@@ -233,6 +237,8 @@ std::string Unescape(const std::string& S) {
             i += 2;
         } else if (S[i] == '\xEE' && S.compare(i, 3, Empty) == 0) {
             i += 2;
+        } else if (S[i] == '\xFF') {
+            // Never UTF-8; see Prepare.
         } else if (S[i] == '\\' && i + 1 < S.size()) {
             char n = S[i + 1];
             if (n == 'n' || n == 'N') out += '\n';
