@@ -179,7 +179,9 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             else {
                 if (c == ':') {
                     inValue = true;
-                    qp = ContainsText(out, lineStart, "QUOTED-PRINTABLE");
+                    // In the parameters, not the name (X-QUOTED-PRINTABLE:...).
+                    size_t params = out.find(';', lineStart);
+                    qp = params != std::string::npos && ContainsText(out, params, "QUOTED-PRINTABLE");
                     // 3.0 and 4.0 values stay on their (unfolded) line: they
                     // go to the parser as ENCODING=b, read here.
                     if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
