@@ -92,6 +92,9 @@ std::string Trim(const std::string& S) {
 constexpr const char* Semi = "\xEE\x80\x80";
 constexpr const char* Colon = "\xEE\x80\x81";
 constexpr const char* Empty = "\xEE\x80\x82";
+// A value's own ';' where the parser does not split by name (all but N, ADR
+// and ORG): it would drop the empty parts between.
+constexpr const char* Sep = "\xEE\x80\x83";
 
 bool LineBreakAt(const std::string& S, size_t I) { return S[I] == '\r' || S[I] == '\n'; }
 
@@ -134,7 +137,7 @@ bool IsHex(char C) { return std::isxdigit(static_cast<unsigned char>(C)) != 0; }
 std::string Prepare(const std::string& Card, bool Unfold) {
     std::string out;
     out.reserve(Card.size() + 16);
-    bool inValue = false, quoted = false, qp = false;
+    bool inValue = false, quoted = false, qp = false, fielded = false;
     // The parser reads a base64 value (2.1's) up to a blank line and, given
     // none, does not come back: in a card that may hold one (the word
     // anywhere will do, as the parser is not particular where a parameter
@@ -182,6 +185,11 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                     // In the parameters, not the name (X-QUOTED-PRINTABLE:...).
                     size_t params = out.find(';', lineStart);
                     qp = params != std::string::npos && ContainsText(out, params, "QUOTED-PRINTABLE");
+                    size_t nameEnd = std::min(params, out.size());
+                    size_t dot = out.rfind('.', nameEnd);
+                    size_t nameStart = dot != std::string::npos && dot >= lineStart ? dot + 1 : lineStart;
+                    std::string_view name = std::string_view(out).substr(nameStart, nameEnd - nameStart);
+                    fielded = SameText(name, "N") || SameText(name, "ADR") || SameText(name, "ORG");
                     // 3.0 and 4.0 values stay on their (unfolded) line: they
                     // go to the parser as ENCODING=b, read here.
                     if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
@@ -211,6 +219,10 @@ std::string Prepare(const std::string& Card, bool Unfold) {
             out += escape || soft ? "=" : "=3D";
             continue;
         }
+        if (c == ';' && !fielded && !qp) {
+            out += Sep;
+            continue;
+        }
         if (c == '\\' && i + 1 < Card.size()) {
             if (Card[i + 1] == ';') {
                 out += Semi;
@@ -234,8 +246,8 @@ std::string Unescape(const std::string& S) {
     std::string out;
     out.reserve(S.size());
     for (size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '\xEE' && (S.compare(i, 3, Semi) == 0 || S.compare(i, 3, Colon) == 0)) {
-            out += S.compare(i, 3, Semi) == 0 ? ';' : ':';
+        if (S[i] == '\xEE' && (S.compare(i, 3, Semi) == 0 || S.compare(i, 3, Colon) == 0 || S.compare(i, 3, Sep) == 0)) {
+            out += S.compare(i, 3, Colon) == 0 ? ':' : ';';
             i += 2;
         } else if (S[i] == '\xEE' && S.compare(i, 3, Empty) == 0) {
             i += 2;
@@ -308,9 +320,15 @@ bool SingleValued(const std::string& Prop) {
 
 std::vector<std::string> SplitParts(const std::string& S) {
     std::vector<std::string> parts(1);
-    for (char c : S) {
-        if (c == ';') parts.emplace_back();
-        else parts.back() += c;
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == ';') {
+            parts.emplace_back();
+        } else if (S[i] == '\xEE' && S.compare(i, 3, Sep) == 0) {
+            parts.emplace_back();
+            i += 2;
+        } else {
+            parts.back() += S[i];
+        }
     }
     return parts;
 }
@@ -401,11 +419,7 @@ TQXCTVCardProp ReadProp(VObject* P) {
     }
     for (std::string& part : prop.Parts) part = prop.Binary ? part : Unescape(part);
     if (prop.Parts.empty()) prop.Parts.emplace_back();
-    // The parser drops empty trailing parts of a value it does not know (but
-    // not of one it got quoted-printable): they go in either case, and the
-    // known ones get all theirs back.
-    if (!fields)
-        while (prop.Parts.size() > 1 && prop.Parts.back().empty()) prop.Parts.pop_back();
+    // The parser drops the empty trailing parts of N and ADR; they come back.
     if (fields && prop.Name != "ORG" && prop.Parts.size() < fields->size()) prop.Parts.resize(fields->size());
 
     if (Hidden(prop.Name) && !prop.Binary && prop.Parts.size() == 1 && prop.Parts[0].compare(0, 5, "data:") == 0) {

@@ -62,11 +62,12 @@ std::vector<TCardCase> CardCases() {
               "TEL;TYPE=\"work,voice\";VALUE=uri:tel:+49-30-1234\nEMAIL;TYPE=home:jm@example.org\n"
               "ADR;TYPE=work:;;Hauptstr. 1\\; Hof;Berlin;;10115;Germany\n"
               "NOTE:line one\\nline two\\, with a comma and a long text that goes on and o\n n\n"
-              "X-SKYPE:joerg.m\nEND:VCARD\n"),
+              "X-SKYPE:joerg.m\nX-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Jo;;1;;\nEND:VCARD\n"),
          {"J\xC3\xB6rg M\xC3\xBCller"},
          {{"Phone (work)=tel:+49-30-1234", "E-mail (home)=jm@example.org",
            "Address (work)=Hauptstr. 1; Hof, Berlin, 10115, Germany",
-           "Note=line one\\nline two, with a comma and a long text that goes on and on", "X-SKYPE=joerg.m"}}},
+           "Note=line one\\nline two, with a comma and a long text that goes on and on", "X-SKYPE=joerg.m",
+           "X-ANDROID-CUSTOM=vnd.android.cursor.item/nickname;Jo;;1;;"}}},
         {"3.0 as a phone's address book writes it, two cards",
          Crlf("BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Apple Inc.//iPhone OS 16.0//EN\nN:Smith;Anna;;Dr.;\n"
               "FN:Anna Smith\nORG:Acme\\, Inc.;Sales;\nTITLE:Manager\n"
