@@ -333,6 +333,11 @@ std::vector<std::string> SplitParts(const std::string& S) {
     return parts;
 }
 
+bool IsReadable(const std::string& Prop) {
+    return Prop == "TEL" || Prop == "EMAIL" || Prop == "ADR" || Prop == "ORG" || Prop == "TITLE" || Prop == "URL" ||
+           Prop == "BDAY" || Prop == "NOTE" || Prop == "FN" || Prop == "N";
+}
+
 TQXCTVCardProp ReadProp(VObject* P) {
     TQXCTVCardProp prop;
     prop.Name = Upper(vObjectName(P));
@@ -394,10 +399,18 @@ TQXCTVCardProp ReadProp(VObject* P) {
     case VCVT_STRINGZ: {
         std::string v = vObjectValueType(P) == VCVT_USTRINGZ ? Narrow(vObjectUStringZValue(P))
                                                              : std::string(vObjectStringZValue(P) ? vObjectStringZValue(P) : "");
+        std::string uri = !fields && !IsReadable(prop.Name) && v.compare(0, 5, "data:") == 0 ? Unescape(v) : "";
+        size_t comma = uri.find(','), b64 = uri.find(";base64");
         if (encoding == "B" || encoding == "BASE64") {
             // 3.0 writes base64 as ENCODING=b, which the parser leaves as text.
             prop.Binary = true;
             prop.Parts = {NoBlanks(v)};
+        } else if (comma != std::string::npos && b64 != std::string::npos && b64 < comma) {
+            // 4.0 carries binaries as data URIs (a photo, or any property
+            // but the shown ones).
+            prop.Binary = true;
+            prop.Media = uri.substr(5, b64 - 5);
+            prop.Parts = {NoBlanks(uri.substr(comma + 1))};
         } else if (fields || !SingleValued(prop.Name)) {
             // A structured value the parser did not split (quoted-printable),
             // or a property it does not know.
@@ -422,17 +435,6 @@ TQXCTVCardProp ReadProp(VObject* P) {
     // The parser drops the empty trailing parts of N and ADR; they come back.
     if (fields && prop.Name != "ORG" && prop.Parts.size() < fields->size()) prop.Parts.resize(fields->size());
 
-    if (Hidden(prop.Name) && !prop.Binary && prop.Parts.size() == 1 && prop.Parts[0].compare(0, 5, "data:") == 0) {
-        // 4.0 carries binaries as data URIs.
-        const std::string& uri = prop.Parts[0];
-        size_t comma = uri.find(',');
-        size_t b64 = uri.find(";base64");
-        if (comma != std::string::npos && b64 != std::string::npos && b64 < comma) {
-            prop.Binary = true;
-            prop.Media = uri.substr(5, b64 - 5);
-            prop.Parts = {NoBlanks(uri.substr(comma + 1))};
-        }
-    }
     if (prop.Binary && prop.Media.empty()) {
         // The media type of 3.0 and 2.1 rides as a TYPE (TYPE=JPEG).
         if (!prop.Types.empty()) {
