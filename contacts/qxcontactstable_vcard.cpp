@@ -304,7 +304,7 @@ std::string NoBlanks(const std::string& S) {
 // The parts of a structured value by the names the parser gives them.
 const std::vector<const char*>* FieldNames(const std::string& Prop) {
     static const std::vector<const char*> N = {"F", "G", "ADDN", "NPRE", "NSUF"};
-    static const std::vector<const char*> Adr = {"BOX", "EXT", "STREET", "L", "R", "PC", "C"};
+    static const std::vector<const char*> Adr = {"BOX", "EXT ADD", "STREET", "L", "R", "PC", "C"};
     static const std::vector<const char*> Org = {"ORGNAME", "OUN", "OUN2", "OUN3", "OUN4"};
     if (Prop == "N") return &N;
     if (Prop == "ADR") return &Adr;
@@ -795,6 +795,10 @@ int TQXContactsTable::LoadFromVCard(const std::string& FileName) {
 
 int TQXContactsTable::LoadFromVCardStream(TStream* Stream) {
     std::string text = ReadAll(Stream);
+    // A lone CR ends a line for the reader here but not for the parser:
+    // both take it as LF.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     std::vector<TCardText> cards = CutCards(text);
     if (cards.empty()) throw EReadError("The file is not a vCard file (no BEGIN:VCARD)");
 
@@ -839,7 +843,9 @@ int TQXContactsTable::LoadFromVCardStream(TStream* Stream) {
         while (moreIteration(&it)) {
             VObject* p = nextVObject(&it);
             std::string name = Upper(vObjectName(p));
-            if (name == "VERSION" || name == "PRODID" || name == "VCARD") continue;
+            // BEGIN and END are the card's frame (a stray END:X inside a card
+            // the parser takes as a property), never data.
+            if (name == "VERSION" || name == "PRODID" || name == "VCARD" || name == "BEGIN" || name == "END") continue;
             source->Props.push_back(ReadProp(p));
         }
         TPending card1;

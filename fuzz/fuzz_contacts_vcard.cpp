@@ -8,9 +8,11 @@
 #include <cstdlib>
 
 namespace {
+std::string Written;
+
 [[noreturn]] void Differs(int Version, const char* What, const std::string& Was, const std::string& Came) {
-    std::fprintf(stderr, "vCard %d gives back other %s:\n--- was\n%s\n--- came back\n%s\n", Version, What, Was.c_str(),
-                 Came.c_str());
+    std::fprintf(stderr, "vCard %d gives back other %s:\n--- was\n%s\n--- came back\n%s\n--- written\n%s\n", Version,
+                 What, Was.c_str(), Came.c_str(), Written.c_str());
     std::abort();
 }
 }  // namespace
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         for (int version : {4, 3}) {
             TMemoryStream out;
             table->SaveToVCardStream(&out, version);
+            Written.assign(reinterpret_cast<const char*>(out.Memory()), size_t(out.GetSize()));
             out.SetPosition(0);
             again->GetItems()->Clear();
             if (table->GetItems()->GetCount() > 0) again->LoadFromVCardStream(&out);

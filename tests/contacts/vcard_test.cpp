@@ -73,14 +73,14 @@ std::vector<TCardCase> CardCases() {
               "FN:Anna Smith\nORG:Acme\\, Inc.;Sales;\nTITLE:Manager\n"
               "item1.EMAIL;type=INTERNET;type=pref:anna@acme.com\nitem1.X-ABLabel:_$!<Other>!$_\n"
               "TEL;type=CELL;type=VOICE;type=pref:+1 555 0100\nTEL;TYPE=WORK,FAX:+1 555 0101\n"
-              "item2.ADR;type=HOME;type=pref:;;1 Main St;Springfield;IL;62701;USA\n"
+              "item2.ADR;type=HOME;type=pref:;Apt 4;1 Main St;Springfield;IL;62701;USA\n"
               "BDAY;value=date:1980-04-01\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJ\n"
               " CQgKDBQNDAsLDBkSEw8UHRofHh0a\nURL;type=WORK:https://acme.com\nEND:VCARD\n"
               "BEGIN:VCARD\nVERSION:3.0\nN:;Bob;;;\nFN:Bob\nEMAIL;TYPE=INTERNET:bob@x.org\nEND:VCARD\n"),
          {"Anna Smith", "Bob"},
          {{"Company=Acme, Inc., Sales", "Title=Manager", "E-mail (pref)=anna@acme.com", "X-ABLABEL=_$!<Other>!$_",
            "Phone (cell, pref)=+1 555 0100", "Phone (work, fax)=+1 555 0101",
-           "Address (home, pref)=1 Main St, Springfield, IL, 62701, USA", "Birthday=1980-04-01",
+           "Address (home, pref)=Apt 4, 1 Main St, Springfield, IL, 62701, USA", "Birthday=1980-04-01",
            "Web page (work)=https://acme.com"},
           {"E-mail=bob@x.org"}}},
         {"2.1 with quoted-printable, bare types and a base64 photo",
@@ -171,7 +171,7 @@ TEST_F(VCardFixture, ImportedCardsGoOutAsTheyCame) {
     for (const char* expected :
          {"VERSION:4.0\r\n", "FN:Anna Smith\r\n", "N:Smith;Anna;;Dr.;\r\n", "ORG:Acme\\, Inc.;Sales\r\n",
           "item1.EMAIL;TYPE=internet,pref:anna@acme.com\r\n", "item1.X-ABLABEL:_$!<Other>!$_\r\n",
-          "item2.ADR;TYPE=home,pref:;;1 Main St;Springfield;IL;62701;USA\r\n", "BDAY;VALUE=date:1980-04-01\r\n",
+          "item2.ADR;TYPE=home,pref:;Apt 4;1 Main St;Springfield;IL;62701;USA\r\n", "BDAY;VALUE=date:1980-04-01\r\n",
           "TITLE;TYPE=work:Director\r\n"})
         EXPECT_NE(file.find(expected), std::string::npos) << expected << "\n" << file;
     EXPECT_EQ(file.find("PRODID:-//Apple"), std::string::npos);
