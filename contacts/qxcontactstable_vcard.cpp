@@ -385,7 +385,17 @@ TQXCTVCardProp ReadProp(VObject* P) {
                 b = e + 1;
             }
         } else if (!hasValue && (key == "B" || key == "BASE64")) encoding = "B";
-        else if (!hasValue) prop.Types.push_back(Lower(name));  // 2.1: TEL;WORK;VOICE
+        else if (!hasValue) {
+            // 2.1: TEL;WORK;VOICE; a comma parts values here too, as it
+            // does in TYPE=, which is how they go out.
+            std::string v = Lower(name);
+            for (size_t b = 0; b <= v.size();) {
+                size_t e = std::min(v.find(',', b), v.size());
+                std::string one = Trim(v.substr(b, e - b));
+                if (!one.empty()) prop.Types.push_back(one);
+                b = e + 1;
+            }
+        }
         else prop.Params.emplace_back(key, value);
     }
 
