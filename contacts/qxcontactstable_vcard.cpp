@@ -251,8 +251,8 @@ std::string Unescape(const std::string& S) {
             i += 2;
         } else if (S[i] == '\xEE' && S.compare(i, 3, Empty) == 0) {
             i += 2;
-        } else if (S[i] == '\xFF') {
-            // Never UTF-8; see Prepare.
+        } else if (S[i] == '\xFF' || S[i] == '\0') {
+            // Never UTF-8 (see Prepare), or the end of a string to the parser.
         } else if (S[i] == '\\' && i + 1 < S.size()) {
             char n = S[i + 1];
             if (n == 'n' || n == 'N') out += '\n';
@@ -401,9 +401,15 @@ TQXCTVCardProp ReadProp(VObject* P) {
 
     switch (vObjectValueType(P)) {
     case VCVT_RAW:
-        // Base64 the parser decoded (2.1).
-        prop.Binary = true;
-        prop.Parts = {Base64(static_cast<const unsigned char*>(vObjectAnyValue(P)), size)};
+        // Base64 the parser decoded (2.1); under a shown property's name the
+        // bytes are its text.
+        if (IsReadable(prop.Name)) {
+            const char* bytes = static_cast<const char*>(vObjectAnyValue(P));
+            prop.Parts = {bytes ? std::string(bytes, size) : std::string()};
+        } else {
+            prop.Binary = true;
+            prop.Parts = {Base64(static_cast<const unsigned char*>(vObjectAnyValue(P)), size)};
+        }
         break;
     case VCVT_USTRINGZ:
     case VCVT_STRINGZ: {
@@ -411,8 +417,9 @@ TQXCTVCardProp ReadProp(VObject* P) {
                                                              : std::string(vObjectStringZValue(P) ? vObjectStringZValue(P) : "");
         std::string uri = !fields && !IsReadable(prop.Name) && v.compare(0, 5, "data:") == 0 ? Unescape(v) : "";
         size_t comma = uri.find(','), b64 = uri.find(";base64");
-        if (encoding == "B" || encoding == "BASE64") {
-            // 3.0 writes base64 as ENCODING=b, which the parser leaves as text.
+        if ((encoding == "B" || encoding == "BASE64") && !IsReadable(prop.Name)) {
+            // 3.0 writes base64 as ENCODING=b, which the parser leaves as
+            // text. (A shown property keeps it as its text.)
             prop.Binary = true;
             prop.Parts = {NoBlanks(v)};
         } else if (comma != std::string::npos && b64 != std::string::npos && b64 < comma) {
