@@ -23,6 +23,7 @@
 class TQXContactsTable;
 class TQXContactsTableItems;
 class TQXContactsTableItem;
+struct TQXCTVCardSource;
 
 // Positions and sizes are worked out in 64 bits and kept in 32.
 inline int32_t SaturateInt32(int64_t V) {
@@ -131,6 +132,12 @@ private:
     bool FEdited = false;
     bool FShowHint = true;
     std::string FHint;
+
+public:
+    // The card an item was read from: the properties behind its lines and
+    // those it does not show (photos and other binary values, the structured
+    // name), written back on export and freed with the item.
+    std::shared_ptr<TQXCTVCardSource> VCardSource;
 };
 
 class TQXContactsTableItems : public TPersistent {
@@ -324,6 +331,41 @@ public:
     void LoadFromFile(const std::string& FileName);
     void SaveToFile(const std::string& FileName);
 
+    // vCard files (4.0, 3.0 and 2.1 read; 4.0 or 3.0 written). The load
+    // appends a contact per card and returns how many; a text that is not
+    // vCard raises EReadError and adds nothing; a card that cannot be read
+    // is skipped and counted in the report. Cards map to contacts so:
+    //
+    //   vCard property          contact
+    //   FN                      caption (without FN: N, then ORG, then the first EMAIL)
+    //   TEL                     "Phone=..."        } with the TYPE values in
+    //   EMAIL                   "E-mail=..."       } brackets: "Phone (work)=...",
+    //   ADR                     "Address=..."      } "E-mail (home)=...";
+    //   ORG                     "Company=..."      } the parts of ADR and ORG
+    //   TITLE                   "Title=..."        } joined by ", "
+    //   URL                     "Web page=..."     }
+    //   BDAY                    "Birthday=..."     }
+    //   NOTE                    "Note=..."         }
+    //   any other (X-SKYPE ...) "X-SKYPE=..."      the value as the card writes it
+    //   N, PHOTO, LOGO, SOUND,  not shown; kept with the contact and written
+    //   KEY                     back on export
+    //   VERSION, PRODID         not kept; the export writes its own
+    //   X-QX-LINE               a line with no vCard form of its own, as it stands
+    //
+    // A line break inside a value shows as "\n". A line left as it was read
+    // exports as the property it came from (parameters, group and parts).
+    int LoadFromVCard(const std::string& FileName);
+    int LoadFromVCardStream(TStream* Stream);
+    void SaveToVCard(const std::string& FileName, int Version = 4);
+    void SaveToVCardStream(TStream* Stream, int Version = 4);
+    // What the last vCard load added and skipped, with why.
+    struct TVCardReport {
+        int Added = 0;
+        int Skipped = 0;
+        std::vector<std::string> Reasons;
+    };
+    const TVCardReport& GetVCardReport() const { return FVCardReport; }
+
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -478,4 +520,5 @@ private:
     TQXCTEditingSubItemEvent FOnEditingSubItem;
     TQXCTEditedSubItemEvent FOnEditedSubItem;
     TQXCTItemHintEvent FOnItemHint;
+    TVCardReport FVCardReport;
 };

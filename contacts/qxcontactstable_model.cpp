@@ -187,6 +187,7 @@ void TQXContactsTableItem::Assign(TPersistent* Source) {
     if (s == this) return;
     FText = s->FText;
     FData = s->FData;
+    VCardSource = s->VCardSource;
     FSubItems.Assign(&s->FSubItems);
     // The card shows the copy; a sorted table stays sorted.
     TQXContactsTable* table = GetTable();
@@ -455,16 +456,24 @@ void TQXContactsTableItems::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    // The stream keeps 32 bits of Data; the copies get the whole value.
+    // The stream keeps 32 bits of Data and none of a card's vCard; the
+    // copies get both whole (a vCard source never changes once read).
     std::vector<void*> data;
+    std::vector<std::shared_ptr<TQXCTVCardSource>> cards;
     data.reserve(size_t(source->GetCount()));
-    for (int i = 0; i < source->GetCount(); ++i) data.push_back(source->At(i)->FData);
+    for (int i = 0; i < source->GetCount(); ++i) {
+        data.push_back(source->At(i)->FData);
+        cards.push_back(source->At(i)->VCardSource);
+    }
     TMemoryStream stream;
     TItemsUpdate update(this);
     source->WriteData(&stream);
     stream.SetPosition(0);
     ReadData(&stream);
-    for (int i = 0; i < GetCount() && size_t(i) < data.size(); ++i) At(i)->FData = data[size_t(i)];
+    for (int i = 0; i < GetCount() && size_t(i) < data.size(); ++i) {
+        At(i)->FData = data[size_t(i)];
+        At(i)->VCardSource = cards[size_t(i)];
+    }
     Sort();
 }
 

@@ -82,6 +82,8 @@ TQXContactsTableItemsEditorForm::TQXContactsTableItemsEditorForm(TComponent* AOw
     BindField("SubItemValueEdit", SubItemValueEdit);
     BindField("NewSubitemButton", NewSubitemButton);
     BindField("DeleteSubItemButton", DeleteSubItemButton);
+    BindField("ImportVCardButton", ImportVCardButton);
+    BindField("ExportVCardButton", ExportVCardButton);
     BindField("SaveToFileButton", SaveToFileButton);
     BindField("LoadFromFileButton", LoadFromFileButton);
     BindField("OKButton", OKButton);
@@ -89,6 +91,8 @@ TQXContactsTableItemsEditorForm::TQXContactsTableItemsEditorForm(TComponent* AOw
     BindField("ApplyButton", ApplyButton);
     BindField("OpenDialog", OpenDialog);
     BindField("SaveDialog", SaveDialog);
+    BindField("VCardOpenDialog", VCardOpenDialog);
+    BindField("VCardSaveDialog", VCardSaveDialog);
 
     BindMethod("TableChange", &T::TableChange);
     BindMethod("NewItemButtonClick", &T::NewItemButtonClick);
@@ -106,6 +110,8 @@ TQXContactsTableItemsEditorForm::TQXContactsTableItemsEditorForm(TComponent* AOw
     BindMethod("TableEditedSubItem", &T::TableEditedSubItem);
     BindMethod("SaveToFileButtonClick", &T::SaveToFileButtonClick);
     BindMethod("LoadFromFileButtonClick", &T::LoadFromFileButtonClick);
+    BindMethod("ImportVCardButtonClick", &T::ImportVCardButtonClick);
+    BindMethod("ExportVCardButtonClick", &T::ExportVCardButtonClick);
     BindMethod("ApplyButtonClick", &T::ApplyButtonClick);
     BindMethod("FormDestroy", &T::FormDestroy);
 }
@@ -370,6 +376,24 @@ void TQXContactsTableItemsEditorForm::LoadFromFileButtonClick(TObject*) {
         throw;
     }
     ItemsReplaced();
+}
+
+void TQXContactsTableItemsEditorForm::ImportVCardButtonClick(TObject*) {
+    if (!VCardOpenDialog->Execute()) return;
+    // A file that is not vCard raises before anything changes.
+    int added = Table->LoadFromVCard(VCardOpenDialog->GetFileName());
+    if (added > 0) ItemsReplaced();
+    const TQXContactsTable::TVCardReport& report = Table->GetVCardReport();
+    if (report.Skipped > 0 || !report.Reasons.empty()) {
+        std::string text = IntToStr(added) + " cards imported, " + IntToStr(report.Skipped) + " skipped.";
+        for (const std::string& r : report.Reasons) text += "\n" + r;
+        ShowMessage(text);
+    }
+}
+
+void TQXContactsTableItemsEditorForm::ExportVCardButtonClick(TObject*) {
+    if (VCardSaveDialog->Execute())
+        Table->SaveToVCard(VCardSaveDialog->GetFileName(), VCardSaveDialog->GetFilterIndex() == 2 ? 3 : 4);
 }
 
 // ---------------------------------------------------------------- the designed items

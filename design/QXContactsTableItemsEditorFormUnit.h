@@ -40,6 +40,8 @@ public:
     TEdit* SubItemValueEdit = nullptr;
     TButton* NewSubitemButton = nullptr;
     TButton* DeleteSubItemButton = nullptr;
+    TButton* ImportVCardButton = nullptr;
+    TButton* ExportVCardButton = nullptr;
     TButton* SaveToFileButton = nullptr;
     TButton* LoadFromFileButton = nullptr;
     TButton* OKButton = nullptr;
@@ -47,6 +49,8 @@ public:
     TButton* ApplyButton = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TSaveDialog* SaveDialog = nullptr;
+    TOpenDialog* VCardOpenDialog = nullptr;
+    TSaveDialog* VCardSaveDialog = nullptr;
 
     // The items being designed (not owned); cleared when their table goes
     // away while the dialog is open.
@@ -75,6 +79,10 @@ public:
     void TableEditedSubItem(TObject* Sender, TQXContactsTableItem* Item, int SubItem, std::string& NewText);
     void SaveToFileButtonClick(TObject* Sender);
     void LoadFromFileButtonClick(TObject* Sender);
+    // vCard files: the import appends the cards and tells of any it skipped;
+    // the export writes 4.0 or 3.0 by the filter chosen.
+    void ImportVCardButtonClick(TObject* Sender);
+    void ExportVCardButtonClick(TObject* Sender);
     void ApplyButtonClick(TObject* Sender);
     void FormDestroy(TObject* Sender);
 

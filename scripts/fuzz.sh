@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
-TARGETS=(bar_stream bmp imagelist form registry dates)
+TARGETS=(bar_stream bmp imagelist form registry dates contacts_vcard)
 
 if [ "${1:-}" = "--seeds" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null

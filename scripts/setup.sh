@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-tools-dev libqt6opengl6-dev doxygen designer-qt6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libical-dev python3-icalendar qt6-svg-dev librsvg2-bin
+  python3-vobject
   fonts-dejavu-core fonts-liberation fonts-liberation2
   xvfb xauth x11-utils imagemagick xdotool openbox wmctrl
   python3-pyatspi at-spi2-core dbus-daemon

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QStyle>
@@ -147,6 +148,13 @@ EmbedWindow::EmbedWindow() {
     Letters->SetContactsTable(Contacts);
     contactsRow->addWidget(QXWidget(Letters));
     contactsRow->addWidget(QXWidget(Contacts), 1);
+    auto* files = new QVBoxLayout();
+    ImportVCard = new QPushButton("Import vCard\u2026", contacts);
+    ExportVCard = new QPushButton("Export vCard\u2026", contacts);
+    files->addWidget(ImportVCard);
+    files->addWidget(ExportVCard);
+    files->addStretch(1);
+    contactsRow->addLayout(files);
     tabs->addTab(contacts, "Contacts");
     column->addWidget(tabs, 2);
 
@@ -170,5 +178,35 @@ EmbedWindow::EmbedWindow() {
         Bar->SetVisibleGroup(group->GetIndex());
         GroupCaption->clear();
     });
+    connect(ImportVCard, &QPushButton::clicked, this, [this] {
+        QString file = QFileDialog::getOpenFileName(this, "Import vCard", QString(), "vCard files (*.vcf);;All files (*)");
+        if (!file.isEmpty()) ImportVCardFile(file);
+    });
+    connect(ExportVCard, &QPushButton::clicked, this, [this] {
+        QString file = QFileDialog::getSaveFileName(this, "Export vCard", "contacts.vcf", "vCard files (*.vcf)");
+        if (!file.isEmpty()) ExportVCardFile(file);
+    });
     resize(760, 560);
+}
+
+int EmbedWindow::ImportVCardFile(const QString& FileName) {
+    try {
+        int added = Contacts->LoadFromVCard(FileName.toStdString());
+        const TQXContactsTable::TVCardReport& report = Contacts->GetVCardReport();
+        Log->addItem(QString("vCard: %1 cards imported, %2 skipped").arg(added).arg(report.Skipped));
+        for (const std::string& reason : report.Reasons) Log->addItem(QString::fromStdString("vCard: " + reason));
+        return added;
+    } catch (const std::exception& e) {
+        Log->addItem(QString("vCard: ") + e.what());
+        return 0;
+    }
+}
+
+void EmbedWindow::ExportVCardFile(const QString& FileName) {
+    try {
+        Contacts->SaveToVCard(FileName.toStdString());
+        Log->addItem(QString("vCard: %1 cards exported").arg(Contacts->GetItems()->GetCount()));
+    } catch (const std::exception& e) {
+        Log->addItem(QString("vCard: ") + e.what());
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 
 class QCheckBox;
 class QLineEdit;
@@ -40,4 +41,12 @@ public:
     // controls take their system colours from whichever palette is set.
     QCheckBox* DarkPalette = nullptr;
     QListWidget* Log = nullptr;
+    // Beside the contacts: vCard files through the table's own import and
+    // export; the buttons ask for a file and call these.
+    QPushButton* ImportVCard = nullptr;
+    QPushButton* ExportVCard = nullptr;
+    // Appends the file's cards and logs how many came and which were
+    // skipped; a file that is not vCard is logged and changes nothing.
+    int ImportVCardFile(const QString& FileName);
+    void ExportVCardFile(const QString& FileName);
 };

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -263,6 +265,26 @@ void CheckDarkPalette() {
     delete window;
 }
 
+// The contacts' vCard buttons' work: the five cards go out to a file and
+// come back appended; a file that is not vCard is logged and adds nothing.
+void CheckVCardFiles() {
+    auto* window = new EmbedWindow();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("contacts.vcf"), text = dir.filePath("plain.txt");
+    window->ExportVCardFile(file);
+    CHECK(LogHas(window->Log, "vCard: 5 cards exported"));
+    CHECK(window->ImportVCardFile(file) == 5);
+    CHECK(window->Contacts->GetItems()->GetCount() == 10);
+    CHECK(window->Contacts->GetItems()->GetItemFromIndex(7)->GetSubItems()->Get(0) == "Phone=555-0100");
+    QFile plain(text);
+    CHECK(plain.open(QIODevice::WriteOnly) && plain.write("not a card") == 10);
+    plain.close();
+    CHECK(window->ImportVCardFile(text) == 0);
+    CHECK(LogHas(window->Log, "vCard: The file is not a vCard file"));
+    CHECK(window->Contacts->GetItems()->GetCount() == 10);
+    delete window;
+}
+
 // Every control unit in a layout: sized by it, painting, freed with it.
 void CheckEachControl(FreeWatch& Watch) {
     auto calendar = [] {
@@ -308,6 +330,7 @@ int RunSelfCheck() {
     CheckHostedApplication();
     CheckBarAndCalendar(watch);
     CheckDarkPalette();
+    CheckVCardFiles();
     CheckEachControl(watch);
     if (gFailures) {
         std::fprintf(stderr, "self-check: %d check(s) failed\n", gFailures);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -52,6 +53,16 @@ int RunSelfCheck() {
     QTest::qWait(20);
     ui.contacts->setSelected(1);
     CHECK(ui.status->currentMessage() == "Card 2");
+
+    // The vCard buttons' work: the four cards out and back, appended.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("contacts.vcf");
+    window.exportVCard(file);
+    CHECK(ui.status->currentMessage() == "4 cards exported");
+    CHECK(window.importVCard(file) == 4);
+    CHECK(ui.status->currentMessage() == "4 cards imported, 0 skipped");
+    CHECK(ui.contacts->control()->GetItems()->GetCount() == 8);
+    CHECK(window.importVCard(dir.filePath("missing.vcf")) == 0);
     std::printf(gFailures ? "self-check: %d failure(s)\n" : "self-check passed\n", gFailures);
     return gFailures ? 1 : 0;
 }

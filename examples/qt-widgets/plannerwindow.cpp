@@ -1,5 +1,9 @@
 #include "plannerwindow.h"
 
+#include "qxcontactstable.h"
+
+#include <QFileDialog>
+
 PlannerWindow::PlannerWindow() {
     ui.setupUi(this);
     // The planner shows the days selected in the calendar.
@@ -25,4 +29,33 @@ PlannerWindow::PlannerWindow() {
     connect(ui.chart, &QXTreeViewWidget::change, this, [this](TQXTreeNode* node) {
         if (node) ui.status->showMessage(QString::fromStdString(node->GetText()));
     });
+    connect(ui.importVCard, &QPushButton::clicked, this, [this] {
+        QString file = QFileDialog::getOpenFileName(this, tr("Import vCard"), QString(), tr("vCard files (*.vcf);;All files (*)"));
+        if (!file.isEmpty()) importVCard(file);
+    });
+    connect(ui.exportVCard, &QPushButton::clicked, this, [this] {
+        QString file = QFileDialog::getSaveFileName(this, tr("Export vCard"), "contacts.vcf", tr("vCard files (*.vcf)"));
+        if (!file.isEmpty()) exportVCard(file);
+    });
+}
+
+int PlannerWindow::importVCard(const QString& fileName) {
+    try {
+        TQXContactsTable* table = ui.contacts->control();
+        int added = table->LoadFromVCard(fileName.toStdString());
+        ui.status->showMessage(tr("%1 cards imported, %2 skipped").arg(added).arg(table->GetVCardReport().Skipped));
+        return added;
+    } catch (const std::exception& e) {
+        ui.status->showMessage(QString::fromUtf8(e.what()));
+        return 0;
+    }
+}
+
+void PlannerWindow::exportVCard(const QString& fileName) {
+    try {
+        ui.contacts->control()->SaveToVCard(fileName.toStdString());
+        ui.status->showMessage(tr("%1 cards exported").arg(ui.contacts->control()->GetItems()->GetCount()));
+    } catch (const std::exception& e) {
+        ui.status->showMessage(QString::fromUtf8(e.what()));
+    }
 }

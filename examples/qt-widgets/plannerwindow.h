@@ -11,4 +11,8 @@ class PlannerWindow : public QMainWindow {
 public:
     PlannerWindow();
     Ui::PlannerWindow ui;
+    // The vCard buttons' work, through the contacts control: the import
+    // appends the cards and says how many came and were skipped.
+    int importVCard(const QString& fileName);
+    void exportVCard(const QString& fileName);
 };

@@ -246,6 +246,8 @@ TEST(ContactsEditorForm, ComesFromItsFormFileWithEveryControlInPlace) {
         {f->SubItemValueEdit, 56, 96, 101, 21, lb, "", false},
         {f->NewSubitemButton, 8, 124, 69, 25, lb, "Ne&w", false},
         {f->DeleteSubItemButton, 88, 124, 69, 25, lb, "D&elete", false},
+        {f->ImportVCardButton, 156, 208, 77, 25, rb, "Import vCard\xE2\x80\xA6", true},
+        {f->ExportVCardButton, 156, 236, 77, 25, rb, "Export vCard\xE2\x80\xA6", true},
         {f->SaveToFileButton, 156, 264, 77, 25, rb, "&Save to file", true},
         {f->LoadFromFileButton, 156, 292, 77, 25, rb, "&Load from file", true},
         {f->OKButton, 4, 332, 77, 25, lb, "&OK", true},
@@ -681,6 +683,53 @@ TEST(ContactsItemsEditor, SavedItemsLoadBackAndALoadEnablesApply) {
         if (r.Kind != "Modal") records.push_back(r.Kind + " " + r.Text);
     EXPECT_EQ(records, (V{"Save Save table to file", "Open Load table from file", "Open Load table from file"}));
     EXPECT_TRUE(Shown().empty());
+}
+
+// vCard files: the export writes the version its filter names, the import
+// appends the cards and tells of those it skipped; a file that is not vCard
+// is shown and changes nothing.
+TEST(ContactsItemsEditor, VCardExportAndImportAppendAndTellOfSkippedCards) {
+    TempDir dir;
+    const std::string file = dir.File("cards.vcf"), bad = dir.File("bad.vcf"), foreign = dir.File("foreign.txt");
+    {
+        const std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy\r\nTEL:3\r\nEND:VCARD\r\n"
+                                 "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cut\r\n";
+        TFileStream b(bad, fmCreate);
+        b.WriteBuffer(text.data(), int32_t(text.size()));
+        TFileStream x(foreign, fmCreate);
+        x.WriteBuffer("plain text", 10);
+    }
+    TDesigned d{{"Ann", {"Phone=1"}}};
+    d.EditProperty([&](TEditor* f) {
+        f->VCardSaveDialog->SetFilterIndex(2);
+        TDialogAnswers::PushFileName(file);
+        Press(f->ExportVCardButton);
+        EXPECT_FALSE(f->ApplyButton->GetEnabled()) << "exporting changes nothing";
+        TDialogAnswers::PushFileName(file);
+        Press(f->ImportVCardButton);
+        EXPECT_EQ(Cards(f->Table->GetItems()), (V{"Ann: Phone=1", "Ann: Phone=1"}));
+        EXPECT_TRUE(f->ApplyButton->GetEnabled());
+        TDialogAnswers::PushFileName(bad);
+        Press(f->ImportVCardButton);
+        TDialogAnswers::PushFileName(foreign);
+        Press(f->ImportVCardButton);
+        EXPECT_EQ(Cards(f->Table->GetItems()), (V{"Ann: Phone=1", "Ann: Phone=1", "Cy: Phone=3"}));
+        Press(f->OKButton);
+    });
+    EXPECT_EQ(Cards(d.Table->GetItems()), (V{"Ann: Phone=1", "Ann: Phone=1", "Cy: Phone=3"}));
+    std::string written;
+    {
+        TFileStream in(file, fmOpenRead);
+        written.resize(size_t(in.GetSize()));
+        in.ReadBuffer(written.data(), int32_t(written.size()));
+    }
+    EXPECT_NE(written.find("VERSION:3.0\r\n"), std::string::npos) << written;
+    V told, shown = Shown();
+    for (const TDialogRecord& r : TDialogAnswers::Log())
+        if (r.Kind == "ShowMessage") told.push_back(r.Text);
+    EXPECT_EQ(told, (V{"1 cards imported, 1 skipped.\nCard 2: no END:VCARD"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("not a vCard file"), std::string::npos) << shown[0];
 }
 
 TEST(ContactsItemsEditor, BadFilesAreShownAndKeepWhatWasReadInTheDialogOnly) {
