@@ -329,7 +329,7 @@ void TDesignSession::Record(const std::string& StepName) {
     // A change that changed nothing the file holds (a control moved back to
     // where it was) is no step.
     if (now == FCurrent) return;
-    FUndo.push_back({StepName, std::exchange(FCurrent, std::move(now))});
+    FUndo.push_back({StepName, std::exchange(FCurrent, std::move(now)), {}});
     FRedo.clear();
     // Each step holds the whole form's text: the oldest go first.
     if (FUndo.size() > kMaxUndoSteps) FUndo.erase(FUndo.begin());
@@ -350,8 +350,8 @@ void TDesignSession::AdoptText(const std::string& Text) {
     Adopt(form, std::move(designer));
 }
 
-void TDesignSession::Restore(const std::string& Text) {
-    std::vector<std::string> selected = Selection();
+void TDesignSession::Restore(const std::string& Text, const std::vector<std::string>& Select) {
+    const std::vector<std::string> selected = Select;  // Select may be a step about to go
     const std::string fileName = FFileName;
     AdoptText(Text);
     TForm* form = FForm;
@@ -368,18 +368,20 @@ void TDesignSession::Undo() {
     if (!FForm) throw EDesignError("No form is open");
     if (FUndo.empty()) throw EDesignError("Nothing to undo");
     TStep step = std::move(FUndo.back());
-    Restore(step.Text);
+    std::vector<std::string> after = Selection();
+    Restore(step.Text, after);
     FUndo.pop_back();
-    FRedo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
+    FRedo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text)), std::move(after)});
 }
 
 void TDesignSession::Redo() {
     if (!FForm) throw EDesignError("No form is open");
     if (FRedo.empty()) throw EDesignError("Nothing to redo");
     TStep step = std::move(FRedo.back());
-    Restore(step.Text);
+    // A step done again selects what it selected (a paste its copies).
+    Restore(step.Text, step.Selected);
     FRedo.pop_back();
-    FUndo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text))});
+    FUndo.push_back({step.Name, std::exchange(FCurrent, std::move(step.Text)), {}});
 }
 
 void TDesignSession::NewForm(const std::string& ClassName, const std::string& Name) {
@@ -723,7 +725,7 @@ std::vector<std::string> TDesignSession::Paste(const std::string& Text, std::opt
     for (const auto& [old, fresh] : renamed)
         if (!old.empty() && FForm->FindComponent(old)) shifted.push_back(fresh);
     try {
-        Restore(text);
+        Restore(text, Selection());
     } catch (const std::exception& e) {
         throw EDesignError(std::string("Cannot paste: ") + e.what());
     }

@@ -134,6 +134,7 @@ private:
     struct TStep {
         std::string Name;
         std::string Text;  // the form before the step (undo), after it (redo)
+        std::vector<std::string> Selected;  // redo: what the step left selected
     };
     void Close();
     void Adopt(TForm* Form, std::unique_ptr<THostDesigner> Designer);
@@ -142,7 +143,9 @@ private:
     void AdoptText(const std::string& Text);
     std::string Snapshot();
     void Record(const std::string& StepName);
-    void Restore(const std::string& Text);
+    // Reads Text in place of the form, selecting the components named in
+    // Select that it has (or the form when none).
+    void Restore(const std::string& Text, const std::vector<std::string>& Select);
     std::vector<TStep> FUndo, FRedo;
     std::string FCurrent;  // the form's text after the last step
     bool FUndone = false;

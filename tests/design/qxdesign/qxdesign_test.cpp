@@ -194,6 +194,18 @@ TEST(QXDesign, UndoAndRedoGiveBackTheFormsOfTheStepsByteForByte) {
     }
 }
 
+// Redo gives back the selection its step left, so a paste done again has its
+// copies selected; undo keeps what is selected where the form still has it.
+TEST(QXDesign, RedoSelectsWhatItsStepSelected) {
+    TRun r = Design({"--new", "TForm", "Form1", "--drop", "TQXBar", "--drop", "TQXTreeView", "--select",
+                     "QXBar1,QXTreeView1", "--copy", "--paste", "--selection", "--undo", "--selection", "--select",
+                     "QXBar1", "--redo", "--selection"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // The drops and the paste name what they made; then the three selections.
+    EXPECT_EQ(r.Out, "QXBar1\nQXTreeView1\nQXBar2\nQXTreeView2\n"
+                     "QXBar2\nQXTreeView2\nForm1\nQXBar2\nQXTreeView2\n");
+}
+
 TEST(QXDesign, CopyPasteAndAlignOnTheCommandLine) {
     TempDir dir;
     const std::string form = dir.File("align.form");
