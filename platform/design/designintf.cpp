@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace {
@@ -329,13 +331,35 @@ private:
     bool Fits(TComponent* C) { return GetPropInfo()->TypeName.empty() || IsInstanceOf(C, GetPropInfo()->TypeName); }
 };
 
+// The component an object is, if it is one. The inspector asks this for
+// every event of every component it shows, and a cast through a deep class
+// tree compares type names at each step; where the component part sits
+// depends only on the object's class, so the last class's answer is kept.
+TComponent* AsComponent(TPersistent* Object) {
+    if (!Object) return nullptr;
+    struct TLastClass {
+        const std::type_info* Type = nullptr;
+        bool IsComponent = false;
+        std::ptrdiff_t Offset = 0;
+    };
+    thread_local TLastClass last;
+    const std::type_info& type = typeid(*Object);
+    if (last.Type != &type) {
+        auto* c = dynamic_cast<TComponent*>(Object);
+        last.Type = &type;
+        last.IsComponent = c != nullptr;
+        last.Offset = c ? reinterpret_cast<char*>(c) - reinterpret_cast<char*>(Object) : 0;
+    }
+    return last.IsComponent ? reinterpret_cast<TComponent*>(reinterpret_cast<char*>(Object) + last.Offset) : nullptr;
+}
+
 // An event: the name of its handler, recorded for the form file (the
 // designer compiles no code).
 class TMethodProperty : public TPropertyEditor {
 public:
     TPropertyAttributes GetAttributes() override { return {paMultiSelect, paValueList}; }
     std::string GetValue() override {
-        auto* c = dynamic_cast<TComponent*>(GetComponent(0));
+        TComponent* c = AsComponent(GetComponent(0));
         if (!c) return {};
         auto it = c->EventBindings().find(GetName());
         return it == c->EventBindings().end() ? std::string() : it->second;
