@@ -1,6 +1,23 @@
 // A designed form of many dropped controls (bars of three groups, calendars):
 // the designer writes it, reads it back and shows every property's editor
 // text; against the same values written and parsed as JSON with Qt.
+//
+// What each side does per iteration:
+// - DesignFormWriteReadInspect: writes the live form as form text (every
+//   published property of every control through its getter, compared with
+//   its default; each bar's groups as their binary "Data"); parses the text
+//   into a new designed form, creating each control by class name with its
+//   window, setting each stored property through its setter and finishing
+//   with Loaded; makes an editor for every published property of every
+//   control and asks it for its text; frees the form with its controls and
+//   their windows.
+// - DesignFormJsonBaseline: the property texts are made once, before the
+//   timing, by the same inspector on the source form. Timed: those name and
+//   value strings (one object per control) written as JSON text, parsed back
+//   and walked. It creates no control, window or editor, calls no getter or
+//   setter and frees nothing but the JSON values: it measures only the text
+//   half of the work (writing and parsing text of the same values), not the
+//   objects the designer builds, inspects and frees from it.
 #include "design/formdesigner.h"
 #include "filer/filer.h"
 #include "qxbar.h"
@@ -64,7 +81,8 @@ void DesignFormWriteReadInspect(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The baseline: the same property texts as JSON, written and parsed.
+// The baseline: the same property texts as JSON, written and parsed (no
+// controls: see the top of the file).
 void DesignFormJsonBaseline(benchmark::State& state) {
     TDesignedForm source(int(state.range(0)));
     QJsonArray components;

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 // ---------------------------------------------------------------- rectangles
@@ -344,9 +346,28 @@ int DayOfWeek(TDateTime date) {
     return int(r) + 1;
 }
 
+// Asking the system for today re-reads its time zone each time, which is
+// most of the cost of making a calendar: a form of many calendars asks
+// thousands of times a second. Today is kept for the second it was asked in
+// and the TZ setting it was asked under; midnight falls on a whole second.
 TDateTime Date() {
-    QDate d = QDate::currentDate();
-    return EncodeDate(d.year(), d.month(), d.day());
+    struct TToday {
+        std::time_t Second = -1;
+        bool HasZone = false;
+        std::string Zone;
+        TDateTime Value = 0;
+    };
+    thread_local TToday today;
+    const std::time_t now = std::time(nullptr);
+    const char* zone = std::getenv("TZ");
+    if (now != today.Second || (zone != nullptr) != today.HasZone || (zone && today.Zone != zone)) {
+        QDate d = QDate::currentDate();
+        today.Value = EncodeDate(d.year(), d.month(), d.day());
+        today.Second = now;
+        today.HasZone = zone != nullptr;
+        today.Zone = zone ? zone : "";
+    }
+    return today.Value;
 }
 
 TDateTime Time() {

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <tuple>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +34,7 @@ struct TRegistry {
     std::vector<TPaletteEntry> Palette;
     std::vector<TPropertyRegistration> PropertyEditors;
     std::vector<TComponentRegistration> ComponentEditors;
+    uint64_t Generation = 0;  // bumped whenever the property editors change
 };
 
 TRegistry& Reg() {
@@ -89,14 +95,28 @@ void GetPalettePicture(const std::string& ClassName, TBitmap* Picture) {
 
 void TPropertyEditor::Initialize(IDesigner* Designer, std::vector<TPersistent*> Components, const TPropInfo* Prop) {
     FDesigner = Designer;
+    FSingle = nullptr;
     FComponents = std::move(Components);
     FProp = Prop;
+}
+
+void TPropertyEditor::InitializeOne(IDesigner* Designer, TPersistent* Component, const TPropInfo* Prop) {
+    FDesigner = Designer;
+    FSingle = Component;
+    FComponents.clear();
+    FProp = Prop;
+}
+
+TPersistent* TPropertyEditor::First() const {
+    const auto selected = Selected();
+    if (selected.empty()) throw std::out_of_range("TPropertyEditor: no component");
+    return selected[0];
 }
 
 const std::string& TPropertyEditor::GetName() const { return FProp->Name; }
 
 TPersistent* TPropertyEditor::GetComponent(int Index) const {
-    return Index >= 0 && Index < PropCount() ? FComponents[size_t(Index)] : nullptr;
+    return Index >= 0 && Index < PropCount() ? Selected()[size_t(Index)] : nullptr;
 }
 
 void TPropertyEditor::Modified() {
@@ -110,32 +130,32 @@ void TPropertyEditor::SetValue(const std::string&) {}
 void TPropertyEditor::Edit() {}
 std::vector<std::unique_ptr<TPropertyEditor>> TPropertyEditor::GetProperties() { return {}; }
 
-int64_t TPropertyEditor::GetOrdValue() const { return FProp->GetOrd ? FProp->GetOrd(FComponents.at(0)) : 0; }
-double TPropertyEditor::GetFloatValue() const { return FProp->GetFloat ? FProp->GetFloat(FComponents.at(0)) : 0; }
-std::string TPropertyEditor::GetStrValue() const { return FProp->GetStr ? FProp->GetStr(FComponents.at(0)) : ""; }
+int64_t TPropertyEditor::GetOrdValue() const { return FProp->GetOrd ? FProp->GetOrd(First()) : 0; }
+double TPropertyEditor::GetFloatValue() const { return FProp->GetFloat ? FProp->GetFloat(First()) : 0; }
+std::string TPropertyEditor::GetStrValue() const { return FProp->GetStr ? FProp->GetStr(First()) : ""; }
 TPersistent* TPropertyEditor::GetObjectValue() const {
-    return FProp->GetObject ? FProp->GetObject(FComponents.at(0)) : nullptr;
+    return FProp->GetObject ? FProp->GetObject(First()) : nullptr;
 }
 
 // Every selected component takes the new value; the designer hears once.
 void TPropertyEditor::SetOrdValue(int64_t Value) {
     if (!FProp->SetOrd) throw EConvertError("Property " + FProp->Name + " is read-only");
-    for (TPersistent* c : FComponents) FProp->SetOrd(c, Value);
+    for (TPersistent* c : Selected()) FProp->SetOrd(c, Value);
     Modified();
 }
 void TPropertyEditor::SetFloatValue(double Value) {
     if (!FProp->SetFloat) throw EConvertError("Property " + FProp->Name + " is read-only");
-    for (TPersistent* c : FComponents) FProp->SetFloat(c, Value);
+    for (TPersistent* c : Selected()) FProp->SetFloat(c, Value);
     Modified();
 }
 void TPropertyEditor::SetStrValue(const std::string& Value) {
     if (!FProp->SetStr) throw EConvertError("Property " + FProp->Name + " is read-only");
-    for (TPersistent* c : FComponents) FProp->SetStr(c, Value);
+    for (TPersistent* c : Selected()) FProp->SetStr(c, Value);
     Modified();
 }
 void TPropertyEditor::SetObjectValue(TPersistent* Value) {
     if (!FProp->SetObject) throw EConvertError("Property " + FProp->Name + " is read-only");
-    for (TPersistent* c : FComponents) FProp->SetObject(c, Value);
+    for (TPersistent* c : Selected()) FProp->SetObject(c, Value);
     Modified();
 }
 
@@ -311,13 +331,35 @@ private:
     bool Fits(TComponent* C) { return GetPropInfo()->TypeName.empty() || IsInstanceOf(C, GetPropInfo()->TypeName); }
 };
 
+// The component an object is, if it is one. The inspector asks this for
+// every event of every component it shows, and a cast through a deep class
+// tree compares type names at each step; where the component part sits
+// depends only on the object's class, so the last class's answer is kept.
+TComponent* AsComponent(TPersistent* Object) {
+    if (!Object) return nullptr;
+    struct TLastClass {
+        const std::type_info* Type = nullptr;
+        bool IsComponent = false;
+        std::ptrdiff_t Offset = 0;
+    };
+    thread_local TLastClass last;
+    const std::type_info& type = typeid(*Object);
+    if (last.Type != &type) {
+        auto* c = dynamic_cast<TComponent*>(Object);
+        last.Type = &type;
+        last.IsComponent = c != nullptr;
+        last.Offset = c ? reinterpret_cast<char*>(c) - reinterpret_cast<char*>(Object) : 0;
+    }
+    return last.IsComponent ? reinterpret_cast<TComponent*>(reinterpret_cast<char*>(Object) + last.Offset) : nullptr;
+}
+
 // An event: the name of its handler, recorded for the form file (the
 // designer compiles no code).
 class TMethodProperty : public TPropertyEditor {
 public:
     TPropertyAttributes GetAttributes() override { return {paMultiSelect, paValueList}; }
     std::string GetValue() override {
-        auto* c = dynamic_cast<TComponent*>(GetComponent(0));
+        TComponent* c = AsComponent(GetComponent(0));
         if (!c) return {};
         auto it = c->EventBindings().find(GetName());
         return it == c->EventBindings().end() ? std::string() : it->second;
@@ -358,49 +400,113 @@ std::unique_ptr<TPropertyEditor> DefaultEditor(const TPropInfo* Prop) {
 void RegisterPropertyEditor(const std::string& TypeName, const std::string& ComponentClass,
                             const std::string& PropertyName, TPropertyEditorFactory Factory) {
     Reg().PropertyEditors.push_back({TypeName, ComponentClass, PropertyName, std::move(Factory)});
+    ++Reg().Generation;
 }
+
+namespace {
+
+// The registration that serves Prop on a component of the given ancestry,
+// or -1 for the default editor of its kind.
+int BestPropertyEditor(const TPropInfo* Prop, TPersistent* Component) {
+    const std::vector<std::string> types = ClassAncestry(Prop->TypeName);
+    const std::vector<std::string> classes = ClassAncestry(Component);
+    // Lower is more specific: named, with a class, nearer type, nearer
+    // class, later registration.
+    struct TRank {
+        int Unnamed, Classless, Type, Class;
+        bool operator<(const TRank& o) const {
+            return std::tie(Unnamed, Classless, Type, Class) < std::tie(o.Unnamed, o.Classless, o.Type, o.Class);
+        }
+    };
+    const auto& editors = Reg().PropertyEditors;
+    int best = -1;
+    TRank bestRank{};
+    for (size_t i = 0; i < editors.size(); ++i) {
+        const TPropertyRegistration& r = editors[i];
+        const int type = Distance(types, r.TypeName);
+        if (type < 0) continue;
+        if (!r.PropertyName.empty() && !SameText(r.PropertyName, Prop->Name)) continue;
+        int cls = 0;
+        if (!r.ComponentClass.empty()) {
+            cls = Distance(classes, r.ComponentClass);
+            if (cls < 0) continue;
+        }
+        TRank rank{r.PropertyName.empty() ? 1 : 0, r.ComponentClass.empty() ? 1 : 0, type, cls};
+        if (best < 0 || !(bestRank < rank)) {
+            best = int(i);
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+// The choice depends only on the property and the component's class, so it
+// is made once per pair: the inspector asks for every property of every
+// component it shows, and working the ancestries out each time costs more
+// than the editors themselves. Any registration, of an editor or of a class
+// table, starts the choices afresh.
+struct TEditorChoices {
+    struct TKey {
+        const TPropInfo* Prop;
+        std::type_index Class;
+        bool operator==(const TKey& o) const { return Prop == o.Prop && Class == o.Class; }
+    };
+    struct THash {
+        size_t operator()(const TKey& k) const noexcept {
+            return std::hash<const void*>()(k.Prop) * 31 + k.Class.hash_code();
+        }
+    };
+    std::unordered_map<TKey, int, THash> Best;
+    uint64_t EditorsGeneration = 0, ClassesGeneration = 0;
+};
+
+int CachedPropertyEditor(const TPropInfo* Prop, TPersistent* Component) {
+    static TEditorChoices choices;
+    const uint64_t classes = ClassPropsGeneration();
+    if (choices.EditorsGeneration != Reg().Generation || choices.ClassesGeneration != classes) {
+        choices.Best.clear();
+        choices.EditorsGeneration = Reg().Generation;
+        choices.ClassesGeneration = classes;
+    }
+    const TEditorChoices::TKey key{Prop, std::type_index(typeid(*Component))};
+    auto it = choices.Best.find(key);
+    if (it == choices.Best.end()) it = choices.Best.emplace(key, BestPropertyEditor(Prop, Component)).first;
+    return it->second;
+}
+
+}  // namespace
+
+namespace {
+// The editor of Prop for a selection whose first component is First (none:
+// an empty selection), not yet initialised.
+std::unique_ptr<TPropertyEditor> NewPropertyEditor(const TPropInfo* Prop, bool Selection, TPersistent* First) {
+    std::unique_ptr<TPropertyEditor> editor;
+    if (Selection && !Prop->TypeName.empty()) {
+        const int best = First ? CachedPropertyEditor(Prop, First) : BestPropertyEditor(Prop, nullptr);
+        if (best >= 0) editor = Reg().PropertyEditors[size_t(best)].Factory();
+    }
+    if (!editor) editor = DefaultEditor(Prop);
+    return editor;
+}
+}  // namespace
 
 std::unique_ptr<TPropertyEditor> CreatePropertyEditor(IDesigner* Designer, std::vector<TPersistent*> Components,
                                                       const TPropInfo* Prop) {
-    std::unique_ptr<TPropertyEditor> editor;
-    if (!Components.empty() && !Prop->TypeName.empty()) {
-        const std::vector<std::string> types = ClassAncestry(Prop->TypeName);
-        const std::vector<std::string> classes = ClassAncestry(Components.front());
-        // Lower is more specific: named, with a class, nearer type, nearer
-        // class, later registration.
-        struct TRank {
-            int Unnamed, Classless, Type, Class;
-            bool operator<(const TRank& o) const {
-                return std::tie(Unnamed, Classless, Type, Class) < std::tie(o.Unnamed, o.Classless, o.Type, o.Class);
-            }
-        };
-        const TPropertyRegistration* best = nullptr;
-        TRank bestRank{};
-        for (const TPropertyRegistration& r : Reg().PropertyEditors) {
-            const int type = Distance(types, r.TypeName);
-            if (type < 0) continue;
-            if (!r.PropertyName.empty() && !SameText(r.PropertyName, Prop->Name)) continue;
-            int cls = 0;
-            if (!r.ComponentClass.empty()) {
-                cls = Distance(classes, r.ComponentClass);
-                if (cls < 0) continue;
-            }
-            TRank rank{r.PropertyName.empty() ? 1 : 0, r.ComponentClass.empty() ? 1 : 0, type, cls};
-            if (!best || !(bestRank < rank)) {
-                best = &r;
-                bestRank = rank;
-            }
-        }
-        if (best) editor = best->Factory();
-    }
-    if (!editor) editor = DefaultEditor(Prop);
+    std::unique_ptr<TPropertyEditor> editor =
+        NewPropertyEditor(Prop, !Components.empty(), Components.empty() ? nullptr : Components.front());
     editor->Initialize(Designer, std::move(Components), Prop);
     return editor;
 }
 
 std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(IDesigner* Designer, TPersistent* Component) {
     std::vector<std::unique_ptr<TPropertyEditor>> editors;
-    for (const TPropInfo* p : GetPropList(Component)) editors.push_back(CreatePropertyEditor(Designer, {Component}, p));
+    if (!Component) return editors;
+    const std::vector<const TPropInfo*> props = GetPropList(Component);
+    editors.reserve(props.size());
+    for (const TPropInfo* p : props) {
+        editors.push_back(NewPropertyEditor(p, true, Component));
+        editors.back()->InitializeOne(Designer, Component, p);
+    }
     return editors;
 }
 
@@ -438,6 +544,7 @@ TRegistrationMark MarkRegistrations() {
 
 void RollBackRegistrations(const TRegistrationMark& Mark) {
     Reg().Palette.resize(Mark.Palette);
+    if (Reg().PropertyEditors.size() != Mark.PropertyEditors) ++Reg().Generation;
     Reg().PropertyEditors.resize(Mark.PropertyEditors);
     Reg().ComponentEditors.resize(Mark.ComponentEditors);
 }

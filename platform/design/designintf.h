@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
 
     const std::string& GetName() const;
     const TPropInfo* GetPropInfo() const { return FProp; }
-    int PropCount() const { return int(FComponents.size()); }
+    int PropCount() const { return int(Selected().size()); }
     TPersistent* GetComponent(int Index) const;
     IDesigner* GetDesigner() const { return FDesigner; }
     // Tells the designer that the form changed.
@@ -83,7 +84,17 @@ protected:
     void SetObjectValue(TPersistent* Value);
 
 private:
+    // The inspector makes an editor for every property of the component it
+    // shows: one component is held in place, not in a list of its own.
+    friend std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(IDesigner*, TPersistent*);
+    void InitializeOne(IDesigner* Designer, TPersistent* Component, const TPropInfo* Prop);
+    std::span<TPersistent* const> Selected() const {
+        return FSingle ? std::span<TPersistent* const>(&FSingle, 1) : std::span<TPersistent* const>(FComponents);
+    }
+    TPersistent* First() const;
+
     IDesigner* FDesigner = nullptr;
+    TPersistent* FSingle = nullptr;
     std::vector<TPersistent*> FComponents;
     const TPropInfo* FProp = nullptr;
 };

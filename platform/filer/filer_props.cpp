@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -15,12 +16,48 @@
 
 namespace {
 
+// Names compared ignoring ASCII case, as SameText does, without building
+// an upper-case copy for each lookup.
+constexpr unsigned char UpperAsciiChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+}
+struct TNoCaseHash {
+    size_t operator()(std::string_view s) const noexcept {
+        size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ size_t(UpperAsciiChar(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct TNoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i]))
+                return false;
+        return true;
+    }
+};
+
+// What one class publishes, built once per class: the list in table order
+// and the same by name (names are unique in the list), so reading a form
+// finds each property without walking the list.
+struct TClassPropList {
+    std::vector<const TPropInfo*> List;
+    std::unordered_map<std::string_view, const TPropInfo*, TNoCaseHash, TNoCaseEqual> ByName;
+};
+
 struct TPropRegistry {
     std::recursive_mutex Lock;
     std::deque<TClassProps> Classes;  // a deque keeps the tables where they are
     std::map<std::string, size_t> ByName;  // upper-case class name -> index
-    std::unordered_map<std::type_index, std::vector<const TPropInfo*>> Lists;
+    std::unordered_map<std::type_index, TClassPropList> Lists;
+    // The class asked for last: reading and writing ask for one object's
+    // properties many times in a row, and hashing a type hashes its name.
+    const std::type_info* LastType = nullptr;
+    const TClassPropList* LastList = nullptr;
     std::unordered_map<std::type_index, const TClassProps*> Tables;  // an object's class -> its table
+    uint64_t Generation = 0;  // bumped by every registration
 };
 
 TPropRegistry& Registry() {
@@ -106,7 +143,16 @@ void RegisterClassProps(TClassProps Props) {
         r.ByName[key] = r.Classes.size() - 1;
     }
     r.Lists.clear();
+    r.LastType = nullptr;
+    r.LastList = nullptr;
     r.Tables.clear();
+    ++r.Generation;
+}
+
+uint64_t ClassPropsGeneration() {
+    TPropRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.Lock);
+    return r.Generation;
 }
 
 const TClassProps* FindClassProps(const std::string& ClassName) {
@@ -148,20 +194,39 @@ bool IsInstanceOf(TPersistent* Instance, const std::string& ClassName) {
     return Instance && c && c->IsInstance && c->IsInstance(Instance);
 }
 
+namespace {
+const TClassPropList& PropListLocked(TPropRegistry& r, TPersistent* Instance) {
+    const std::type_info& type = typeid(*Instance);
+    if (r.LastType == &type) return *r.LastList;
+    std::type_index key(type);
+    auto it = r.Lists.find(key);
+    if (it == r.Lists.end()) {
+        TClassPropList built;
+        built.List = BuildPropList(r, Instance);
+        for (const TPropInfo* p : built.List) built.ByName.emplace(p->Name, p);
+        it = r.Lists.emplace(key, std::move(built)).first;
+    }
+    // Nodes of an unordered map stay where they are until the map is cleared.
+    r.LastType = &type;
+    r.LastList = &it->second;
+    return it->second;
+}
+}  // namespace
+
 std::vector<const TPropInfo*> GetPropList(TPersistent* Instance) {
     if (!Instance) return {};
     TPropRegistry& r = Registry();
     std::lock_guard<std::recursive_mutex> lock(r.Lock);
-    std::type_index key(typeid(*Instance));
-    auto it = r.Lists.find(key);
-    if (it == r.Lists.end()) it = r.Lists.emplace(key, BuildPropList(r, Instance)).first;
-    return it->second;
+    return PropListLocked(r, Instance).List;
 }
 
 const TPropInfo* GetPropInfo(TPersistent* Instance, const std::string& Name) {
-    for (const TPropInfo* p : GetPropList(Instance))
-        if (SameText(p->Name, Name)) return p;
-    return nullptr;
+    if (!Instance) return nullptr;
+    TPropRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> lock(r.Lock);
+    const TClassPropList& list = PropListLocked(r, Instance);
+    auto it = list.ByName.find(std::string_view(Name));
+    return it == list.ByName.end() ? nullptr : it->second;
 }
 
 namespace {

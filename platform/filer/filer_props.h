@@ -92,6 +92,9 @@ const TClassProps* FindClassProps(const std::string& ClassName);
 // Every class table, in registration order.
 std::vector<const TClassProps*> AllClassProps();
 void RegisterClassProps(TClassProps Props);
+// Counts the registrations of class tables, so that what is worked out from
+// them (ancestries, editor choices) can be kept until the tables change.
+uint64_t ClassPropsGeneration();
 // Class names from the object's own class (or its nearest ancestor with a
 // table) up to the root, and the same from a registered class name.
 std::vector<std::string> ClassAncestry(TPersistent* Instance);

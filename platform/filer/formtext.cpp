@@ -160,7 +160,7 @@ private:
             ++P;
             SkipSpace();
             TFormProp prop;
-            prop.Name = name;
+            prop.Name = std::move(name);
             prop.Line = line;
             prop.Value = ParseValue(Depth);
             obj.Props.push_back(std::move(prop));

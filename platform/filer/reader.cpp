@@ -7,6 +7,7 @@
 #include "core/streams.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 using namespace FilerImpl;
@@ -188,7 +189,12 @@ private:
     }
 
     static std::string Qualified(TComponent* C, const std::string& Path) {
-        return (C->GetName().empty() ? std::string(C->ClassName()) : C->GetName()) + "." + Path;
+        const std::string& name = C->GetName();
+        const std::string_view owner = name.empty() ? std::string_view(C->ClassName()) : std::string_view(name);
+        std::string q;
+        q.reserve(owner.size() + 1 + Path.size());
+        q.append(owner).append(1, '.').append(Path);
+        return q;
     }
 
     void NameRoot(const TFormObject& Tree) {

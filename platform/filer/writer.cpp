@@ -74,15 +74,18 @@ std::string FormatValue(const TFormValue& v, int Indent) {
     }
     case TFormValue::vBinary: {
         static const char digits[] = "0123456789ABCDEF";
-        std::string s = "{";
-        std::string pad(size_t(Indent + 2), ' ');
+        const size_t pad = size_t(Indent + 2);
+        std::string s;
+        s.reserve(2 + v.Str.size() * 2 + (v.Str.size() / 32 + 1) * (pad + 1));
+        s += '{';
         for (size_t i = 0; i < v.Str.size(); ++i) {
-            if (i % 32 == 0) s += "\n" + pad;
+            if (i % 32 == 0) s.append(1, '\n').append(pad, ' ');
             unsigned char c = static_cast<unsigned char>(v.Str[i]);
             s += digits[c >> 4];
             s += digits[c & 15];
         }
-        return s + "}";
+        s += '}';
+        return s;
     }
     case TFormValue::vList: {
         std::string s = "(";
@@ -127,7 +130,7 @@ namespace {
 struct TFormText {
     std::string Out;
     void Property(int Indent, const std::string& Name, const TFormValue& Value) {
-        Out += std::string(size_t(Indent), ' ') + Name + " = " + FormatValue(Value, Indent) + "\n";
+        Out.append(size_t(Indent), ' ').append(Name).append(" = ").append(FormatValue(Value, Indent)).append(1, '\n');
     }
 };
 }  // namespace

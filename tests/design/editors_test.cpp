@@ -146,6 +146,25 @@ TEST(PropertyEditorLookup, TheMostSpecificRegistrationWins) {
     EXPECT_EQ(EditorOf(&holder, "Thing"), "holder's thing, again");
 }
 
+// The inspector's editors of a component are the ones each property gets on
+// its own, asked again and again, and each edits that one component only.
+TEST(PropertyEditorLookup, AComponentsEditorsMatchTheOnesMadeOneByOne) {
+    RegisterPropertyEditor("TThing", "TSubHolder", "Sub", Tag("sub's sub"));
+    TSubHolder sub(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        auto editors = GetComponentProperties(nullptr, &sub);
+        ASSERT_EQ(editors.size(), GetPropList(&sub).size());
+        for (auto& e : editors) {
+            EXPECT_EQ(e->GetValue(), EditorOf(&sub, e->GetName())) << e->GetName();
+            EXPECT_EQ(e->PropCount(), 1);
+            EXPECT_EQ(e->GetComponent(0), &sub);
+            EXPECT_EQ(e->GetComponent(1), nullptr);
+        }
+    }
+    EXPECT_EQ(EditorOf(&sub, "Sub"), "sub's sub");
+    EXPECT_TRUE(GetComponentProperties(nullptr, nullptr).empty());
+}
+
 TEST(ComponentEditorLookup, TheNearestAncestorsEditorServesLaterWins) {
     class TVerbs : public TComponentEditor {
     public:

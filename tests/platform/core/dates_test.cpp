@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 TEST(Dates, EncodeDecodeKnownDates) {
     struct Case {
@@ -103,6 +106,32 @@ TEST(Dates, TodayHasNoTime) {
     EXPECT_EQ(today, double(int64_t(today)));
     EXPECT_GE(Now(), today);
     EXPECT_LT(Now(), today + 1);
+}
+
+// Today follows the time zone at once, also within the second it was last
+// asked in: 26 hours apart, two zones never share a date.
+TEST(Dates, TodayFollowsATimeZoneChange) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    auto use = [](const char* Zone) {
+        setenv("TZ", Zone, 1);
+        tzset();
+    };
+    use("UTC-14");
+    const TDateTime east = Date();
+    use("UTC+12");
+    const TDateTime west = Date();
+    use("UTC-14");
+    const TDateTime eastAgain = Date();
+    if (old) use(saved.c_str());
+    else {
+        unsetenv("TZ");
+        tzset();
+    }
+    EXPECT_GE(east - west, 1);
+    EXPECT_LE(east - west, 2);
+    EXPECT_LE(eastAgain - east, 1);  // only midnight in between moves it
+    EXPECT_GE(eastAgain, east);
 }
 
 TEST(DateFormat, CodesWithEnglishNames) {
