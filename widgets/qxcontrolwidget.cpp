@@ -176,6 +176,20 @@ void QXControlWidget::setBiDiMode(TBiDiMode Value) { FWinControl->SetBiDiMode(::
 bool QXControlWidget::parentBiDiMode() const { return FWinControl->GetParentBiDiMode(); }
 void QXControlWidget::setParentBiDiMode(bool Value) { FWinControl->SetParentBiDiMode(Value); }
 bool QXControlWidget::tabStop() const { return FWinControl->GetTabStop(); }
+QCursor QXControlWidget::dragCursor() const { return QCursor(CursorShape(FWinControl->GetDragCursor())); }
+void QXControlWidget::setDragCursor(const QCursor& Value) { FWinControl->SetDragCursor(ControlCursor(Value)); }
+QXControlWidget::TDragKind QXControlWidget::dragKind() const { return TDragKind(FWinControl->GetDragKind()); }
+void QXControlWidget::setDragKind(TDragKind Value) { FWinControl->SetDragKind(::TDragKind(Value)); }
+bool QXControlWidget::dockSite() const { return FWinControl->GetDockSite(); }
+void QXControlWidget::setDockSite(bool Value) { FWinControl->SetDockSite(Value); }
+bool QXControlWidget::useDockManager() const { return FWinControl->GetUseDockManager(); }
+void QXControlWidget::setUseDockManager(bool Value) { FWinControl->SetUseDockManager(Value); }
+QXControlWidget::TImeMode QXControlWidget::imeMode() const { return TImeMode(FWinControl->GetImeMode()); }
+void QXControlWidget::setImeMode(TImeMode Value) { FWinControl->SetImeMode(::TImeMode(Value)); }
+QString QXControlWidget::imeName() const { return toQString(FWinControl->GetImeName()); }
+void QXControlWidget::setImeName(const QString& Value) { FWinControl->SetImeName(toStdString(Value)); }
+QXControlWidget::TDragMode QXControlWidget::dragMode() const { return TDragMode(FWinControl->GetDragMode()); }
+void QXControlWidget::setDragMode(TDragMode Value) { FWinControl->SetDragMode(::TDragMode(Value)); }
 
 void QXControlWidget::setTabStop(bool Value) {
     FWinControl->SetTabStop(Value);

@@ -151,6 +151,14 @@ TEST_P(WidgetProperties, MatchThePublishedPropertiesAndReachTheControl) {
             EXPECT_TRUE(back.italic());
             EXPECT_FALSE(back.bold());
             continue;
+        } else if (p.metaType().id() == QMetaType::QCursor) {
+            ASSERT_EQ(info->Kind, pkInteger);
+            ASSERT_TRUE(widget->setProperty(p.name(), QCursor(Qt::CrossCursor)));
+            EXPECT_EQ(info->GetOrd(control), crCross);
+            EXPECT_EQ(widget->property(p.name()).value<QCursor>().shape(), Qt::CrossCursor);
+            ASSERT_TRUE(p.reset(widget.get()));
+            EXPECT_EQ(info->GetOrd(control), info->DefaultOrd);
+            continue;
         } else if (p.metaType().id() == QMetaType::Int) {
             ASSERT_EQ(info->Kind, pkInteger);
             value = before.toInt() + 1;
@@ -288,12 +296,9 @@ TEST_P(WidgetProperties, QWidgetStateFollowsTheControlBothWays) {
 
 
 // Published properties a widget leaves to Qt's own means: a Qt layout places
-// and sizes the widget, Qt's actions, menus, tab order and input methods
-// serve it, and neither docking nor the drag manager's settings reach past
-// the control.
-const QStringList kLeftToQt = {"Action",   "Left",       "Top",      "Width",    "Height",    "Align",
-                               "Anchors",  "Constraints", "DragCursor", "DragKind", "DragMode", "PopupMenu",
-                               "DockSite", "ImeMode",    "ImeName",  "TabOrder", "UseDockManager"};
+// and sizes the widget, and Qt's actions, menus and tab order serve it.
+const QStringList kLeftToQt = {"Action", "Left",        "Top",       "Width",   "Height",
+                               "Align",  "Anchors",     "Constraints", "PopupMenu", "TabOrder"};
 
 // The Qt property standing for a published one, and the type it must have.
 struct TQtSide {

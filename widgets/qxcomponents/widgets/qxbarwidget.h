@@ -20,6 +20,7 @@ public:
     enum TQXBGroupState { gsNormal, gsOver, gsPressed };
     Q_ENUM(TQXBGroupState)
 
+    Q_PROPERTY(TDragMode dragMode READ dragMode WRITE setDragMode RESET resetDragMode)
     Q_PROPERTY(TBorderStyle borderStyle READ borderStyle WRITE setBorderStyle RESET resetBorderStyle)
     Q_PROPERTY(TQXBAlignment alignment READ alignment WRITE setAlignment RESET resetAlignment)
     Q_PROPERTY(int visibleGroup READ visibleGroup WRITE setVisibleGroup NOTIFY groupClick)

@@ -19,6 +19,7 @@ public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
     Q_ENUM(TAlignment)
 
+    Q_PROPERTY(TDragMode dragMode READ dragMode WRITE setDragMode RESET resetDragMode)
     Q_PROPERTY(TQXCFirstWeekDay firstWeekDay READ firstWeekDay WRITE setFirstWeekDay RESET resetFirstWeekDay)
     /// The first page's month; `datesChanged` reports a move.
     Q_PROPERTY(int year READ year WRITE setYear RESET resetYear NOTIFY datesChanged)

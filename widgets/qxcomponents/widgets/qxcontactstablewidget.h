@@ -16,6 +16,7 @@ public:
     enum TBorderStyle { bsNone, bsSingle };
     Q_ENUM(TBorderStyle)
 
+    Q_PROPERTY(TDragMode dragMode READ dragMode WRITE setDragMode RESET resetDragMode)
     Q_PROPERTY(bool customDrawing READ customDrawing WRITE setCustomDrawing RESET resetCustomDrawing)
     Q_PROPERTY(int itemLineHeight READ itemLineHeight WRITE setItemLineHeight RESET resetItemLineHeight)
     Q_PROPERTY(int captionHeight READ captionHeight WRITE setCaptionHeight RESET resetCaptionHeight)

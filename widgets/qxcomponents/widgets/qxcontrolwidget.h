@@ -69,6 +69,16 @@ class QXControlWidget : public QWidget {
     /// parent control while `parentBiDiMode` is set.
     Q_PROPERTY(TBiDiMode biDiMode READ biDiMode WRITE setBiDiMode)
     Q_PROPERTY(bool parentBiDiMode READ parentBiDiMode WRITE setParentBiDiMode RESET resetParentBiDiMode)
+    /// The cursor of the platform's own drags over the control (Qt's drags
+    /// keep Qt's cursors).
+    Q_PROPERTY(QCursor dragCursor READ dragCursor WRITE setDragCursor RESET resetDragCursor)
+    Q_PROPERTY(TDragKind dragKind READ dragKind WRITE setDragKind RESET resetDragKind)
+    /// Kept for form files: the platform docks nothing.
+    Q_PROPERTY(bool dockSite READ dockSite WRITE setDockSite RESET resetDockSite)
+    Q_PROPERTY(bool useDockManager READ useDockManager WRITE setUseDockManager RESET resetUseDockManager)
+    /// Kept for form files: input methods are Qt's.
+    Q_PROPERTY(TImeMode imeMode READ imeMode WRITE setImeMode RESET resetImeMode)
+    Q_PROPERTY(QString imeName READ imeName WRITE setImeName RESET resetImeName)
 public:
     enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
     Q_ENUM(TBiDiMode)
@@ -87,6 +97,13 @@ public:
     Q_FLAG(TShiftState)
     enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
     Q_ENUM(TDragState)
+    enum TDragMode { dmManual, dmAutomatic };
+    Q_ENUM(TDragMode)
+    enum TDragKind { dkDrag, dkDock };
+    Q_ENUM(TDragKind)
+    enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                    imSHanguel, imHanguel };
+    Q_ENUM(TImeMode)
 
     ~QXControlWidget() override;
 
@@ -116,6 +133,29 @@ public:
     bool parentBiDiMode() const;
     void setParentBiDiMode(bool Value);
     void resetParentBiDiMode() { resetPublished("ParentBiDiMode"); }
+    QCursor dragCursor() const;
+    void setDragCursor(const QCursor& Value);
+    void resetDragCursor() { resetPublished("DragCursor"); }
+    TDragKind dragKind() const;
+    void setDragKind(TDragKind Value);
+    void resetDragKind() { resetPublished("DragKind"); }
+    bool dockSite() const;
+    void setDockSite(bool Value);
+    void resetDockSite() { resetPublished("DockSite"); }
+    bool useDockManager() const;
+    void setUseDockManager(bool Value);
+    void resetUseDockManager() { resetPublished("UseDockManager"); }
+    TImeMode imeMode() const;
+    void setImeMode(TImeMode Value);
+    void resetImeMode() { resetPublished("ImeMode"); }
+    QString imeName() const;
+    void setImeName(const QString& Value);
+    void resetImeName() { resetPublished("ImeName"); }
+    // Whether the platform's drag starts by itself on a press: the property
+    // `dragMode` of each widget whose control publishes it.
+    TDragMode dragMode() const;
+    void setDragMode(TDragMode Value);
+    void resetDragMode() { resetPublished("DragMode"); }
 
     // The control's default size, as it has it when created.
     QSize sizeHint() const override { return FDefaultSize; }

@@ -16,6 +16,7 @@ public:
     enum TQXCTBarAlignment { baHorizontal, baVertical };
     Q_ENUM(TQXCTBarAlignment)
 
+    Q_PROPERTY(TDragMode dragMode READ dragMode WRITE setDragMode RESET resetDragMode)
     Q_PROPERTY(TQXCTBarAlignment barAlignment READ barAlignment WRITE setBarAlignment RESET resetBarAlignment)
     Q_PROPERTY(int buttonWidth READ buttonWidth WRITE setButtonWidth RESET resetButtonWidth)
     Q_PROPERTY(int buttonHeight READ buttonHeight WRITE setButtonHeight RESET resetButtonHeight)

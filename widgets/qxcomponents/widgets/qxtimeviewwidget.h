@@ -67,6 +67,7 @@ public:
     Q_FLAG(TQXTVHintsOptions)
 
     /// The first day shown.
+    Q_PROPERTY(TDragMode dragMode READ dragMode WRITE setDragMode RESET resetDragMode)
     Q_PROPERTY(QDate date READ date WRITE setDate)
     Q_PROPERTY(int daysCount READ daysCount WRITE setDaysCount RESET resetDaysCount)
     Q_PROPERTY(int minWorkingHours READ minWorkingHours WRITE setMinWorkingHours RESET resetMinWorkingHours)
