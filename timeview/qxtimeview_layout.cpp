@@ -253,9 +253,11 @@ uint32_t TQXTimeView::NextColumnMark(size_t Columns) {
 
 void TQXTimeviewDay::IndexByStart(const TQXTimeViewItem* Except) {
     FByStart.assign(1441, {});
+    FAllDayIndexed.clear();
     FLongest = 0;
     for (TQXTimeViewItem* other : Items()) {
         if (other == Except) continue;
+        if (other->GetAllDay()) FAllDayIndexed.push_back(other);
         FByStart[StartMinute(other->GetStartTime())].push_back(other);
         FLongest = std::max(FLongest, other->GetEndTime() - other->GetStartTime());
     }
@@ -398,6 +400,7 @@ void TQXTimeviewDay::CalcColumns() {
     const int d = GetIndex();
     for (TQXTimeViewItem* item : list) item->DayColumns[d] = 0;
     std::vector<std::vector<TQXTimeViewItem*>>().swap(FByStart);
+    FAllDayIndexed.clear();
     FByStartEpoch = ~uint64_t(0);
     ColumnsCount = 1;
     if (n < 2) return;
