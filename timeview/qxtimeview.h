@@ -409,6 +409,9 @@ private:
     // earlier day) and the longest of them, kept while nothing but additions
     // laid out alone came since FByStartEpoch.
     std::vector<std::vector<TQXTimeViewItem*>> FByStart;
+    // No item of a minute's bucket ends later than this (a bound: removals
+    // leave it as it was).
+    std::vector<TDateTime> FByStartLatestEnd;
     // The all-day items of the list in its order, kept with the index (an
     // all-day change always lays out in full and so rebuilds it).
     std::vector<TQXTimeViewItem*> FAllDayIndexed;
@@ -417,8 +420,6 @@ private:
     size_t StartMinute(TDateTime Time) const;
     // Rebuilds the index from the list, leaving out Except.
     void IndexByStart(const TQXTimeViewItem* Except);
-    // Visits every indexed item that may overlap the span.
-    template <class F> void ForEachNear(TDateTime Start, TDateTime End, F Visit) const;
     uint32_t PlaceOf(const TQXTimeViewItem* Item) const;
     // The start index, brought up to the view's epoch when it fell behind.
     void KeepIndexByStart();
