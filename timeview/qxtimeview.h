@@ -423,8 +423,8 @@ private:
     uint32_t PlaceOf(const TQXTimeViewItem* Item) const;
     // The start index, brought up to the view's epoch when it fell behind.
     void KeepIndexByStart();
-    // The timed items that may draw into Clip, by their place in the list.
-    void TimedItemsReaching(const TRect& Clip, std::vector<uint32_t>& Places);
+    // The timed items that may draw into the painted area, by their place in the list.
+    void TimedItemsReaching(std::vector<uint32_t>& Places);
     // Whether some timed item lies wholly above the grid top G, or below Bottom.
     bool TimedItemAbove(int G);
     bool TimedItemBelow(int Bottom);
@@ -1046,9 +1046,8 @@ private:
     std::vector<TDateTime> FMaxEnds;
     std::vector<uint32_t> FSorted;
     std::vector<std::pair<TDateTime, uint32_t>> FKeyed;
-    // The paint under way: the area it draws, and whether it may leave out
-    // the items whose drawing misses that area (nobody hears each drawing).
-    TRect FPaintClip;
+    // The paint under way may leave out the items whose drawing misses the
+    // painted area (nobody hears each drawing).
     bool FPaintSkips = false;
     std::vector<uint32_t> FPaintPlaces;
     bool ItemDrawingUnobserved() const;

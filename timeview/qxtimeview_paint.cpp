@@ -39,7 +39,6 @@ void TQXTimeView::Paint() {
     // A handler changing items or days mid-way ends this paint; the next
     // one draws the new state.
     const uint64_t changes = Changes();
-    FPaintClip = c->GetClipRect();
     FPaintSkips = ItemDrawingUnobserved();
     // A day painted outside a paint (by a caller of its own) draws every item.
     struct TPainting {
@@ -170,12 +169,19 @@ void TQXTimeviewDay::KeepIndexByStart() {
 // An item draws within its rectangle, grown by the gap width for the
 // selection bands and the gap cover, and never left of its day's gap strip
 // by more than that: a few pixels more on every side keep the choice safe.
-void TQXTimeviewDay::TimedItemsReaching(const TRect& Clip, std::vector<uint32_t>& Places) {
+void TQXTimeviewDay::TimedItemsReaching(std::vector<uint32_t>& Places) {
     TQXTimeView* v = FView;
     Places.clear();
     const int margin = std::abs(v->FDaysGapWidth) + 4;
-    const int top = std::max(Clip.Top, 0) - margin, bottom = std::min(Clip.Bottom, v->GetClientHeight()) + margin;
-    if (Left + Width + margin <= Clip.Left || Left - margin >= Clip.Right || bottom <= top) return;
+    // The painted area within reach of the day's items, from the region
+    // itself: a paint of the ruler and one day leaves the days between out.
+    TCanvas* c = v->GetCanvas();
+    const int saved = SaveDC(c);
+    IntersectClipRect(c, Left - margin, 0, Left + Width + margin, v->GetClientHeight());
+    const TRect clip = c->GetClipRect();
+    RestoreDC(c, saved);
+    if (IsRectEmpty(clip)) return;
+    const int top = clip.Top - margin, bottom = clip.Bottom + margin;
     KeepIndexByStart();
     if (FByStart.empty()) return;
     // The minutes of the day at those heights, a little wider than the
@@ -297,7 +303,7 @@ template <class F> bool TQXTimeviewDay::DrawItems(F Pick, bool Timed) {
         // Nobody hears which items are drawn: those whose drawing misses the
         // painted area are left out, the rest drawn in list order as ever.
         std::vector<uint32_t>& places = FView->FPaintPlaces;
-        TimedItemsReaching(FView->FPaintClip, places);
+        TimedItemsReaching(places);
         for (uint32_t place : places) {
             TQXTimeViewItem* item = FItems[place];
             if (!item || !Pick(item)) continue;

@@ -419,11 +419,13 @@ struct TCrowdedWeek {
         items->Add("all day", kMonday + 1, kMonday + 3, true);
         V->SetSelectedItem(items->GetItem(PerDay + 3));
     }
-    std::unique_ptr<TBitmap> Render(const TRect& Clip) {
+    // Clip, less Hole when it has an inside.
+    std::unique_ptr<TBitmap> Render(const TRect& Clip, const TRect& Hole = TRect()) {
         auto b = std::make_unique<TBitmap>(700, 500);
         b->GetCanvas()->GetBrush()->SetColor(clWhite);
         b->GetCanvas()->FillRect(TRect(0, 0, 700, 500));
         IntersectClipRect(b->GetCanvas(), Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+        if (!IsRectEmpty(Hole)) ExcludeClipRect(b->GetCanvas(), Hole.Left, Hole.Top, Hole.Right, Hole.Bottom);
         V->PaintOn(b->GetCanvas());
         return b;
     }
@@ -455,17 +457,23 @@ TEST(TimeViewPaint, LeavingOutUnseenItemsKeepsEveryPixel) {
         {"reminder images", [&] { v->SetReminderImageIndex(0); }, true},
     };
     const int border = v->GetDay(2)->Left;
-    const TRect areas[] = {{0, 0, 700, 500},       {120, 90, 330, 200}, {border - 3, 0, border + 3, 500},
-                           {0, 260, 700, 262},     {0, 22, 700, 70},     {600, 480, 700, 500}};
+    // The last two areas have holes: the ruler and the last day with the
+    // days between left out, as a paint after a change in one day draws.
+    const std::pair<TRect, TRect> areas[] = {
+        {{0, 0, 700, 500}, {}},         {{120, 90, 330, 200}, {}}, {{border - 3, 0, border + 3, 500}, {}},
+        {{0, 260, 700, 262}, {}},       {{0, 22, 700, 70}, {}},    {{600, 480, 700, 500}, {}},
+        {{0, 0, 700, 500}, {50, 0, v->GetDay(4)->Left, 500}},
+        {{0, 100, 700, 300}, {60, 120, 640, 280}}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Set();
-        for (const TRect& area : areas) {
-            if (c.WholeAreaOnly && area != areas[0]) continue;
-            SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom);
-            auto skipping = w.Render(area);
+        for (const auto& [area, hole] : areas) {
+            if (c.WholeAreaOnly && (area != areas[0].first || !IsRectEmpty(hole))) continue;
+            SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom
+                                            << " less " << hole.Left << "," << hole.Top);
+            auto skipping = w.Render(area, hole);
             v->GetItems()->BeginUpdate();
-            auto walking = w.Render(area);
+            auto walking = w.Render(area, hole);
             v->GetItems()->EndUpdate();
             int differ = 0, drawn = 0;
             for (int y = 0; y < 500; ++y)
