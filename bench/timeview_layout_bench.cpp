@@ -3,6 +3,7 @@
 // spans (the least any sweep over them does). The bytes the layout keeps are
 // counted alongside.
 #include "core/sysutils.h"
+#include "graphics/canvas_clip.h"
 #include "qxtimeview.h"
 #include "windows/forms.h"
 
@@ -191,3 +192,37 @@ BENCHMARK(BM_TimeViewMoveOne)->Name("BM_TimeViewMoveOneMillion")->Arg(1000000)->
 static void BM_TimeViewTwoFullLayouts(benchmark::State& state) { ChangeOne(state, chFullLayout); }
 BENCHMARK(BM_TimeViewTwoFullLayouts)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeViewTwoFullLayouts)->Name("BM_TimeViewTwoFullLayoutsMillion")->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A full week with an all-day item on each day, painted after one add and
+// one delete: whole, or only the item's day, as the window's paint after
+// the change is clipped (to that day and the ruler).
+void RepaintAfterChange(benchmark::State& state) {
+    TFullWeek week(int(state.range(0)));
+    const bool clipped = state.range(1) != 0;
+    TQXTimeViewItems* items = week.View->GetItems();
+    {
+        TQXTimeViewItems::TUpdateScope update(items);
+        for (int d = 0; d < 7; ++d) items->Add("All day", kDay + d, kDay + d + 1, true);
+    }
+    week.View->ShowTime(9.0 / 24);
+    TBitmap target(week.View->GetClientWidth(), week.View->GetClientHeight());
+    TQXTimeviewDay* day = week.View->GetDay(2);
+    if (clipped)
+        IntersectClipRect(target.GetCanvas(), day->Left, 0, day->Left + day->Width, week.View->GetClientHeight());
+    week.View->PaintOn(target.GetCanvas());
+    for (auto _ : state) {
+        items->Add("New", kDay + 2 + 9.5 / 24, kDay + 2 + 10.5 / 24, false)->Delete();
+        week.View->PaintOn(target.GetCanvas());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+// The paint draws the items that reach the painted area, found through each
+// day's start index, instead of walking every item of every day.
+static void BM_TimeViewRepaintAfterChange(benchmark::State& state) { RepaintAfterChange(state); }
+BENCHMARK(BM_TimeViewRepaintAfterChange)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeViewRepaintAfterChange)->Name("BM_TimeViewRepaintAfterChangeMillion")->ArgsProduct({{1000000}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -292,6 +292,8 @@ public:
     virtual int ItemHeight(TQXContactsTableItem* Item);
     void CalcItemsPos();
     void RecalcDimensions();
+    // The width of the cards of that many columns with their borders, at least the client width.
+    int ContentWidthFor(int Columns, int ClientWidth);
     int GetColumnCount() const { return FColumnCount; }
     int GetContentWidth() const { return FContentWidth; }
     int GetHScrollPosition() const { return FHScrollPosition; }
@@ -485,6 +487,13 @@ private:
     uint32_t FLaidOutCardChanges = 0;
     int FLaidOutHeight = -1;
     int FContentWidth = 0;
+    // The client width and window the scroll bar was last set for: an added
+    // card that leaves the content width as it was need not set it again.
+    int FScrollBarClientWidth = -1;
+    HWND FScrollBarWindow = nullptr;
+    // An added card asked for a repaint that has not come yet: the next card
+    // is drawn by it too.
+    bool FAddedRepaintPending = false;
     int FHScrollPosition = 0;
     int FWheelDelta = 0;  // a notch is 120; finer wheels add up
     int FSizeDepth = 0;  // nested size messages while the scroll bar comes and goes

@@ -65,7 +65,7 @@ bool TQXContactsTable::PlaceAddedItem(TQXContactsTableItem* Item) {
     TQXContactsTableItem* last = FItems->At(count - 2);
     if (last->FColumn == INT32_MAX) return false;
     const int64_t border = FBorderWidth;
-    const int64_t bottom = int64_t(GetClientHeight()) - border;
+    const int64_t bottom = int64_t(FLaidOutHeight) - border;
     int64_t y = std::clamp<int64_t>(int64_t(last->FTop) + ItemHeight(last) + border, INT32_MIN, INT32_MAX);
     int64_t column = last->FColumn;
     const int64_t h = ItemHeight(Item);
@@ -78,16 +78,30 @@ bool TQXContactsTable::PlaceAddedItem(TQXContactsTableItem* Item) {
     FColumnCount = SaturateInt32(column + 1);
     FLaidOutChanges = FListChanges;
     PlaceEditor();
-    RecalcDimensions();
-    Invalidate();
+    // Most cards land in the last column: the content width, and so the
+    // scroll bar, stay as they were.
+    const int clientWidth = GetClientWidth();
+    if (ContentWidthFor(FColumnCount, clientWidth) != FContentWidth || FScrollBarClientWidth != clientWidth ||
+        FScrollBarWindow != GetHandle())
+        RecalcDimensions();
+    if (!FAddedRepaintPending) {
+        Invalidate();
+        FAddedRepaintPending = true;
+    }
     return true;
+}
+
+int TQXContactsTable::ContentWidthFor(int Columns, int ClientWidth) {
+    int64_t width = 2 * int64_t(FBorderWidth) * (int64_t(Columns) + 1) + int64_t(Columns) * FColumnWidth;
+    return SaturateInt32(std::max<int64_t>(width, ClientWidth));
 }
 
 void TQXContactsTable::RecalcDimensions() {
     if (!HandleAllocated()) return;
     int old = FContentWidth;
-    int64_t width = 2 * int64_t(FBorderWidth) * (int64_t(FColumnCount) + 1) + int64_t(FColumnCount) * FColumnWidth;
-    FContentWidth = SaturateInt32(std::max<int64_t>(width, GetClientWidth()));
+    FScrollBarClientWidth = GetClientWidth();
+    FContentWidth = ContentWidthFor(FColumnCount, FScrollBarClientWidth);
+    FScrollBarWindow = GetHandle();
     UpdateHScrollBar(SaturateInt32(int64_t(FContentWidth) - old));
 }
 

@@ -17,6 +17,7 @@ TColor PageColor(TColor C) { return HostDefault(C, clWhite, clWindow); }
 }  // namespace
 
 void TQXContactsTable::Paint() {
+    FAddedRepaintPending = false;
     TCanvas* c = GetCanvas();
     // Double-buffered windows are not erased by the platform.
     c->GetBrush()->SetBitmap(nullptr);

@@ -397,8 +397,9 @@ private:
     void CalcColumnsInTimeOrder(const uint32_t* Order, size_t Count);
     void CalcColumnsInAnyOrder(const uint32_t* Sorted, size_t Count);
     // Draws the items the filter picks, in list order; false when a
-    // handler changed the lists meanwhile.
-    template <class F> bool DrawItems(F Pick);
+    // handler changed the lists meanwhile. Timed ones may leave out the
+    // items that miss the painted area when nobody hears each drawing.
+    template <class F> bool DrawItems(F Pick, bool Timed);
 
     // Removed items leave holes, closed before the list is read: attaching
     // and detaching never search or shift the list.
@@ -408,14 +409,25 @@ private:
     // earlier day) and the longest of them, kept while nothing but additions
     // laid out alone came since FByStartEpoch.
     std::vector<std::vector<TQXTimeViewItem*>> FByStart;
+    // No item of a minute's bucket ends later than this (a bound: removals
+    // leave it as it was).
+    std::vector<TDateTime> FByStartLatestEnd;
+    // The all-day items of the list in its order, kept with the index (an
+    // all-day change always lays out in full and so rebuilds it).
+    std::vector<TQXTimeViewItem*> FAllDayIndexed;
     TDateTime FLongest = 0;
     uint64_t FByStartEpoch = ~uint64_t(0);
     size_t StartMinute(TDateTime Time) const;
     // Rebuilds the index from the list, leaving out Except.
     void IndexByStart(const TQXTimeViewItem* Except);
-    // Visits every indexed item that may overlap the span.
-    template <class F> void ForEachNear(TDateTime Start, TDateTime End, F Visit) const;
     uint32_t PlaceOf(const TQXTimeViewItem* Item) const;
+    // The start index, brought up to the view's epoch when it fell behind.
+    void KeepIndexByStart();
+    // The timed items that may draw into the painted area, by their place in the list.
+    void TimedItemsReaching(std::vector<uint32_t>& Places);
+    // Whether some timed item lies wholly above the grid top G, or below Bottom.
+    bool TimedItemAbove(int G);
+    bool TimedItemBelow(int Bottom);
     // Takes a timed item about to leave out of the index and lays out again
     // the stretch of the day it overlaps, keeping the index valid at Epoch.
     void LayOutWithout(TQXTimeViewItem* Gone, uint64_t Epoch);
@@ -1034,6 +1046,11 @@ private:
     std::vector<TDateTime> FMaxEnds;
     std::vector<uint32_t> FSorted;
     std::vector<std::pair<TDateTime, uint32_t>> FKeyed;
+    // The paint under way may leave out the items whose drawing misses the
+    // painted area (nobody hears each drawing).
+    bool FPaintSkips = false;
+    std::vector<uint32_t> FPaintPlaces;
+    bool ItemDrawingUnobserved() const;
 
     // Selection.
     TDateTime FSelectedTimeStart = -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -217,19 +218,31 @@ bool TQXTimeView::LayOutAddedItem(TQXTimeViewItem* Item, uint64_t Epoch) {
         const int d = day->GetIndex();
         if (day->FByStartEpoch != Epoch) day->IndexByStart(Item);
         const uint32_t mark = NextColumnMark(n + 1);
-        day->ForEachNear(start, end, [&](TQXTimeViewItem* other) {
-            if (other->Dragging || other->GetAllDay()) return;
-            // The pair is judged as the time-ordered sweep would: the one
-            // starting first (the earlier one on a tie) is still running.
-            bool overlaps = other->GetStartTime() <= start ? Meets(other, Item) : Meets(Item, other);
-            if (overlaps) FAddedStamp[size_t(other->DayColumns[d])] = mark;
-        });
+        // Whichever starts first, an item overlapping the newcomer ends after
+        // start + 1 minute and starts no later than start or before end - 1
+        // minute: minutes past that, and minutes whose items all end by
+        // then, hold none.
+        const TDateTime reach = start + kMinute;
+        const size_t from = day->StartMinute(start - day->FLongest);
+        const size_t to = day->StartMinute(std::max(start, end - kMinute));
+        for (size_t m = from > 0 ? from - 1 : 0; m <= to; ++m) {
+            if (!(day->FByStartLatestEnd[m] > reach)) continue;
+            for (TQXTimeViewItem* other : day->FByStart[m]) {
+                if (other->Dragging || other->GetAllDay()) continue;
+                // The pair is judged as the time-ordered sweep would: the one
+                // starting first (the earlier one on a tie) is still running.
+                bool overlaps = other->GetStartTime() <= start ? Meets(other, Item) : Meets(Item, other);
+                if (overlaps) FAddedStamp[size_t(other->DayColumns[d])] = mark;
+            }
+        }
         size_t c = 0;
         while (c < n && FAddedStamp[c] == mark) ++c;
         if (c == n) c = 0;
         Item->DayColumns[d] = int32_t(c);
         day->ColumnsCount = std::max(day->ColumnsCount, int32_t(c) + 1);
-        day->FByStart[day->StartMinute(start)].push_back(Item);
+        const size_t minute = day->StartMinute(start);
+        day->FByStart[minute].push_back(Item);
+        day->FByStartLatestEnd[minute] = std::max(day->FByStartLatestEnd[minute], end);
         day->FLongest = std::max(day->FLongest, end - start);
         day->FByStartEpoch = ~uint64_t(0) - 1;
     }
@@ -253,20 +266,17 @@ uint32_t TQXTimeView::NextColumnMark(size_t Columns) {
 
 void TQXTimeviewDay::IndexByStart(const TQXTimeViewItem* Except) {
     FByStart.assign(1441, {});
+    FByStartLatestEnd.assign(1441, -std::numeric_limits<TDateTime>::infinity());
+    FAllDayIndexed.clear();
     FLongest = 0;
     for (TQXTimeViewItem* other : Items()) {
         if (other == Except) continue;
-        FByStart[StartMinute(other->GetStartTime())].push_back(other);
+        if (other->GetAllDay()) FAllDayIndexed.push_back(other);
+        const size_t minute = StartMinute(other->GetStartTime());
+        FByStart[minute].push_back(other);
+        FByStartLatestEnd[minute] = std::max(FByStartLatestEnd[minute], other->GetEndTime());
         FLongest = std::max(FLongest, other->GetEndTime() - other->GetStartTime());
     }
-}
-
-// Every item overlapping the span starts within the longest item's length
-// before it and no later than its end.
-template <class F> void TQXTimeviewDay::ForEachNear(TDateTime Start, TDateTime End, F Visit) const {
-    const size_t first = StartMinute(Start - FLongest), last = StartMinute(std::max(Start, End));
-    for (size_t m = first > 0 ? first - 1 : 0; m <= std::min<size_t>(last + 1, 1440); ++m)
-        for (TQXTimeViewItem* other : FByStart[m]) Visit(other);
 }
 
 uint32_t TQXTimeviewDay::PlaceOf(const TQXTimeViewItem* Item) const {
@@ -398,6 +408,8 @@ void TQXTimeviewDay::CalcColumns() {
     const int d = GetIndex();
     for (TQXTimeViewItem* item : list) item->DayColumns[d] = 0;
     std::vector<std::vector<TQXTimeViewItem*>>().swap(FByStart);
+    std::vector<TDateTime>().swap(FByStartLatestEnd);
+    FAllDayIndexed.clear();
     FByStartEpoch = ~uint64_t(0);
     ColumnsCount = 1;
     if (n < 2) return;

@@ -39,6 +39,12 @@ void TQXTimeView::Paint() {
     // A handler changing items or days mid-way ends this paint; the next
     // one draws the new state.
     const uint64_t changes = Changes();
+    FPaintSkips = ItemDrawingUnobserved();
+    // A day painted outside a paint (by a caller of its own) draws every item.
+    struct TPainting {
+        bool& Skips;
+        ~TPainting() { Skips = false; }
+    } painting{FPaintSkips};
     PaintRuler();
     for (size_t i = 0; i < FDays.size() && Changes() == changes; ++i) FDays[i]->Paint();
     if (Changes() != changes) Invalidate();
@@ -124,7 +130,14 @@ void TQXTimeView::PaintItemsMark() {
     if (!wantAbove && !wantBelow) return;
     const int g = GetGridTop(), ch = GetClientHeight();
     bool above = false, below = false;
-    for (TQXTimeviewDay* day : FDays) {
+    if (FLaidOut && FItems->GetUpdateCount() == 0) {
+        // Through the start indexes: the earliest starts for the one, the latest for the other.
+        for (TQXTimeviewDay* day : FDays) {
+            above = above || (wantAbove && day->TimedItemAbove(g));
+            below = below || (wantBelow && day->TimedItemBelow(ch));
+            if ((above || !wantAbove) && (below || !wantBelow)) break;
+        }
+    } else for (TQXTimeviewDay* day : FDays) {
         for (TQXTimeViewItem* item : day->Items()) {
             if (item->GetAllDay()) continue;
             TRect r = day->GetItemRect(item);
@@ -139,7 +152,76 @@ void TQXTimeView::PaintItemsMark() {
         c->Draw(FRulerWidth - FItemsBelowMark->GetWidth(), ch - FItemsBelowMark->GetHeight(), FItemsBelowMark.get());
 }
 
+// Only an item handler hears which items a paint draws: the days, captions
+// and ruler are drawn whole either way, and no derived class draws an item.
+bool TQXTimeView::ItemDrawingUnobserved() const {
+    return !(FCustomDrawOptions.Contains(cdoItems) && FOnDrawItem) && FLaidOut && FItems->GetUpdateCount() == 0;
+}
+
 // ---------------------------------------------------------------- days
+
+void TQXTimeviewDay::KeepIndexByStart() {
+    if (FByStartEpoch == FView->FLayoutEpoch) return;
+    IndexByStart(nullptr);
+    FByStartEpoch = FView->FLayoutEpoch;
+}
+
+// An item draws within its rectangle, grown by the gap width for the
+// selection bands and the gap cover, and never left of its day's gap strip
+// by more than that: a few pixels more on every side keep the choice safe.
+void TQXTimeviewDay::TimedItemsReaching(std::vector<uint32_t>& Places) {
+    TQXTimeView* v = FView;
+    Places.clear();
+    const int margin = std::abs(v->FDaysGapWidth) + 4;
+    // The painted area within reach of the day's items, from the region
+    // itself: a paint of the ruler and one day leaves the days between out.
+    TCanvas* c = v->GetCanvas();
+    const int saved = SaveDC(c);
+    IntersectClipRect(c, Left - margin, 0, Left + Width + margin, v->GetClientHeight());
+    const TRect clip = c->GetClipRect();
+    RestoreDC(c, saved);
+    if (IsRectEmpty(clip)) return;
+    const int top = clip.Top - margin, bottom = clip.Bottom + margin;
+    KeepIndexByStart();
+    if (FByStart.empty()) return;
+    // The minutes of the day at those heights, a little wider than the
+    // rounding of the positions; an item starts within its length before the
+    // first one and no later than the last.
+    size_t first = 0, last = 1440;
+    if (v->FDayHeight > 0) {
+        const int g = v->GetGridTop(), off = v->FVScrollOffset;
+        auto minuteAt = [&](int Y) { return double(Y - g + off) * 1440.0 / v->FDayHeight; };
+        const double from = minuteAt(top) - FLongest * 1440 - 2, to = minuteAt(bottom) + 2;
+        first = from <= 0 ? 0 : size_t(std::min(1440.0, std::floor(from)));
+        last = to <= 0 ? 0 : size_t(std::min(1440.0, std::ceil(to)));
+    }
+    for (size_t m = first; m <= last; ++m)
+        for (TQXTimeViewItem* item : FByStart[m])
+            if (!item->GetAllDay()) Places.push_back(PlaceOf(item));
+    std::sort(Places.begin(), Places.end());
+}
+
+// The start index by minute of the day holds the tops of the items in
+// order, a minute either way for the rounding of their positions.
+bool TQXTimeviewDay::TimedItemAbove(int G) {
+    KeepIndexByStart();
+    for (size_t m = 0; m < FByStart.size(); ++m) {
+        if (m > 0 && FView->TimeToPos(double(m - 1) / 1440, 1) > G) break;
+        for (TQXTimeViewItem* item : FByStart[m])
+            if (!item->GetAllDay() && GetItemRect(item).Bottom <= G) return true;
+    }
+    return false;
+}
+
+bool TQXTimeviewDay::TimedItemBelow(int Bottom) {
+    KeepIndexByStart();
+    for (size_t m = FByStart.size(); m-- > 0;) {
+        if (FView->TimeToPos(std::min(1.0, double(m + 2) / 1440), 1) <= Bottom) break;
+        for (TQXTimeViewItem* item : FByStart[m])
+            if (!item->GetAllDay() && GetItemRect(item).Top > Bottom) return true;
+    }
+    return false;
+}
 
 void TQXTimeviewDay::Paint() {
     TQXTimeView* v = FView;
@@ -215,9 +297,22 @@ void TQXTimeviewDay::PaintTimeLines() {
     }
 }
 
-template <class F> bool TQXTimeviewDay::DrawItems(F Pick) {
-    const std::vector<TQXTimeViewItem*>& list = Items();
+template <class F> bool TQXTimeviewDay::DrawItems(F Pick, bool Timed) {
     const uint64_t changes = FView->Changes();
+    if (Timed && FView->FPaintSkips) {
+        // Nobody hears which items are drawn: those whose drawing misses the
+        // painted area are left out, the rest drawn in list order as ever.
+        std::vector<uint32_t>& places = FView->FPaintPlaces;
+        TimedItemsReaching(places);
+        for (uint32_t place : places) {
+            TQXTimeViewItem* item = FItems[place];
+            if (!item || !Pick(item)) continue;
+            DrawItem(item);
+            if (FView->Changes() != changes) return false;
+        }
+        return true;
+    }
+    const std::vector<TQXTimeViewItem*>& list = Items();
     for (size_t i = 0; i < list.size(); ++i) {
         TQXTimeViewItem* item = list[i];
         if (!Pick(item)) continue;
@@ -228,12 +323,17 @@ template <class F> bool TQXTimeviewDay::DrawItems(F Pick) {
 }
 
 void TQXTimeviewDay::PaintItems() {
-    DrawItems([](TQXTimeViewItem* i) { return !i->GetSelected() && !i->Dragging && !i->GetAllDay(); });
+    DrawItems([](TQXTimeViewItem* i) { return !i->GetSelected() && !i->Dragging && !i->GetAllDay(); }, true);
 }
 
 // The selected item comes last so that it lies on top.
 void TQXTimeviewDay::PaintSelectedItems() {
-    DrawItems([](TQXTimeViewItem* i) { return i->GetSelected() && !i->GetAllDay(); });
+    TQXTimeViewItem* selected = FView->FSelectedItem;
+    if (FView->FPaintSkips) {
+        if (selected && !selected->GetAllDay() && selected->GetSelected() && Contains(selected)) DrawItem(selected);
+        return;
+    }
+    DrawItems([](TQXTimeViewItem* i) { return i->GetSelected() && !i->GetAllDay(); }, false);
 }
 
 void TQXTimeviewDay::PaintTopSpace() {
@@ -253,7 +353,17 @@ void TQXTimeviewDay::PaintTopSpace() {
 
 // An item over several days is drawn by each of them, the last one on top.
 void TQXTimeviewDay::PaintAllDayItems() {
-    DrawItems([](TQXTimeViewItem* i) { return i->GetAllDay(); });
+    if (FView->FPaintSkips) {
+        // The same items in the same order, found without walking the list.
+        KeepIndexByStart();
+        const uint64_t changes = FView->Changes();
+        for (TQXTimeViewItem* item : FAllDayIndexed) {
+            DrawItem(item);
+            if (FView->Changes() != changes) return;
+        }
+        return;
+    }
+    DrawItems([](TQXTimeViewItem* i) { return i->GetAllDay(); }, false);
 }
 
 void TQXTimeviewDay::PaintCaption() {

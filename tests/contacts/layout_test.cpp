@@ -106,6 +106,64 @@ TEST(ContactsLayout, AnAddedCardIsPlacedAsAFullLayoutWould) {
     }
 }
 
+namespace {
+
+class TPaintCountingTable : public TQXContactsTable {
+public:
+    using TQXContactsTable::TQXContactsTable;
+    int Paints = 0;
+protected:
+    void Paint() override {
+        ++Paints;
+        TQXContactsTable::Paint();
+    }
+};
+
+}  // namespace
+
+// Cards added one at a time outside a bracket leave the scroll bar, the
+// scroll position and the pixels where the same cards added inside a bracket
+// leave them: a card that stays in the last column sets nothing again, one
+// that opens a column does; each card added after a paint asks for another.
+TEST(ContactsLayout, CardsAddedOneAtATimeEndAsInABracket) {
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        SCOPED_TRACE(int(mode));
+        auto alone = Host<TPaintCountingTable>(348, 200);
+        auto bracketed = MakeTable(348, 200);
+        alone->SetBiDiMode(mode);
+        bracketed->SetBiDiMode(mode);
+        auto scrollBar = [](TQXContactsTable* T) {
+            TScrollInfo info;
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            GetScrollInfo(T, SB_HORZ, info);
+            return std::vector<int>{info.nMin, info.nMax, int(info.nPage), info.nPos, T->GetHScrollPosition(),
+                                    T->GetContentWidth()};
+        };
+        Pump();
+        for (int i = 0; i < 40; ++i) {
+            SCOPED_TRACE(i);
+            const int paints = alone->Paints;
+            alone->GetItems()->Add("C" + std::to_string(i));
+            bracketed->GetItems()->BeginUpdate();
+            bracketed->GetItems()->Add("C" + std::to_string(i));
+            bracketed->GetItems()->EndUpdate();
+            ASSERT_EQ(scrollBar(alone.Control), scrollBar(bracketed.Control));
+            if (i % 3 == 0) {
+                Pump();
+                EXPECT_GT(alone->Paints, paints);
+            }
+            if (i % 9 == 4) {
+                auto a = Grab(alone.Control), b = Grab(bracketed.Control);
+                int differ = 0;
+                for (int y = 0; y < a->GetHeight(); ++y)
+                    for (int x = 0; x < a->GetWidth(); ++x) differ += a->GetPixel(x, y) != b->GetPixel(x, y);
+                ASSERT_EQ(differ, 0);
+            }
+        }
+        EXPECT_GE(alone->GetColumnCount(), 5);  // past the client width: the bar has come
+    }
+}
+
 TEST(ContactsLayout, LayoutWaitsForTheWindow) {
     TOwned<TQXContactsTable> lone(new TQXContactsTable(nullptr));
     AddCards(lone.get(), 3, 2);

@@ -5,6 +5,8 @@
 #include "timeviewtest.h"
 
 #include <cstdlib>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -382,4 +384,131 @@ TEST(TimeViewPaint, SilentInsideAnUpdate) {
     v->GetItems()->EndUpdate();
     Pump();
     EXPECT_EQ(v->Paints, 1);
+}
+
+namespace {
+
+// Five days of crowded, overlapping items, some with images, some all-day,
+// one running across midnight and one selected.
+struct TCrowdedWeek {
+    THosted<TQXTimeView> H = Host<TQXTimeView>(700, 500);
+    TQXTimeView* V = H.Control;
+    TImageList Images{nullptr};
+    explicit TCrowdedWeek(int PerDay) {
+        V->SetDateRange(kMonday, 5);
+        V->SetClientSize(700, 500);
+        Images.SetWidth(8);
+        Images.SetHeight(8);
+        TBitmap pic(8, 8);
+        pic.GetCanvas()->GetBrush()->SetColor(clRed);
+        pic.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+        Images.Add(&pic);
+        V->SetImages(&Images);
+        std::mt19937 random(7);
+        TQXTimeViewItems* items = V->GetItems();
+        const TColor colors[] = {clAqua, clYellow, clLime, clFuchsia};
+        for (int d = 0; d < 5; ++d)
+            for (int i = 0; i < PerDay; ++i) {
+                const int start = int(random() % (24 * 60 - 30)), length = 15 + int(random() % 180);
+                TDateTime s = kMonday + d + start / 1440.0;
+                TQXTimeViewItem* item = items->Add("Item " + std::to_string(i), s, std::min(s + length / 1440.0, kMonday + d + 1), false);
+                item->SetColor(colors[i % 4]);
+                item->SetShowReminder(i % 5 == 0);
+            }
+        items->Add("across midnight", kMonday + 1 + T(22), kMonday + 2 + T(3), false);
+        items->Add("all day", kMonday + 1, kMonday + 3, true);
+        V->SetSelectedItem(items->GetItem(PerDay + 3));
+    }
+    // Clip, less Hole when it has an inside.
+    std::unique_ptr<TBitmap> Render(const TRect& Clip, const TRect& Hole = TRect()) {
+        auto b = std::make_unique<TBitmap>(700, 500);
+        b->GetCanvas()->GetBrush()->SetColor(clWhite);
+        b->GetCanvas()->FillRect(TRect(0, 0, 700, 500));
+        IntersectClipRect(b->GetCanvas(), Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+        if (!IsRectEmpty(Hole)) ExcludeClipRect(b->GetCanvas(), Hole.Left, Hole.Top, Hole.Right, Hole.Bottom);
+        V->PaintOn(b->GetCanvas());
+        return b;
+    }
+};
+
+}  // namespace
+
+// A paint that nobody hears item by item leaves out the items whose drawing
+// misses the painted area; inside an update bracket every item is walked.
+// The pixels are the same either way, wherever the area lies.
+TEST(TimeViewPaint, LeavingOutUnseenItemsKeepsEveryPixel) {
+    TCrowdedWeek w(120);
+    TQXTimeView* v = w.V;
+    struct TCase {
+        const char* Name;
+        std::function<void()> Set;
+        // An item's images reset the canvas clip when drawn: a clip of the
+        // caller's own holds only until then.
+        bool WholeAreaOnly = false;
+    } cases[] = {
+        {"at the top", [] {}},
+        {"scrolled to the middle", [&] { v->SetVScrollPosition(330); }},
+        {"scrolled to the bottom", [&] { v->SetVScrollPosition(100000); }},
+        {"wide gaps without covers", [&] {
+             v->SetDaysGapWidth(14);
+             v->SetOptions(v->GetOptions() - tvoShowDaysGapCover);
+         }},
+        {"half-hour marks ten pixels high", [&] { v->SetRulerMarkHeight(10); }},
+        {"reminder images", [&] { v->SetReminderImageIndex(0); }, true},
+    };
+    const int border = v->GetDay(2)->Left;
+    // The last two areas have holes: the ruler and the last day with the
+    // days between left out, as a paint after a change in one day draws.
+    const std::pair<TRect, TRect> areas[] = {
+        {{0, 0, 700, 500}, {}},         {{120, 90, 330, 200}, {}}, {{border - 3, 0, border + 3, 500}, {}},
+        {{0, 260, 700, 262}, {}},       {{0, 22, 700, 70}, {}},    {{600, 480, 700, 500}, {}},
+        {{0, 0, 700, 500}, {50, 0, v->GetDay(4)->Left, 500}},
+        {{0, 100, 700, 300}, {60, 120, 640, 280}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set();
+        for (const auto& [area, hole] : areas) {
+            if (c.WholeAreaOnly && (area != areas[0].first || !IsRectEmpty(hole))) continue;
+            SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom
+                                            << " less " << hole.Left << "," << hole.Top);
+            auto skipping = w.Render(area, hole);
+            v->GetItems()->BeginUpdate();
+            auto walking = w.Render(area, hole);
+            v->GetItems()->EndUpdate();
+            int differ = 0, drawn = 0;
+            for (int y = 0; y < 500; ++y)
+                for (int x = 0; x < 700; ++x) {
+                    differ += skipping->GetPixel(x, y) != walking->GetPixel(x, y);
+                    drawn += walking->GetPixel(x, y) != RGBOf(clWhite);
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(drawn, 0);
+            if (differ) {
+                SavePng(skipping.get(), "paint_items_skipping");
+                SavePng(walking.get(), "paint_items_walking");
+            }
+        }
+    }
+}
+
+// An item handler hears every item it heard before, in the same order and
+// with the same rectangles, however small the painted area.
+TEST(TimeViewPaint, AnItemHandlerHearsEveryItemWhateverTheArea) {
+    TCrowdedWeek w(60);
+    TQXTimeView* v = w.V;
+    v->SetVScrollPosition(200);
+    std::vector<std::pair<TQXTimeViewItem*, TRect>> heard;
+    v->SetCustomDrawOptions({cdoItems});
+    v->SetOnDrawItem([&](TObject*, TCanvas*, TQXTimeViewItem* I, const TRect& R) { heard.push_back({I, R}); });
+    v->GetItems()->BeginUpdate();
+    w.Render(TRect(0, 0, 700, 500));
+    v->GetItems()->EndUpdate();
+    const auto walked = heard;
+    EXPECT_GT(walked.size(), size_t(100));
+    for (const TRect& area : {TRect(0, 0, 700, 500), TRect(300, 300, 310, 310), TRect(0, 0, 1, 1)}) {
+        heard.clear();
+        w.Render(area);
+        EXPECT_TRUE(heard == walked) << area.Left << "," << area.Top;
+    }
+    v->SetOnDrawItem(nullptr);
 }
