@@ -95,7 +95,7 @@ constexpr const char* Empty = "\xEE\x80\x82";
 // A value's own ';' where the parser does not split by name (all but N, ADR
 // and ORG): it would drop the empty parts between.
 constexpr const char* Sep = "\xEE\x80\x83";
-// A blank a value starts with, which the parser would drop.
+// A blank of a text value, which the parser would drop at either end.
 constexpr const char* Blank = "\xEE\x80\x84";
 constexpr const char* Tab = "\xEE\x80\x85";
 
@@ -190,7 +190,7 @@ std::string Prepare(const std::string& Text, bool Unfold) {
     const std::string Card = Cleaned(Text, Unfold);
     std::string out;
     out.reserve(Card.size() + 16);
-    bool inValue = false, quoted = false, qp = false, lead = false;
+    bool inValue = false, quoted = false, qp = false, text = false;
     size_t fields = 0, semis = 0;  // of a structured value: its parts, the ';' so far
     // The parser reads a base64 value (2.1's) up to a blank line and, given
     // none, does not come back: in a card that may hold one (the word
@@ -233,7 +233,7 @@ std::string Prepare(const std::string& Text, bool Unfold) {
                     ReplaceParamToken(out, lineStart, "BASE64", "X");
                     ReplaceParamToken(out, lineStart, "QUOTED-PRINTABLE", "X");
                 }
-                inValue = quoted = qp = lead = false;
+                inValue = quoted = qp = text = false;
                 bool blank = i == 0 || LineBreakAt(Card, i - 1);
                 if (blank || endNext) endBase64();
                 if (base64 && !blank && endNext) out.append(Card, i, j - i);
@@ -275,9 +275,10 @@ std::string Prepare(const std::string& Text, bool Unfold) {
                     // 3.0 and 4.0 values stay on their (unfolded) line: they
                     // go to the parser as ENCODING=b, read here.
                     if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
-                    // The parser drops the blanks a value starts with; text
-                    // keeps them as stand-ins (base64 has none to keep).
-                    lead = params == std::string::npos ||
+                    // The parser drops the blanks a value, or a part of N,
+                    // ADR or ORG, starts or ends with: text keeps its blanks
+                    // as stand-ins (base64 has none to keep).
+                    text = params == std::string::npos ||
                            (!HasParamToken(out, params, "B") && !HasParamToken(out, params, "BASE64"));
                     b64 = !Unfold && params != std::string::npos && HasParamToken(out, params, "BASE64");
                     b64Count = 0;
@@ -304,14 +305,22 @@ std::string Prepare(const std::string& Text, bool Unfold) {
                 ++k;
                 escape = k < Card.size() && IsHex(Card[k]);
             }
-            out += escape || soft ? "=" : "=3D";
+            if (escape) {
+                // The decoder knows only upper-case digits: on "=b6" it
+                // asks for all the memory there is.
+                out += '=';
+                out += char(std::toupper(static_cast<unsigned char>(Card[i + 1])));
+                out += char(std::toupper(static_cast<unsigned char>(Card[i + 2])));
+                i += 2;
+                continue;
+            }
+            out += soft ? "=" : "=3D";
             continue;
         }
-        if (lead && (c == ' ' || c == '\t')) {
+        if (text && (c == ' ' || c == '\t')) {
             out += c == ' ' ? Blank : Tab;
             continue;
         }
-        lead = false;
         // Past the parts the parser names, a ';' is kept as the value's own.
         if (c == ';' && !qp && (fields == 0 || ++semis >= fields)) {
             out += Sep;
@@ -351,7 +360,8 @@ std::string Unescape(const std::string& S) {
             i += 2;
         } else if (S[i] == '\xFF' || S[i] == '\0') {
             // Never UTF-8 (see Prepare), or the end of a string to the parser.
-        } else if (S[i] == '\\' && i + 1 < S.size()) {
+        } else if (S[i] == '\\' && i + 1 < S.size() && S[i + 1] != '\xEE') {
+            // (Before a stand-in, a backslash escapes nothing.)
             char n = S[i + 1];
             if (n == 'n' || n == 'N') out += '\n';
             else if (n == ',' || n == ';' || n == '\\' || n == ':') out += n;
