@@ -152,9 +152,13 @@ bool HasParamToken(const std::string& S, size_t From, const char* What) {
 // folding goes too: a line break and the one blank after it.
 std::string Cleaned(const std::string& Card, bool Unfold) {
     std::string out;
-    out.reserve(Card.size());
-    for (char c : Card)
-        if (c != '\xFF') out += c;
+    if (Card.find('\xFF') == std::string::npos) {
+        out = Card;
+    } else {
+        out.reserve(Card.size());
+        for (char c : Card)
+            if (c != '\xFF') out += c;
+    }
     if (!Unfold) return out;
     std::string in = std::move(out);
     out.clear();
@@ -318,7 +322,16 @@ std::string Prepare(const std::string& Text, bool Unfold) {
             continue;
         }
         if (text && (c == ' ' || c == '\t')) {
-            out += c == ' ' ? Blank : Tab;
+            // Only blanks at a part's ends, which are all the parser drops.
+            size_t r = i;
+            while (r < Card.size() && (Card[r] == ' ' || Card[r] == '\t')) ++r;
+            bool atStart = out.empty() || out.back() == ':' || out.back() == ';' ||
+                           (out.size() >= 3 && out.compare(out.size() - 3, 3, Sep) == 0);
+            bool atEnd = r == Card.size() || Card[r] == ';' || LineBreakAt(Card, r);
+            for (; i < r; ++i)
+                if (atStart || atEnd) out += Card[i] == ' ' ? Blank : Tab;
+                else out += Card[i];
+            --i;
             continue;
         }
         // Past the parts the parser names, a ';' is kept as the value's own.
