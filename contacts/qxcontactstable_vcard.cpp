@@ -95,6 +95,9 @@ constexpr const char* Empty = "\xEE\x80\x82";
 // A value's own ';' where the parser does not split by name (all but N, ADR
 // and ORG): it would drop the empty parts between.
 constexpr const char* Sep = "\xEE\x80\x83";
+// A blank of a text value, which the parser would drop at either end.
+constexpr const char* Blank = "\xEE\x80\x84";
+constexpr const char* Tab = "\xEE\x80\x85";
 
 bool LineBreakAt(const std::string& S, size_t I) { return S[I] == '\r' || S[I] == '\n'; }
 
@@ -129,47 +132,129 @@ void ReplaceParamToken(std::string& S, size_t From, const char* What, const char
 
 bool IsHex(char C) { return std::isxdigit(static_cast<unsigned char>(C)) != 0; }
 
+// Whether a parameter of the text from From on is What (upper case) as a
+// whole: the parser switches its decoders on a parameter equal to the
+// encoding's name, not on one that merely holds it.
+bool HasParamToken(const std::string& S, size_t From, const char* What) {
+    size_t n = std::strlen(What);
+    auto delim = [](char c) { return c == ';' || c == '=' || c == ':'; };
+    for (size_t i = From; i + n <= S.size(); ++i)
+        if ((i == 0 || delim(S[i - 1])) && (i + n == S.size() || delim(S[i + n])) &&
+            SameText(std::string_view(S).substr(i, n), What))
+            return true;
+    return false;
+}
+
+// The byte 0xFF is the end of input to the parser's base64 and
+// quoted-printable readers, which then never return. It is no UTF-8 text
+// anyway, and goes first, so that what is left is what the parser reads
+// (encoded as =FF it goes later, in Unescape). With Unfold, 3.0 and 4.0
+// folding goes too: a line break and the one blank after it.
+std::string Cleaned(const std::string& Card, bool Unfold) {
+    std::string out;
+    if (Card.find('\xFF') == std::string::npos) {
+        out = Card;
+    } else {
+        out.reserve(Card.size());
+        for (char c : Card)
+            if (c != '\xFF') out += c;
+    }
+    if (!Unfold) return out;
+    std::string in = std::move(out);
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (LineBreakAt(in, i)) {
+            size_t j = BreakEnd(in, i);
+            if (j < in.size() && (in[j] == ' ' || in[j] == '\t')) {
+                i = j;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+// The parts the parser names in N, ADR and ORG; a part beyond them it would
+// join to the others' value with the empty ones dropped.
+size_t FieldCount(std::string_view Name) {
+    if (SameText(Name, "N")) return 5;
+    if (SameText(Name, "ADR")) return 7;
+    if (SameText(Name, "ORG")) return 5;
+    return 0;
+}
+
 // The parser unfolds the 2.1 way, keeping the blank that starts the next
-// line; 3.0 and 4.0 drop it. So those cards are unfolded here. Every card has
-// its stand-ins put in before the parser sees it, and every '=' of a
-// quoted-printable value that starts no escape becomes "=3D": the parser's
-// decoder does not come back from "=ZZ".
-std::string Prepare(const std::string& Card, bool Unfold) {
+// line; 3.0 and 4.0 drop it. So those cards are unfolded here, before
+// anything else, so that an escape or a quoted-printable code broken by a
+// fold reads as one. Every card has its stand-ins put in before the parser
+// sees it, and every '=' of a quoted-printable value that starts no escape
+// becomes "=3D": the parser's decoder does not come back from "=ZZ".
+std::string Prepare(const std::string& Text, bool Unfold) {
+    const std::string Card = Cleaned(Text, Unfold);
     std::string out;
     out.reserve(Card.size() + 16);
-    bool inValue = false, quoted = false, qp = false, fielded = false;
+    bool inValue = false, quoted = false, qp = false, text = false;
+    size_t fields = 0, semis = 0;  // of a structured value: its parts, the ';' so far
     // The parser reads a base64 value (2.1's) up to a blank line and, given
     // none, does not come back: in a card that may hold one (the word
     // anywhere will do, as the parser is not particular where a parameter
     // ends), the line before END:VCARD is made blank.
     const bool base64 = ContainsText(Card, 0, "BASE64");
     size_t lineStart = 0;  // in out, where the current property began
+    // A 2.1 base64 value runs to the next blank line. The parser's decoder
+    // runs off its buffer on stray characters or padding inside the data,
+    // so it is given only the alphabet, padded at the end.
+    bool b64 = false;
+    size_t b64Count = 0, b64End = 0;  // its letters so far; in out, after the last
+    auto endBase64 = [&] {
+        if (!b64) return;
+        b64 = false;
+        if (b64Count % 4 == 1) out.erase(b64End - 1, 1);  // no byte in one letter
+        else if (b64Count % 4) out.insert(b64End, 4 - b64Count % 4, '=');
+    };
     for (size_t i = 0; i < Card.size(); ++i) {
         char c = Card[i];
-        // The byte 0xFF is the end of input to the parser's base64 and
-        // quoted-printable readers, which then never return. It is no UTF-8
-        // text anyway, and goes (encoded as =FF it goes later, in Unescape).
-        if (c == '\xFF') continue;
         if (LineBreakAt(Card, i)) {
             size_t j = BreakEnd(Card, i);
-            bool folded = j < Card.size() && (Card[j] == ' ' || Card[j] == '\t');
-            if (Unfold && folded) {
-                i = j;
+            bool endNext = Card.size() - j >= 9 && SameText(std::string_view(Card).substr(j, 9), "END:VCARD");
+            // The parser reads a parameter list that a line leaves open
+            // (N;<break>TYPE=...) on the next line: so it is joined here,
+            // and the encoding it names is seen.
+            if (!inValue && !quoted && out.size() > lineStart && out.back() == ';' && !endNext) {
+                i = j - 1;
                 continue;
             }
+            bool folded = j < Card.size() && (Card[j] == ' ' || Card[j] == '\t');
             // A quoted-printable soft break continues the value on the next line.
             bool soft = qp && inValue && !out.empty() && out.back() == '=';
             if (!folded && !soft) {
                 if (inValue && !out.empty() && out.back() == ':') out += Empty;
-                inValue = quoted = qp = false;
+                // A line with no value is an error the parser reports and
+                // leaves out, but an encoding it names would still set its
+                // decoder going on the lines after: the name is taken out.
+                if (!inValue && out.size() > lineStart) {
+                    ReplaceParamToken(out, lineStart, "BASE64", "X");
+                    ReplaceParamToken(out, lineStart, "QUOTED-PRINTABLE", "X");
+                }
+                inValue = quoted = qp = text = false;
                 bool blank = i == 0 || LineBreakAt(Card, i - 1);
-                if (base64 && !blank && Card.size() - j >= 9 &&
-                    SameText(std::string_view(Card).substr(j, 9), "END:VCARD"))
-                    out.append(Card, i, j - i);
+                if (blank || endNext) endBase64();
+                if (base64 && !blank && endNext) out.append(Card, i, j - i);
                 lineStart = out.size() + (j - i);
             }
             out.append(Card, i, j - i);
             i = j - 1;
+            continue;
+        }
+        if (b64) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/') {
+                out += c;
+                ++b64Count;
+                b64End = out.size();
+            } else if (c == ' ' || c == '\t') {
+                out += c;
+            }
             continue;
         }
         if (!inValue) {
@@ -184,15 +269,24 @@ std::string Prepare(const std::string& Card, bool Unfold) {
                     inValue = true;
                     // In the parameters, not the name (X-QUOTED-PRINTABLE:...).
                     size_t params = out.find(';', lineStart);
-                    qp = params != std::string::npos && ContainsText(out, params, "QUOTED-PRINTABLE");
+                    qp = params != std::string::npos && HasParamToken(out, params, "QUOTED-PRINTABLE");
                     size_t nameEnd = std::min(params, out.size());
                     size_t dot = out.rfind('.', nameEnd);
                     size_t nameStart = dot != std::string::npos && dot >= lineStart ? dot + 1 : lineStart;
                     std::string_view name = std::string_view(out).substr(nameStart, nameEnd - nameStart);
-                    fielded = SameText(name, "N") || SameText(name, "ADR") || SameText(name, "ORG");
+                    fields = FieldCount(name);
+                    semis = 0;
                     // 3.0 and 4.0 values stay on their (unfolded) line: they
                     // go to the parser as ENCODING=b, read here.
                     if (Unfold) ReplaceParamToken(out, lineStart, "BASE64", "b");
+                    // The parser drops the blanks a value, or a part of N,
+                    // ADR or ORG, starts or ends with: text keeps its blanks
+                    // as stand-ins (base64 has none to keep).
+                    text = params == std::string::npos ||
+                           (!HasParamToken(out, params, "B") && !HasParamToken(out, params, "BASE64"));
+                    b64 = !Unfold && params != std::string::npos && HasParamToken(out, params, "BASE64");
+                    b64Count = 0;
+                    b64End = out.size() + 1;
                 }
                 out += c;
             }
@@ -201,25 +295,47 @@ std::string Prepare(const std::string& Card, bool Unfold) {
         if (qp && c == '=') {
             // What follows as the parser will see it, folds taken out.
             size_t k = i + 1;
-            auto skipFolds = [&] {
-                while (Unfold && k < Card.size() && LineBreakAt(Card, k)) {
-                    size_t j = BreakEnd(Card, k);
-                    if (j >= Card.size() || (Card[j] != ' ' && Card[j] != '\t')) break;
-                    k = j + 1;
-                }
-            };
-            skipFolds();
+            // A soft break with no line after it in the card would leave the
+            // parser's decoder reading past the card's end, never to return:
+            // that '=' is the text's own.
             bool soft = k < Card.size() && LineBreakAt(Card, k);
+            if (soft) {
+                size_t next = BreakEnd(Card, k);
+                soft = next < Card.size() &&
+                       !(Card.size() - next >= 9 && SameText(std::string_view(Card).substr(next, 9), "END:VCARD"));
+            }
             bool escape = false;
             if (!soft && k < Card.size() && IsHex(Card[k])) {
                 ++k;
-                skipFolds();
                 escape = k < Card.size() && IsHex(Card[k]);
             }
-            out += escape || soft ? "=" : "=3D";
+            if (escape) {
+                // The decoder knows only upper-case digits: on "=b6" it
+                // asks for all the memory there is.
+                out += '=';
+                out += char(std::toupper(static_cast<unsigned char>(Card[i + 1])));
+                out += char(std::toupper(static_cast<unsigned char>(Card[i + 2])));
+                i += 2;
+                continue;
+            }
+            out += soft ? "=" : "=3D";
             continue;
         }
-        if (c == ';' && !fielded && !qp) {
+        if (text && (c == ' ' || c == '\t')) {
+            // Only blanks at a part's ends, which are all the parser drops.
+            size_t r = i;
+            while (r < Card.size() && (Card[r] == ' ' || Card[r] == '\t')) ++r;
+            bool atStart = out.empty() || out.back() == ':' || out.back() == ';' ||
+                           (out.size() >= 3 && out.compare(out.size() - 3, 3, Sep) == 0);
+            bool atEnd = r == Card.size() || Card[r] == ';' || LineBreakAt(Card, r);
+            for (; i < r; ++i)
+                if (atStart || atEnd) out += Card[i] == ' ' ? Blank : Tab;
+                else out += Card[i];
+            --i;
+            continue;
+        }
+        // Past the parts the parser names, a ';' is kept as the value's own.
+        if (c == ';' && !qp && (fields == 0 || ++semis >= fields)) {
             out += Sep;
             continue;
         }
@@ -237,6 +353,7 @@ std::string Prepare(const std::string& Card, bool Unfold) {
         }
         out += c;
     }
+    endBase64();
     if (inValue && !out.empty() && out.back() == ':') out += Empty;
     return out;
 }
@@ -251,9 +368,13 @@ std::string Unescape(const std::string& S) {
             i += 2;
         } else if (S[i] == '\xEE' && S.compare(i, 3, Empty) == 0) {
             i += 2;
+        } else if (S[i] == '\xEE' && (S.compare(i, 3, Blank) == 0 || S.compare(i, 3, Tab) == 0)) {
+            out += S.compare(i, 3, Blank) == 0 ? ' ' : '\t';
+            i += 2;
         } else if (S[i] == '\xFF' || S[i] == '\0') {
             // Never UTF-8 (see Prepare), or the end of a string to the parser.
-        } else if (S[i] == '\\' && i + 1 < S.size()) {
+        } else if (S[i] == '\\' && i + 1 < S.size() && S[i + 1] != '\xEE') {
+            // (Before a stand-in, a backslash escapes nothing.)
             char n = S[i + 1];
             if (n == 'n' || n == 'N') out += '\n';
             else if (n == ',' || n == ';' || n == '\\' || n == ':') out += n;
@@ -368,6 +489,14 @@ TQXCTVCardProp ReadProp(VObject* P) {
             }
         }
         std::string key = Upper(name);
+        // The parser decodes on any parameter equal to an encoding's name,
+        // whatever it is called (TYPE=QUOTED-PRINTABLE, a bare 2.1 one): it
+        // has done its work and is not kept, or the export would have the
+        // decoded text decoded again.
+        if (hasValue ? SameText(value, "QUOTED-PRINTABLE") || SameText(value, "BASE64") : key == "QUOTED-PRINTABLE") {
+            encoding = hasValue ? Upper(value) : key;
+            continue;
+        }
         if (name == "Grouping") prop.Group = value;
         else if (key == "ENCODING") encoding = Upper(value);
         else if (key == "CHARSET") {
@@ -913,10 +1042,12 @@ void TQXContactsTable::SaveToVCardStream(TStream* Stream, int Version) {
         out += "BEGIN:VCARD\r\n";
         out += Version == 4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
         Fold(out, "FN:" + Escape(FromOneLine(item->GetText()), true));
+        // The first N, the one a caption without FN comes from, goes first;
+        // any others go with the unshown properties.
         const TQXCTVCardProp* n = nullptr;
         if (src)
             for (const TQXCTVCardProp& p : src->Props)
-                if (p.Name == "N") n = &p;
+                if (!n && p.Name == "N") n = &p;
         if (n) WriteProp(out, *n, Version);
         else if (Version == 3) Fold(out, "N:" + Escape(FromOneLine(item->GetText()), true) + ";;;;");  // 3.0 wants an N
         // Each line as the property it was read from while it reads as then,
@@ -939,7 +1070,7 @@ void TQXContactsTable::SaveToVCardStream(TStream* Stream, int Version) {
         }
         if (src)
             for (const TQXCTVCardProp& p : src->Props)
-                if (!p.Shown && p.Name != "N") WriteProp(out, p, Version);
+                if (!p.Shown && &p != n) WriteProp(out, p, Version);
         out += "END:VCARD\r\n";
     }
     if (!out.empty()) Stream->WriteBuffer(out.data(), int32_t(out.size()));

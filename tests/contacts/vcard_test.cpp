@@ -280,6 +280,71 @@ TEST_F(VCardFixture, ANonVCardRaisesAndChangesNothing) {
     EXPECT_THROW(Table->SaveToVCardStream(&s, 2), EConvertError);
 }
 
+// Values the parser would read otherwise once written plainly: blanks and
+// quotes at the ends of address parts from quoted-printable, parts past the
+// ones it names, an escape cut by a fold, an encoding named by another
+// parameter, two names. Each reads as shown, and both exports read back the same.
+TEST_F(VCardFixture, ValuesReadBackAsTheyReadFirst) {
+    struct TCase {
+        const char* Name;
+        std::string File;
+        std::string Caption;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<TCase> cases = {
+        {"blanks and quotes around parts",
+         Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nADR;ENCODING=QUOTED-PRINTABLE:;;\"Main\" St ; Town ;;;\nEND:VCARD\n"),
+         "A", {"Address=\"Main\" St ,  Town "}},
+        {"parts past the named ones",
+         Crlf("BEGIN:VCARD\nVERSION:4.0\nFN:A\nADR:;;Street 1;Town;;10115;Land;extra;;more;\nEND:VCARD\n"),
+         "A", {"Address=Street 1, Town, 10115, Land, extra, more"}},
+        {"an escape cut by a fold",
+         Crlf("BEGIN:VCARD\nVERSION:4.0\nFN:A\nNOTE:x\\\n ;y\nEND:VCARD\n"), "A", {"Note=x;y"}},
+        {"quoted-printable named by TYPE",
+         Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nNOTE;TYPE=QUOTED-PRINTABLE:a=3Db\nEND:VCARD\n"), "A", {"Note=a=b"}},
+        {"a type that holds the encoding's name",
+         Crlf("BEGIN:VCARD\nVERSION:3.0\nFN:A\nNOTE;TYPE=x-quoted-printable:a=3Db\nEND:VCARD\n"), "A",
+         {"Note (x-quoted-printable)=a=3Db"}},
+        {"the first of two names is the caption",
+         Crlf("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nN:Smith;Anna;;;\nTEL:1\nEND:VCARD\n"), "", {"Phone=1"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Items->Clear();
+        ASSERT_EQ(Load(c.File), 1) << Reasons();
+        EXPECT_EQ(Items->GetItemFromIndex(0)->GetText(), c.Caption);
+        EXPECT_EQ(Lines(0), c.Lines);
+        for (int version : {4, 3}) {
+            TOwned<TQXContactsTable> again{new TQXContactsTable(nullptr)};
+            TStringStream s(Save(version));
+            ASSERT_EQ(again->LoadFromVCardStream(&s), 1) << version;
+            EXPECT_EQ(again->GetItems()->GetItemFromIndex(0)->GetText(), c.Caption) << version;
+            EXPECT_EQ(again->GetItems()->GetItemFromIndex(0)->GetSubItems()->GetText(),
+                      Items->GetItemFromIndex(0)->GetSubItems()->GetText())
+                << version;
+        }
+    }
+}
+
+// Inputs that stalled or overran the parser's decoders are read in a moment:
+// a 2.1 base64 value with stray letters and padding inside, a soft break
+// before END:VCARD, lower-case quoted-printable digits, a line with no value
+// that names an encoding.
+TEST_F(VCardFixture, InputsThatStalledTheParserAreRead) {
+    const std::string files[] = {
+        Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nPHOTO;ENCODING=BASE64:J=C3=B6rg M=C3=BCller\n\nEND:VCARD\n"),
+        Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\nEND:VCARD\n"),
+        Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nNOTE;ENCODING=QUOTED-PRINTABLE:J=c3=b6rg\nEND:VCARD\n"),
+        Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:A\nPHOTO;ENCODING=BASE64;TYPE=JPEG\nTEL:1\nEND:VCARD\n"),
+    };
+    for (const std::string& f : files) {
+        Items->Clear();
+        EXPECT_EQ(Load(f), 1) << f << Reasons();
+        EXPECT_EQ(Items->GetItemFromIndex(0)->GetText(), "A") << f;
+    }
+    EXPECT_EQ(Lines(0), std::vector<std::string>{"Phone=1"});
+}
+
 // A card the parser gives up on is skipped; a line it cannot read is left
 // out of a card it can.
 TEST_F(VCardFixture, UnreadableCardsAreSkippedAndReported) {
