@@ -1,7 +1,9 @@
 // Focus hand-over and refusal, tab order, keys and dialog keys, modal forms.
 #include "core/threads.h"
 #include "recorder.h"
+#include "windows/qxwidget.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -323,6 +325,40 @@ TEST(Forms, ABorderThatDoesNotSizeFixesTheWindowSize) {
         EXPECT_EQ(form->GetWidth(), 500);
         EXPECT_EQ(form->GetHeight(), 350);
     }
+}
+
+// The windows on a form being freed go with the form's own window; none
+// outlives the form, and a control taken off the form as it goes gets a live
+// window on its new parent.
+TEST(Forms, FreeingAFormFreesEveryWindowOnIt) {
+    TRecorderForm other;
+    auto* form = CreateForm<TForm>(nullptr);
+    form->Show();
+    auto add = [](TComponent* Owner, TWinControl* Parent) {
+        auto* r = new TRecorder(Owner);
+        r->SetParent(Parent);
+        r->SetBounds(5, 5, 40, 30);
+        return r;
+    };
+    TRecorder* panel = add(form, form);
+    TRecorder* inner = add(form, panel);
+    TRecorder* sibling = add(form, form);
+    TOwned<TRecorder> moved(add(nullptr, form));
+    form->SetOnDestroy([&](TObject*) { moved->SetParent(other.Form.get()); });
+    std::vector<QPointer<QWidget>> windows{QXWidget(panel), QXWidget(inner), QXWidget(sibling), QXWidget(moved.get())};
+
+    TRecorder* alone = add(form, form);
+    QPointer<QWidget> aloneWindow = QXWidget(alone);
+    FreeObject(alone);
+    EXPECT_TRUE(aloneWindow.isNull());  // its parent stays: it goes at once
+
+    FreeObject(form);
+    for (const QPointer<QWidget>& w : windows) EXPECT_TRUE(w.isNull());
+    ASSERT_NE(QXWidget(moved.get()), nullptr);
+    EXPECT_EQ(QXWidget(moved.get())->parentWidget(), QXWidget(other.Form.get()));
+    const int paints = moved->Paints;
+    moved->Repaint();
+    EXPECT_GT(moved->Paints, paints);
 }
 
 TEST(Forms, OnCreateOnShowOnDestroyInOrder) {
