@@ -375,6 +375,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->FParent = this;
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
         FTabList.push_back(w);
+        w->FTabIndex = int(FTabList.size()) - 1;
         if (w->FParentCtl3D) w->FCtl3D = FCtl3D;
     }
     if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
@@ -408,7 +409,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
     // From the end: the newest usually goes first (a form torn down).
     auto tab = std::find_if(FTabList.rbegin(), FTabList.rend(),
                             [AControl](TWinControl* c) { return static_cast<TControl*>(c) == AControl; });
-    if (tab != FTabList.rend()) FTabList.erase(std::next(tab).base());
+    if (tab != FTabList.rend()) {
+        const size_t at = size_t(FTabList.rend() - tab) - 1;
+        FTabList.erase(FTabList.begin() + ptrdiff_t(at));
+        RenumberTabList(at, FTabList.size());
+    }
     auto it = std::find(FControls.rbegin(), FControls.rend(), AControl);
     if (it != FControls.rend()) FControls.erase(std::next(it).base());
     AControl->FParent = nullptr;

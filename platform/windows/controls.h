@@ -507,6 +507,11 @@ protected:
     std::unique_ptr<TWindowHandle> FHandle;
     std::vector<TControl*> FControls;     // in z order, first at the bottom
     std::vector<TWinControl*> FTabList;   // windowed children in tab order
+    // This control's place in its parent's FTabList, kept up by every change
+    // to that list: a form's inspector and writer ask every control's
+    // TabOrder, which a search would make quadratic.
+    int FTabIndex = -1;
+    void RenumberTabList(size_t From, size_t To);
     bool FTabStop = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

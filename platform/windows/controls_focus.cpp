@@ -40,21 +40,23 @@ void TWinControl::SetTabStop(bool Value) {
 int TWinControl::GetTabOrder() const {
     if (!FParent) return -1;
     auto& v = FParent->FTabList;
-    auto it = std::find(v.begin(), v.end(), this);
-    return it == v.end() ? -1 : int(it - v.begin());
+    if (FTabIndex < 0 || size_t(FTabIndex) >= v.size() || v[size_t(FTabIndex)] != this) return -1;
+    return FTabIndex;
 }
 
 void TWinControl::SetTabOrder(int Value) {
-    if (!FParent) return;
+    const int current = GetTabOrder();
+    if (current < 0) return;
     auto& v = FParent->FTabList;
-    // From the end: a form being read orders each control just added.
-    auto found = std::find(v.rbegin(), v.rend(), this);
-    if (found == v.rend()) return;
-    const int current = int(v.rend() - found) - 1;
     Value = std::clamp(Value, 0, int(v.size()) - 1);
     if (Value == current) return;
     v.erase(v.begin() + current);
     v.insert(v.begin() + Value, this);
+    FParent->RenumberTabList(size_t(std::min(Value, current)), size_t(std::max(Value, current)) + 1);
+}
+
+void TWinControl::RenumberTabList(size_t From, size_t To) {
+    for (size_t i = From; i < To; ++i) FTabList[i]->FTabIndex = int(i);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {

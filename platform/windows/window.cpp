@@ -393,6 +393,12 @@ void TWindowHandle::Claim(TCanvasDevice& Device) {
     Device.Claimer = this;
 }
 
+bool TWindowHandle::GoesWithItsParent(QWidget* W) const {
+    TWinControl* parent = Control->GetParent();
+    return !TopLevel && parent && parent->IsDestroying() && parent->FHandle && parent->FHandle->Widget &&
+           W->parentWidget() == parent->FHandle->Widget.data();
+}
+
 TWindowHandle::~TWindowHandle() {
     KillAllTimers();
     ReleaseCanvases();
@@ -414,6 +420,12 @@ TWindowHandle::~TWindowHandle() {
         w->blockSignals(true);  // its control's handlers are gone
         for (QWidget* part : w->findChildren<QWidget*>()) part->installEventFilter(deaf);
         w->deleteLater();
+    } else if (GoesWithItsParent(w)) {
+        // Left hidden and deaf to the parent's window, which is on its way out
+        // and frees its children in one pass: freed one by one, last first,
+        // each would first be searched for from the front of the parent's
+        // child list (the square of the count for a large form).
+        w->blockSignals(true);
     } else {
         delete w;
     }

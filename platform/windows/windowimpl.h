@@ -66,6 +66,7 @@ enum class TMouseKind { Move, Down, Up, DblClick };
 struct TWindowHandle {
     explicit TWindowHandle(TWinControl* Control) : Control(Control) {}
     ~TWindowHandle();
+    bool GoesWithItsParent(QWidget* W) const;
 
     TWinControl* Control;
     QPointer<QWidget> Widget;

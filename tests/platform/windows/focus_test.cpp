@@ -1,12 +1,16 @@
 // Focus hand-over and refusal, tab order, keys and dialog keys, modal forms.
 #include "core/threads.h"
 #include "recorder.h"
+#include "windows/qxwidget.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
 
 using V = std::vector<std::string>;
@@ -117,6 +121,84 @@ TEST(Focus, AFreedOrRecreatedWindowLeavesTheTabList) {
     EXPECT_TRUE(a->Focused());
     InputKey(a, VK_TAB, {ssShift});
     EXPECT_TRUE(b->Focused());
+}
+
+// TabOrder is kept in each control rather than searched for: after any mix of
+// adding, removing, freeing, reparenting and moving, it must still be the
+// control's place among its parent's own windows in the tab list.
+TEST(Focus, TabOrderFollowsEveryChangeToTheTabList) {
+    TRecorderForm f;
+    TRecorder* panel = f.Rec;
+    std::vector<TWinControl*> parents{f.Form.get(), panel};
+    std::vector<TRecorder*> pool;
+    for (int i = 0; i < 12; ++i) pool.push_back(f.Add("P" + std::to_string(i), 0, 0, 5, 5));
+    // What each parent's tab list should hold, moved the way SetTabOrder moves.
+    std::vector<std::vector<TWinControl*>> model{{panel}, {}};
+    for (TRecorder* r : pool) model[0].push_back(r);
+    auto remove = [&](TRecorder* r) {
+        for (auto& m : model) std::erase(m, static_cast<TWinControl*>(r));
+    };
+    auto check = [&](int step) {
+        for (size_t p = 0; p < parents.size(); ++p) {
+            std::vector<TWinControl*> all, own;
+            parents[p]->GetTabOrderList(all);
+            for (TWinControl* c : all)
+                if (c->GetParent() == parents[p]) own.push_back(c);
+            ASSERT_EQ(own, model[p]) << "step " << step;
+            for (size_t i = 0; i < own.size(); ++i) ASSERT_EQ(own[i]->GetTabOrder(), int(i)) << "step " << step;
+        }
+        for (TRecorder* r : pool) {
+            if (!r->GetParent()) {
+                ASSERT_EQ(r->GetTabOrder(), -1) << "step " << step;
+            }
+        }
+    };
+    std::mt19937 rng(45);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    for (int step = 0; step < 600; ++step) {
+        TRecorder* r = pool[size_t(pick(int(pool.size())))];
+        switch (pick(5)) {
+            case 0: {  // (re)parent, then order it at once, as a form being read does
+                const size_t p = size_t(pick(2));
+                if (r->GetParent() == parents[p]) break;
+                remove(r);
+                r->SetParent(parents[p]);
+                model[p].push_back(r);
+                if (pick(2)) {
+                    const int to = pick(int(model[p].size()));
+                    r->SetTabOrder(to);
+                    std::erase(model[p], static_cast<TWinControl*>(r));
+                    model[p].insert(model[p].begin() + to, r);
+                }
+                break;
+            }
+            case 1:
+                remove(r);
+                r->SetParent(nullptr);
+                break;
+            case 2:
+            case 3: {  // move, out-of-range values included
+                const int to = pick(int(pool.size()) + 4) - 2;
+                r->SetTabOrder(to);
+                for (auto& m : model) {
+                    auto at = std::find(m.begin(), m.end(), static_cast<TWinControl*>(r));
+                    if (at == m.end()) continue;
+                    m.erase(at);
+                    m.insert(m.begin() + std::clamp(to, 0, int(m.size())), r);
+                }
+                break;
+            }
+            case 4: {  // freed: its place goes to a new control at the end of the form's list
+                remove(r);
+                FreeObject(r);
+                auto* fresh = f.Add("N" + std::to_string(step), 0, 0, 5, 5);
+                *std::find(pool.begin(), pool.end(), r) = fresh;
+                model[0].push_back(fresh);
+                break;
+            }
+        }
+        check(step);
+    }
 }
 
 TEST(Keys, KeyDownAndKeyPressCanSwallow) {
@@ -243,6 +325,40 @@ TEST(Forms, ABorderThatDoesNotSizeFixesTheWindowSize) {
         EXPECT_EQ(form->GetWidth(), 500);
         EXPECT_EQ(form->GetHeight(), 350);
     }
+}
+
+// The windows on a form being freed go with the form's own window; none
+// outlives the form, and a control taken off the form as it goes gets a live
+// window on its new parent.
+TEST(Forms, FreeingAFormFreesEveryWindowOnIt) {
+    TRecorderForm other;
+    auto* form = CreateForm<TForm>(nullptr);
+    form->Show();
+    auto add = [](TComponent* Owner, TWinControl* Parent) {
+        auto* r = new TRecorder(Owner);
+        r->SetParent(Parent);
+        r->SetBounds(5, 5, 40, 30);
+        return r;
+    };
+    TRecorder* panel = add(form, form);
+    TRecorder* inner = add(form, panel);
+    TRecorder* sibling = add(form, form);
+    TOwned<TRecorder> moved(add(nullptr, form));
+    form->SetOnDestroy([&](TObject*) { moved->SetParent(other.Form.get()); });
+    std::vector<QPointer<QWidget>> windows{QXWidget(panel), QXWidget(inner), QXWidget(sibling), QXWidget(moved.get())};
+
+    TRecorder* alone = add(form, form);
+    QPointer<QWidget> aloneWindow = QXWidget(alone);
+    FreeObject(alone);
+    EXPECT_TRUE(aloneWindow.isNull());  // its parent stays: it goes at once
+
+    FreeObject(form);
+    for (const QPointer<QWidget>& w : windows) EXPECT_TRUE(w.isNull());
+    ASSERT_NE(QXWidget(moved.get()), nullptr);
+    EXPECT_EQ(QXWidget(moved.get())->parentWidget(), QXWidget(other.Form.get()));
+    const int paints = moved->Paints;
+    moved->Repaint();
+    EXPECT_GT(moved->Paints, paints);
 }
 
 TEST(Forms, OnCreateOnShowOnDestroyInOrder) {
