@@ -85,8 +85,13 @@ def stop(proc, grace=3.0):
             os.kill(pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
+    _kill_late(family, grace)
+
+
+def _kill_late(pids, grace):
+    """Gives pids grace seconds in all to end, then kills what is left."""
     deadline = time.monotonic() + grace
-    for pid in family:
+    for pid in pids:
         while _alive(pid) and time.monotonic() < deadline:
             time.sleep(0.02)
         if _alive(pid):
@@ -182,15 +187,7 @@ class Session:
                     f.close()
         self.procs = []
         # The orphans the buses left, ended and reaped.
-        deadline = time.monotonic() + 3
-        for pid in _children(os.getpid()):
-            while _alive(pid) and time.monotonic() < deadline:
-                time.sleep(0.02)
-            if _alive(pid):
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+        _kill_late(_children(os.getpid()), 3)
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
             try:
