@@ -59,25 +59,6 @@ bool Reserved(const std::string& Name) {
     return Name == "VERSION" || Name == "PRODID" || Name == "FN" || Name == "BEGIN" || Name == "END";
 }
 
-std::string Upper(std::string S) {
-    for (char& c : S) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return S;
-}
-
-std::string Lower(std::string S) {
-    for (char& c : S) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return S;
-}
-
-bool SameText(std::string_view A, const char* B) {
-    size_t n = std::strlen(B);
-    if (A.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
-            return false;
-    return true;
-}
-
 std::string Trim(const std::string& S) {
     size_t b = S.find_first_not_of(" \t"), e = S.find_last_not_of(" \t");
     return b == std::string::npos ? std::string() : S.substr(b, e - b + 1);
@@ -461,7 +442,7 @@ bool IsReadable(const std::string& Prop) {
 
 TQXCTVCardProp ReadProp(VObject* P) {
     TQXCTVCardProp prop;
-    prop.Name = Upper(vObjectName(P));
+    prop.Name = UpperCase(vObjectName(P));
     const std::vector<const char*>* fields = FieldNames(prop.Name);
     std::string encoding;
     unsigned long size = 0;
@@ -488,22 +469,22 @@ TQXCTVCardProp ReadProp(VObject* P) {
                 continue;
             }
         }
-        std::string key = Upper(name);
+        std::string key = UpperCase(name);
         // The parser decodes on any parameter equal to an encoding's name,
         // whatever it is called (TYPE=QUOTED-PRINTABLE, a bare 2.1 one): it
         // has done its work and is not kept, or the export would have the
         // decoded text decoded again.
         if (hasValue ? SameText(value, "QUOTED-PRINTABLE") || SameText(value, "BASE64") : key == "QUOTED-PRINTABLE") {
-            encoding = hasValue ? Upper(value) : key;
+            encoding = hasValue ? UpperCase(value) : key;
             continue;
         }
         if (name == "Grouping") prop.Group = value;
-        else if (key == "ENCODING") encoding = Upper(value);
+        else if (key == "ENCODING") encoding = UpperCase(value);
         else if (key == "CHARSET") {
         } else if (key == "DATASIZE") size = vObjectLongValue(sub);
         else if (key == "TYPE" && hasValue) {
             // TYPE=work,voice and TYPE="work,voice" alike.
-            std::string v = Lower(value);
+            std::string v = LowerCase(value);
             v.erase(std::remove(v.begin(), v.end(), '"'), v.end());
             size_t b = 0;
             while (b <= v.size()) {
@@ -517,7 +498,7 @@ TQXCTVCardProp ReadProp(VObject* P) {
         else if (!hasValue) {
             // 2.1: TEL;WORK;VOICE; a comma parts values here too, as it
             // does in TYPE=, which is how they go out.
-            std::string v = Lower(name);
+            std::string v = LowerCase(name);
             for (size_t b = 0; b <= v.size();) {
                 size_t e = std::min(v.find(',', b), v.size());
                 std::string one = Trim(v.substr(b, e - b));
@@ -844,13 +825,13 @@ void Fold(std::string& Out, const std::string& Line) {
 
 std::string MediaType(const std::string& Media) {
     if (Media.empty()) return "application/octet-stream";
-    if (Media.find('/') != std::string::npos) return Lower(Media);
-    return "image/" + Lower(Media);
+    if (Media.find('/') != std::string::npos) return LowerCase(Media);
+    return "image/" + LowerCase(Media);
 }
 
 std::string MediaSubtype(const std::string& Media) {
     size_t slash = Media.find('/');
-    return Upper(slash == std::string::npos ? Media : Media.substr(slash + 1));
+    return UpperCase(slash == std::string::npos ? Media : Media.substr(slash + 1));
 }
 
 void WriteProp(std::string& Out, const TQXCTVCardProp& P, int Version) {
@@ -903,7 +884,7 @@ TQXCTVCardProp PropOfLine(const std::string& Line) {
             while (b <= list.size()) {
                 size_t e = list.find(',', b);
                 if (e == std::string::npos) e = list.size();
-                std::string t = Lower(Trim(list.substr(b, e - b)));
+                std::string t = LowerCase(Trim(list.substr(b, e - b)));
                 if (IsToken(t)) types.push_back(t);
                 b = e + 1;
             }
@@ -918,7 +899,7 @@ TQXCTVCardProp PropOfLine(const std::string& Line) {
                 return p;
             }
         }
-        std::string upper = Upper(name);
+        std::string upper = UpperCase(name);
         if (IsToken(name) && name == upper && !ReadableName(upper) && !Hidden(upper) && !Reserved(upper) && upper != LineProp) {
             p.Name = upper;
             p.Parts = FromRawValue(value);
@@ -988,7 +969,7 @@ int TQXContactsTable::LoadFromVCardStream(TStream* Stream) {
         initPropIterator(&it, vcard);
         while (moreIteration(&it)) {
             VObject* p = nextVObject(&it);
-            std::string name = Upper(vObjectName(p));
+            std::string name = UpperCase(vObjectName(p));
             // BEGIN and END are the card's frame (a stray END:X inside a card
             // the parser takes as a property), never data.
             if (name == "VERSION" || name == "PRODID" || name == "VCARD" || name == "BEGIN" || name == "END") continue;

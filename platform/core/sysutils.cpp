@@ -246,7 +246,7 @@ int CompareText(const std::string& a, const std::string& b) {
     return int(a.size()) - int(b.size());
 }
 
-bool SameText(const std::string& a, const std::string& b) {
+bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (UpperAscii((unsigned char)a[i]) != UpperAscii((unsigned char)b[i])) return false;

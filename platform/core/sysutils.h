@@ -5,6 +5,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // ---------------------------------------------------------------- exceptions
@@ -67,7 +68,7 @@ std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
 // Case-insensitive (ASCII) comparison, <0, 0 or >0.
 int CompareText(const std::string& a, const std::string& b);
-bool SameText(const std::string& a, const std::string& b);
+bool SameText(std::string_view a, std::string_view b);
 std::string QuotedStr(const std::string& s);
 
 // ---------------------------------------------------------------- dates
