@@ -400,6 +400,11 @@ std::string FormAt(int Left, int Top, int Width, int Height, const std::string& 
            "\n  Width = " + std::to_string(Width) + "\n  Height = " + std::to_string(Height) + "\n" + Controls +
            "end\n";
 }
+// A form shorter than the bar on it.
+std::string TallBarForm() {
+    return FormAt(400, 60, 320, 240,
+                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n    Height = 300\n  end\n");
+}
 }  // namespace
 
 // The window opens beside the form it designs, never over it.
@@ -431,9 +436,7 @@ TEST(DesignerWindow, OpensBesideTheFormItDesigns) {
 TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
     TempDir dir;
     const std::string file = dir.File("tall.form");
-    std::ofstream(file) << FormAt(400, 60, 320, 240,
-                                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n"
-                                  "    Height = 300\n  end\n");
+    std::ofstream(file) << TallBarForm();
     LoadPackages();
     std::string headless;
     {
@@ -470,9 +473,7 @@ TEST(DesignerWindow, AFormSmallerThanItsControlsScrollsToThem) {
 TEST(DesignerWindow, TheHandlesOfASelectedControlDoNotWidenTheScrollRange) {
     TempDir dir;
     const std::string file = dir.File("tall.form");
-    std::ofstream(file) << FormAt(400, 60, 320, 240,
-                                  "  object QXBar1: TQXBar\n    Left = 8\n    Top = 8\n    Width = 120\n"
-                                  "    Height = 300\n  end\n");
+    std::ofstream(file) << TallBarForm();
     TWindow w;
     TDialogAnswers::PushFileName(file);
     ASSERT_TRUE(w.Window->OpenFile());
